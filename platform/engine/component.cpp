@@ -1,0 +1,45 @@
+#include "platform/engine/component.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+Engine& Component::engine() const { return owner_->engine(); }
+const std::string& Component::tag() const { return owner_->tag(); }
+bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (destroyed_ || !owner_->activeInHierarchy()) return;
+  owner_->engine().SetLive(*this, enabled);
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  return owner_->engine().StartRoutine(*this, std::move(routine));
+}
+void Component::StopCoroutine(RoutineHandle handle) {
+  if (!handle) return;
+  auto* slot = owner_->engine().SlotOf(handle);
+  if (slot && slot->owner == this) owner_->engine().StopRoutine(handle);
+}
+void Component::StopAllCoroutines() { owner_->engine().StopRoutinesOf(*this); }
+
+void Component::ScheduleCall(MethodKey key, std::function<void()> fn, float delay, float rate,
+                             TimeKind time) {
+  owner_->engine().ScheduleCall(*this, key, std::move(fn), delay, rate, time);
+}
+void Component::CancelCalls(const MethodKey* key) { owner_->engine().CancelCalls(*this, key); }
+bool Component::HasCalls(const MethodKey* key) const {
+  return owner_->engine().HasCalls(*this, key);
+}
+
+}  // namespace platform

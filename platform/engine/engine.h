@@ -1,0 +1,344 @@
+#pragma once
+// The engine: scene objects, scenes, time, routines, delayed calls and the
+// frame loop, headless and deterministic.
+//
+// One frame, Step(dt):
+//   1. time advances (scaled by timeScale; unscaled as given)
+//   2. systems' FrameBegin (input, web requests)
+//   3. Start of components created before this frame began
+//   4. physics steps: 0..n fixed steps of fixedDeltaTime (0.02 s) from an
+//      accumulator of scaled time; each runs every FixedUpdate, then the
+//      systems' PhysicsStep, then routines waiting for the physics step
+//   5. Update
+//   6. delayed calls that are due (scaled, then unscaled)
+//   7. routines: next-frame waits, due scaled and unscaled waits, conditions,
+//      woken parked routines
+//   8. LateUpdate
+//   9. systems' AfterLateUpdate (drawing)
+//  10. routines waiting for the end of the frame
+//  11. destruction: objects and components asked to be destroyed (now or
+//      with a delay that has run out) get OnDisable and OnDestroy, and their
+//      handles read empty
+//  12. a scene load asked for during the frame, and asynchronous loads
+//      whose frame has come
+//  13. systems' FrameEnd; destroyed objects are freed
+// Objects created during a frame start on the next one.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/prefab.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/timer_queue.h"
+#include "platform/math/math.h"
+
+namespace platform {
+
+// A service driven by the frame loop (input, physics, drawing, web).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void FrameBegin() {}
+  virtual void PhysicsStep(float /*dt*/) {}
+  virtual void AfterLateUpdate() {}
+  virtual void FrameEnd() {}
+};
+
+class Engine {
+ public:
+  using SceneBuilder = std::function<void(Engine&)>;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine most recently made and not yet destroyed.
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  // ---- Objects ----
+  // A new active object in the scene being built or the active scene. Its
+  // components wake as they are added.
+  GameObject& CreateObject(std::string name);
+  // A new object filled by `build`; its components wake once build returns.
+  GameObject& CreateObject(std::string name, const std::function<void(GameObject&)>& build);
+  GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+  // Destruction happens at the frame's destruction point, after `delay`
+  // scaled seconds when given.
+  void Destroy(GameObject& object, float delay = 0.0f);
+  void Destroy(Component& component, float delay = 0.0f);
+  // Destroys at once (callbacks run now; memory is freed at frame end).
+  void DestroyImmediate(GameObject& object);
+  void DestroyImmediate(Component& component);
+  // Keeps the object's root across scene loads.
+  void DontDestroyOnLoad(GameObject& object);
+
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+      if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      for (auto& c : o->components_)
+        if (!c->destroyed_)
+          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      for (auto& c : o->components_)
+        if (!c->destroyed_)
+          if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  // The first active object with this name, or nullptr.
+  GameObject* Find(std::string_view name) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  size_t objectCount() const;
+
+  // ---- Scenes ----
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  // Replaces the loaded scenes (Single) or adds one (Additive). Inside a
+  // frame the load happens at the frame's scene point; outside, at once.
+  void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Loads at the scene point of the next frame; the operation is done then.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                 LoadSceneMode mode = LoadSceneMode::Single);
+  Scene activeScene() const;
+  std::vector<Scene> loadedScenes() const;
+  // Raised after each load, once the new scene's objects are awake.
+  Event<Scene, LoadSceneMode> sceneLoaded;
+
+  // ---- Time ----
+  float time() const { return static_cast<float>(time_); }
+  double timeAsDouble() const { return time_; }
+  float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+  // The frame's scaled delta; inside FixedUpdate, the fixed step.
+  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float fixedDeltaTime() const { return fixedDeltaTime_; }
+  void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
+  float fixedTime() const { return static_cast<float>(fixedTime_); }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  // Scaled time fed to the physics accumulator per frame is capped by this.
+  void SetMaximumDeltaTime(float dt) { maximumDeltaTime_ = dt; }
+  uint64_t frameCount() const { return frameCount_; }
+
+  // ---- Frame loop ----
+  void Step(float dt);
+  void RunFrames(int frames, float dt);
+  bool inFrame() const { return inFrame_; }
+  void AddSystem(EngineSystem* system);
+  void RemoveSystem(EngineSystem* system);
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- Routines (used by the awaitables) ----
+  void Wake(WakeKey key);
+  size_t runningRoutineCount() const { return liveRoutines_; }
+  size_t pendingCallCount() const { return liveCalls_; }
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  friend struct WaitForSeconds;
+  friend struct WaitForSecondsRealtime;
+  friend struct NextFrame;
+  friend struct WaitForEndOfFrame;
+  friend struct WaitForFixedUpdate;
+  friend struct WaitUntil;
+  friend struct Park;
+  friend struct Routine::promise_type::FinalAwaiter;
+  friend void RoutineFailed(Routine::promise_type&);
+
+  struct RoutineSlot {
+    Routine::Handle root;
+    std::coroutine_handle<> waiting;
+    Component* owner = nullptr;
+    uint32_t generation = 0;
+    uint32_t parkId = 0;
+    bool inUse = false;
+    bool running = false;
+    bool stopRequested = false;
+    bool finished = false;
+  };
+  struct CallSlot {
+    Component* owner = nullptr;
+    MethodKey key;
+    std::function<void()> fn;
+    float rate = -1.0f;
+    TimeKind time = TimeKind::Scaled;
+    uint32_t generation = 0;
+    bool inUse = false;
+  };
+  struct CallRef {
+    uint32_t slot;
+    uint32_t generation;
+  };
+  struct Condition {
+    RoutineHandle routine;
+    std::function<bool()> condition;
+  };
+  struct PendingDestroy {
+    Handle<GameObject> object;
+    Handle<Component> component;
+  };
+  struct PendingLoad {
+    std::string name;
+    LoadSceneMode mode;
+    std::shared_ptr<AsyncOperation> op;
+    uint64_t frame;  // load at the scene point of this frame or later
+  };
+  struct SceneRecord {
+    Scene scene;
+  };
+
+  // objects
+  GameObject& NewObject(std::string name);
+  void WakeConstructed(size_t from);
+  void ApplyDestroy(GameObject& object);
+  void ApplyDestroy(Component& component);
+  void DisableForDestroy(GameObject& object);
+  void FinishDestroy(GameObject& object);
+  void ApplyPendingDestroys();
+  void FlushGraveyard();
+  void SetLive(Component& c, bool live);
+  void Attach(GameObject& owner, std::unique_ptr<Component> c);
+
+  // scenes
+  void DoLoad(const std::string& name, LoadSceneMode mode, AsyncOperation* op);
+  void ApplyPendingLoads();
+
+  // routines
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineHandle h);
+  void StopRoutinesOf(Component& c);
+  RoutineSlot* SlotOf(RoutineHandle h);
+  void Suspend(RoutineHandle h, std::coroutine_handle<> leaf);
+  void ResumeSlot(RoutineHandle h);
+  void FreeSlot(uint32_t index);
+  void RunRoutines();
+  void RunList(std::vector<RoutineHandle>& list);
+
+  // delayed calls
+  void ScheduleCall(Component& owner, MethodKey key, std::function<void()> fn, float delay,
+                    float rate, TimeKind time);
+  void CancelCalls(Component& owner, const MethodKey* key);
+  bool HasCalls(const Component& owner, const MethodKey* key) const;
+  void FreeCall(uint32_t index);
+  void RunCalls(detail::TimerQueue<CallRef>& queue, double now);
+
+  void RunStarts();
+  template <class F>
+  void Guarded(Component& c, const char* hook, F&& f) {
+    // A failing hook is logged; the frame loop goes on.
+    try {
+      f();
+    } catch (const std::exception& e) {
+      HookFailed(c, hook, e.what());
+    } catch (...) {
+      HookFailed(c, hook, "unknown error");
+    }
+  }
+  static void HookFailed(Component& c, const char* hook, const char* what);
+
+  // state
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> deadObjects_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
+  std::vector<GameObject*> constructing_;
+  int constructionDepth_ = 0;
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> updateList_;
+  bool listsDirty_ = false;
+  std::vector<PendingDestroy> pendingDestroys_;
+  detail::TimerQueue<PendingDestroy> delayedDestroys_;
+
+  std::unordered_map<std::string, SceneBuilder> builders_;
+  std::vector<SceneRecord> scenes_;
+  SceneId activeScene_ = 0;
+  SceneId buildingScene_ = 0;
+  SceneId nextSceneId_ = 1;
+  std::vector<PendingLoad> pendingLoads_;
+
+  std::vector<RoutineSlot> routineSlots_;
+  std::vector<uint32_t> freeRoutineSlots_;
+  size_t liveRoutines_ = 0;
+  detail::TimerQueue<RoutineHandle> scaledWaits_;
+  detail::TimerQueue<RoutineHandle> unscaledWaits_;
+  std::vector<RoutineHandle> nextFrame_;
+  std::vector<RoutineHandle> endOfFrame_;
+  std::vector<RoutineHandle> afterPhysics_;
+  std::vector<RoutineHandle> woken_;
+  std::vector<Condition> conditions_;
+  std::vector<RoutineHandle> scratch_;
+
+  std::vector<CallSlot> callSlots_;
+  std::vector<uint32_t> freeCallSlots_;
+  size_t liveCalls_ = 0;
+  detail::TimerQueue<CallRef> scaledCalls_;
+  detail::TimerQueue<CallRef> unscaledCalls_;
+
+  std::vector<EngineSystem*> systems_;
+
+  double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  float fixedDeltaTime_ = 0.02f;
+  float maximumDeltaTime_ = 1.0f / 3.0f;
+  float timeScale_ = 1.0f;
+  uint64_t frameCount_ = 0;
+  bool inFrame_ = false;
+  bool inFixedStep_ = false;
+  bool quitRequested_ = false;
+  Engine* previous_ = nullptr;
+};
+
+// ---- Shorthands on the current engine, for game code ----
+namespace Time {
+inline float time() { return Engine::Current().time(); }
+inline float unscaledTime() { return Engine::Current().unscaledTime(); }
+inline float deltaTime() { return Engine::Current().deltaTime(); }
+inline float unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime(); }
+inline float fixedDeltaTime() { return Engine::Current().fixedDeltaTime(); }
+inline float timeScale() { return Engine::Current().timeScale(); }
+inline void SetTimeScale(float s) { Engine::Current().SetTimeScale(s); }
+inline uint64_t frameCount() { return Engine::Current().frameCount(); }
+}  // namespace Time
+
+inline GameObject& Instantiate(const Prefab& p, Transform* parent = nullptr) {
+  return Engine::Current().Instantiate(p, parent);
+}
+inline GameObject& Instantiate(const Prefab& p, const Vec3& pos, const Quat& rot,
+                               Transform* parent = nullptr) {
+  return Engine::Current().Instantiate(p, pos, rot, parent);
+}
+inline void Destroy(GameObject& o, float delay = 0.0f) { Engine::Current().Destroy(o, delay); }
+inline void Destroy(Component& c, float delay = 0.0f) { Engine::Current().Destroy(c, delay); }
+inline void DontDestroyOnLoad(GameObject& o) { Engine::Current().DontDestroyOnLoad(o); }
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return Engine::Current().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace platform

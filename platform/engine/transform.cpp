@@ -1,0 +1,139 @@
+#include "platform/engine/transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/game_object.h"
+
+namespace platform {
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetRotation(const Quat& world) {
+  localRotation_ =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::Translate(const Vec3& delta, Space space) {
+  if (space == Space::World) {
+    SetPosition(position() + delta);
+  } else {
+    SetPosition(position() + rotation() * delta);
+  }
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
+  const Quat r = Euler(eulerDegrees);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation_ * r);
+  } else {
+    SetRotation(r * rotation());
+  }
+}
+
+void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+  const Vec3 dir = worldTarget - position();
+  if (glm::dot(dir, dir) > 1e-12f) SetRotation(LookRotation(dir, worldUp));
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+}
+
+Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
+  return glm::inverse(rotation()) * world;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && (parent == this || parent->IsChildOf(*this))) return;  // no cycles
+  const Vec3 worldPos = position();
+  const Quat worldRot = rotation();
+  const Vec3 worldScale = lossyScale();
+  DetachFromParent();
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
+    localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+  }
+  owner_->OnParentChanged();
+}
+
+Transform* Transform::Find(std::string_view name) const {
+  for (Transform* c : children_)
+    if (c->owner_->name() == name) return c;
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+size_t Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& s = parent_->children_;
+  return static_cast<size_t>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(size_t index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  s.insert(s.begin() + static_cast<std::ptrdiff_t>(std::min(index, s.size())), this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent.
+// World values are derived from the parent chain on each read.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace platform {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Euler(degrees); }
+
+  Vec3 position() const;
+  void SetPosition(const Vec3& world);
+  Quat rotation() const;
+  void SetRotation(const Quat& world);
+  Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  // World scale, ignoring skew.
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 right() const { return rotation() * kRight; }
+  Vec3 up() const { return rotation() * kUp; }
+
+  void Translate(const Vec3& delta, Space space = Space::Self);
+  void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+  void LookAt(const Vec3& worldTarget, const Vec3& worldUp = kUp);
+
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(const Vec3& world) const;
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+
+  Transform* parent() const { return parent_; }
+  Transform& root();
+  // Reparents; with worldPositionStays the world pose is kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  size_t childCount() const { return children_.size(); }
+  Transform& GetChild(size_t index) const { return *children_.at(index); }
+  const std::vector<Transform*>& children() const { return children_; }
+  // A direct child by name, or nullptr.
+  Transform* Find(std::string_view name) const;
+  bool IsChildOf(const Transform& other) const;
+  size_t GetSiblingIndex() const;
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  void SetSiblingIndex(size_t index);
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void DetachFromParent();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_ = Identity();
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "tests/common/scratch.h"
+
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+
+#include "platform/settings/data_folder.h"
+#include "platform/settings/settings.h"
+
+namespace tests {
+
+ScratchDir::ScratchDir() {
+  std::random_device rd;
+  const auto base = std::filesystem::temp_directory_path();
+  for (int i = 0; i < 100; ++i) {
+    auto p = base / ("tarnfell-test-" + std::to_string(rd()) + std::to_string(i));
+    if (std::filesystem::create_directory(p)) {
+      path_ = p;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a scratch folder");
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+ScratchData::ScratchData() {
+  platform::ResetSettings();
+  platform::SetDataFolder(dir_.path());
+}
+
+ScratchData::~ScratchData() {
+  platform::ResetSettings();
+  platform::SetDataFolder({});
+}
+
+std::filesystem::path BinPath(const std::string& program) {
+  const char* bin = std::getenv("TARNFELL_BIN");
+  return std::filesystem::path(bin ? bin : ".") / program;
+}
+
+std::filesystem::path SourcePath(const std::string& relative) {
+  const char* src = std::getenv("TARNFELL_SOURCE");
+  return std::filesystem::path(src ? src : ".") / relative;
+}
+
+}  // namespace tests

@@ -1,0 +1,40 @@
+#pragma once
+// Shared test fixtures: a scratch data folder with its own settings store,
+// and an engine driven frame by frame.
+
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+
+namespace tests {
+
+// A fresh temporary folder, removed on destruction.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Points the data folder (and so the settings store) at a scratch folder for
+// the life of the object.
+class ScratchData {
+ public:
+  ScratchData();
+  ~ScratchData();
+  const std::filesystem::path& path() const { return dir_.path(); }
+
+ private:
+  ScratchDir dir_;
+};
+
+// A path to a program built into <build>/bin.
+std::filesystem::path BinPath(const std::string& program);
+std::filesystem::path SourcePath(const std::string& relative);
+
+}  // namespace tests
