@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "game/scenes/scenes.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/log/log.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
 
   platform::Engine engine;
   RegisterScenes(engine);
+  tarnfell::RegisterGameScenes(engine);
   if (!engine.HasScene(scene)) {
     std::cerr << "tarnfell: no scene named \"" << scene << "\"\n";
     return 2;
