@@ -38,3 +38,27 @@ function(tf_add_test name)
     PROPERTIES LABELS "${A_LABEL};${A_LABELS}" TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "TARNFELL_ASSETS=${PROJECT_SOURCE_DIR}/assets;TARNFELL_BIN=${CMAKE_BINARY_DIR}/bin;TARNFELL_SOURCE=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# A libFuzzer target (fuzz preset, clang): tf_add_fuzzer(NAME SOURCES ... DEPS ...)
+# Its name must start with fuzz_; scripts/fuzz-smoke runs every one briefly,
+# seeded from fuzz/corpus/<name without fuzz_> when that folder exists.
+if(TARNFELL_FUZZ AND NOT TARGET fuzzers)
+  add_custom_target(fuzzers)
+endif()
+function(tf_add_fuzzer name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  add_dependencies(fuzzers ${name})
+endfunction()
+
+# A Google Benchmark program. Its name must start with bench_. Run with
+# --figures it prints each figure as "name: value" (scripts/bench does that).
+function(tf_add_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+endfunction()
