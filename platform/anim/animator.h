@@ -1,0 +1,96 @@
+#pragma once
+// An animation controller: named parameters (triggers, floats, bools, ints)
+// and a small state machine driven by them. Nothing is drawn; scene code
+// reads the current state, or listens to `stateEntered`, to move things.
+//
+// Timing: parameter changes apply at once. Transitions are checked in the
+// controller's Update (once per frame, while enabled): the first transition
+// out of the current state (or out of "any state") whose conditions hold is
+// taken, and the triggers it tested are consumed. A trigger no transition
+// uses stays set until ResetTrigger. At most one transition per frame.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+
+namespace platform {
+
+class Animator : public Component {
+ public:
+  // What a transition waits for. Triggers must be set; bools must be true;
+  // floats must compare to a threshold; exitTime, when >= 0, is the time in
+  // the state (seconds at speed 1) after which the transition may fire.
+  struct Condition {
+    enum class Kind { Trigger, BoolTrue, BoolFalse, FloatGreater, FloatLess };
+    Kind kind = Kind::Trigger;
+    std::string parameter;
+    float threshold = 0;
+  };
+  struct Transition {
+    std::string from;  // empty: from any state
+    std::string to;
+    std::vector<Condition> conditions;
+    float exitTime = -1;
+  };
+
+  // ---- Parameters ----
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  // 0 for a float never set.
+  float GetFloat(std::string_view name) const;
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  void SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name) const;
+
+  // Every SetTrigger call, in order, for tests and tools to read.
+  const std::vector<std::string>& triggerLog() const { return triggerLog_; }
+  // How many times SetTrigger(name) was called.
+  int TriggerCount(std::string_view name) const;
+  void ClearTriggerLog() { triggerLog_.clear(); }
+
+  // ---- States ----
+  // The first state added is the entry state.
+  void AddState(std::string name);
+  void AddTransition(Transition transition);
+  // Shorthand: from -> to when `trigger` is set.
+  void AddTriggerTransition(std::string from, std::string to, std::string trigger);
+  // Jumps to a state at once (raises stateEntered).
+  void Play(std::string_view state);
+  const std::string& currentState() const { return current_; }
+  // Seconds spent in the current state, scaled by `speed`.
+  float stateTime() const { return stateTime_; }
+  bool HasState(std::string_view name) const;
+
+  // Raised with the new state's name whenever a state is entered.
+  Event<const std::string&> stateEntered;
+
+  // Playback speed; 0 freezes state time (transitions on triggers still fire).
+  float speed = 1.0f;
+  // When false the controller follows unscaled time.
+  bool scaledTime = true;
+
+ private:
+  void Update() override;
+  bool Holds(const Condition& c) const;
+  void Enter(const std::string& state);
+
+  std::map<std::string, bool, std::less<>> triggers_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, bool, std::less<>> bools_;
+  std::map<std::string, int, std::less<>> ints_;
+  std::vector<std::string> triggerLog_;
+  std::vector<std::string> states_;
+  std::vector<Transition> transitions_;
+  std::string current_;
+  float stateTime_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+float Canvas::ScaleFactor(const Vec2& screen) const {
+  if (renderMode != RenderMode::ScreenSpaceOverlay) return 1.0f;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float lw = std::log2(std::max(screen.x, 1.0f) / referenceResolution.x);
+  const float lh = std::log2(std::max(screen.y, 1.0f) / referenceResolution.y);
+  return std::exp2(lw + (lh - lw) * m);
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// The root of a UI tree. Objects below a Canvas are laid out and drawn by it.
+//
+// A screen-space canvas covers the screen. With a reference resolution it
+// scales its contents so that a layout made for that size keeps its
+// proportions at any size and aspect: the scale blends between matching the
+// width (match 0) and the height (match 1), in log space. Without one, one
+// unit is one pixel.
+//
+// A world-space canvas is a flat panel in the scene: its own RectTransform
+// gives its size in local units, and its Transform places it in the world.
+
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/math/math.h"
+
+namespace platform {
+
+class Camera;
+
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+class Canvas : public Component {
+ public:
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  // (0, 0): no scaling.
+  Vec2 referenceResolution{0, 0};
+  float matchWidthOrHeight = 0.5f;
+  // Screen canvases are drawn by ascending order; later ones are on top
+  // and take pointer hits first.
+  int sortingOrder = 0;
+  // The camera that sees a world-space canvas for pointer hits.
+  Handle<Camera> worldCamera;
+
+  // Units to pixels for a screen-space canvas on a screen of this size.
+  float ScaleFactor(const Vec2& screenSize) const;
+};
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/ui/rect_transform.h"
+
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/ui/canvas.h"
+
+namespace platform {
+namespace {
+
+// Maps a node's layout space to the canvas's: p -> offset + scale * p.
+struct Affine {
+  Vec2 scale{1, 1};
+  Vec2 offset{0, 0};
+  Vec2 Apply(const Vec2& p) const { return offset + scale * p; }
+};
+
+Canvas* LiveCanvas(const GameObject& o) {
+  Canvas* c = o.GetComponent<Canvas>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+}  // namespace
+
+bool ResolvePlacement(const GameObject& object, const Vec2& screenSize, UiPlacement& out) {
+  // The chain from the object up to its canvas.
+  std::vector<const GameObject*> chain;
+  Canvas* canvas = nullptr;
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    const GameObject& o = t->gameObject();
+    if ((canvas = LiveCanvas(o))) break;
+    chain.push_back(&o);
+  }
+  if (!canvas) return false;
+
+  Rect space;
+  Affine toCanvas;
+  if (canvas->renderMode == RenderMode::ScreenSpaceOverlay) {
+    const float s = canvas->ScaleFactor(screenSize);
+    space = {0, 0, screenSize.x / s, screenSize.y / s};
+    toCanvas.scale = {s, s};
+  } else {
+    const RectTransform* rt = canvas->GetComponent<RectTransform>();
+    const RectLayout l = rt ? rt->layout : RectLayout{};
+    space = {-l.pivot.x * l.sizeDelta.x, -l.pivot.y * l.sizeDelta.y, l.sizeDelta.x, l.sizeDelta.y};
+  }
+
+  // Down from the canvas to the object: each level lays out inside the one
+  // above and scales itself (and what it holds) about its pivot.
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const GameObject& o = **it;
+    const RectTransform* rt = o.GetComponent<RectTransform>();
+    if (!rt) continue;  // fills its parent
+    const Rect r = LayoutRect(space, rt->layout);
+    const Vec3 ls = o.transform().localScale();
+    const Vec2 pivot = PointAt(r, rt->layout.pivot);
+    // New map: canvas <- parent map <- scale about pivot.
+    Affine next;
+    next.scale = toCanvas.scale * Vec2(ls.x, ls.y);
+    next.offset = toCanvas.Apply(pivot - pivot * Vec2(ls.x, ls.y));
+    toCanvas = next;
+    space = r;
+  }
+  const Vec2 a = toCanvas.Apply(space.min()), b = toCanvas.Apply(space.max());
+  out.rect = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  out.canvas = canvas;
+  return true;
+}
+
+}  // namespace platform

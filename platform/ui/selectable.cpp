@@ -1,0 +1,25 @@
+#include "platform/ui/selectable.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/ui/canvas_group.h"
+
+namespace platform {
+
+bool Selectable::IsInteractable() const {
+  return interactable && isActiveAndEnabled() && EffectiveGroupState(gameObject()).interactable;
+}
+
+Color Selectable::StateTint() const {
+  if (!IsInteractable()) return colors.disabled;
+  return pressed_ ? colors.pressed : colors.normal;
+}
+
+void Selectable::Awake() {
+  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::PointerDown(const Vec2&) { pressed_ = IsInteractable(); }
+void Selectable::PointerDrag(const Vec2&) {}
+void Selectable::PointerUp(const Vec2&, bool) { pressed_ = false; }
+
+}  // namespace platform

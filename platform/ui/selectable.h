@@ -1,0 +1,48 @@
+#pragma once
+// The base of controls a pointer can use (buttons, sliders, toggles).
+//
+// A control takes input only when IsInteractable(): its own flag, enabled on
+// an active object, and every canvas group above it interactable. While it
+// is not, its target graphic is drawn tinted by `colors.disabled`; while it
+// is held, by `colors.pressed`.
+
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/math/math.h"
+#include "platform/render/color.h"
+#include "platform/ui/graphic.h"
+
+namespace platform {
+
+class Selectable : public Component {
+ public:
+  struct ColorBlock {
+    Color normal = Color::White();
+    Color pressed{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
+  };
+
+  bool interactable = true;
+  // The graphic tinted by state; defaults to a Graphic on the same object.
+  Handle<Graphic> targetGraphic;
+  ColorBlock colors;
+
+  bool IsInteractable() const;
+  // Set by the pointer while it holds this control.
+  bool pressed() const { return pressed_; }
+  // The tint for the current state.
+  Color StateTint() const;
+
+  // ---- Pointer hooks, called by UiInput (and by tests) ----
+  // `local` is the pointer in 0..1 fractions of the control's rectangle.
+  virtual void PointerDown(const Vec2& local);
+  virtual void PointerDrag(const Vec2& local);
+  // `inside`: the pointer was released over this control.
+  virtual void PointerUp(const Vec2& local, bool inside);
+
+ private:
+  void Awake() override;
+  bool pressed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+// Anchor layout, canvas scaling and nested scale, checked against hand-worked
+// rectangles.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+namespace {
+
+using platform::Rect;
+using platform::RectLayout;
+using platform::Vec2;
+
+void ExpectRect(const Rect& want, const Rect& got) {
+  EXPECT_NEAR(want.x, got.x, 1e-3f);
+  EXPECT_NEAR(want.y, got.y, 1e-3f);
+  EXPECT_NEAR(want.width, got.width, 1e-3f);
+  EXPECT_NEAR(want.height, got.height, 1e-3f);
+}
+
+TEST(LayoutRect, AnchorCases) {
+  const Rect parent{0, 0, 800, 600};
+  struct Case {
+    const char* name;
+    RectLayout layout;
+    Rect want;
+  };
+  const Case cases[] = {
+      {"centred fixed size", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}},
+       {350, 275, 100, 50}},
+      {"top-right corner, pivot at its corner, inset",
+       {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}}, {690, 530, 100, 50}},
+      {"stretched with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}},
+       {20, 10, 760, 580}},
+      {"bottom bar stretched horizontally", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 80}},
+       {0, 5, 800, 80}},
+      {"left pivot offset", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {200, 100}},
+       {30, 250, 200, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRect(c.want, platform::LayoutRect(parent, c.layout));
+  }
+}
+
+TEST(LayoutRect, StretchedAnchorsFollowAspectWhileFixedOnesKeepSize) {
+  const RectLayout stretched{{0.25f, 0.25f}, {0.75f, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+  const RectLayout fixed{{1, 0}, {1, 0}, {1, 0}, {0, 0}, {64, 64}};
+  for (Vec2 size : {Vec2(1280, 720), Vec2(720, 1280), Vec2(2400, 1080)}) {
+    const Rect parent{0, 0, size.x, size.y};
+    ExpectRect({size.x * 0.25f, size.y * 0.25f, size.x * 0.5f, size.y * 0.5f},
+               platform::LayoutRect(parent, stretched));
+    // Stays glued to the bottom-right corner at its own size.
+    ExpectRect({size.x - 64, 0, 64, 64}, platform::LayoutRect(parent, fixed));
+  }
+}
+
+TEST(CanvasScale, MatchBlendsWidthAndHeightInLogSpace) {
+  platform::Canvas canvas;
+  canvas.referenceResolution = {1280, 720};
+  struct Case {
+    Vec2 screen;
+    float match, want;
+  };
+  const Case cases[] = {
+      {{2560, 1440}, 0.5f, 2.0f},
+      {{2560, 720}, 0.0f, 2.0f},
+      {{2560, 720}, 1.0f, 1.0f},
+      {{2560, 720}, 0.5f, 1.41421356f},  // geometric mean of 2 and 1
+      {{640, 1440}, 0.5f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    canvas.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(c.want, canvas.ScaleFactor(c.screen), 1e-4f) << c.screen.x << "x" << c.screen.y;
+  }
+  canvas.referenceResolution = {0, 0};
+  EXPECT_FLOAT_EQ(1.0f, canvas.ScaleFactor({333, 777}));
+}
+
+class PlacementTest : public ::testing::Test {
+ protected:
+  platform::Engine engine;
+  platform::GameObject& Ui(const char* name, platform::GameObject* parent, RectLayout layout) {
+    auto& o = engine.CreateObject(name);
+    o.AddComponent<platform::RectTransform>().layout = layout;
+    if (parent) o.transform().SetParent(&parent->transform(), false);
+    return o;
+  }
+};
+
+TEST_F(PlacementTest, ScreenCanvasScalesAndNestsChildren) {
+  auto& root = engine.CreateObject("Canvas");
+  auto& canvas = root.AddComponent<platform::Canvas>();
+  canvas.referenceResolution = {640, 360};
+  // A panel in the top-left quarter, and a button centred in it.
+  auto& panel = Ui("Panel", &root, {{0, 0.5f}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  auto& button = Ui("Button", &panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}});
+
+  platform::UiPlacement p;
+  ASSERT_TRUE(platform::ResolvePlacement(button, {1280, 720}, p));
+  EXPECT_EQ(&canvas, p.canvas);
+  // Scale 2: panel is (0, 360)-(640, 720); the button 200 x 80 at its centre.
+  ExpectRect({220, 500, 200, 80}, p.rect);
+
+  // Scaling the panel by 0.5 about its centre shrinks the button with it.
+  panel.transform().SetLocalScale({0.5f, 0.5f, 1});
+  ASSERT_TRUE(platform::ResolvePlacement(button, {1280, 720}, p));
+  ExpectRect({270, 520, 100, 40}, p.rect);
+
+  // The same layout on a portrait screen keeps the button in the panel's centre.
+  panel.transform().SetLocalScale({1, 1, 1});
+  ASSERT_TRUE(platform::ResolvePlacement(button, {720, 1280}, p));
+  ASSERT_TRUE(platform::ResolvePlacement(panel, {720, 1280}, p));
+  const Vec2 panelCentre = p.rect.center();
+  ASSERT_TRUE(platform::ResolvePlacement(button, {720, 1280}, p));
+  EXPECT_NEAR(panelCentre.x, p.rect.center().x, 1e-3f);
+  EXPECT_NEAR(panelCentre.y, p.rect.center().y, 1e-3f);
+}
+
+TEST_F(PlacementTest, PulseScaleAboutPivotKeepsCentre) {
+  auto& root = engine.CreateObject("Canvas");
+  root.AddComponent<platform::Canvas>();
+  auto& line = Ui("Line", &root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {300, 60}});
+  platform::UiPlacement a, b;
+  ASSERT_TRUE(platform::ResolvePlacement(line, {800, 600}, a));
+  line.transform().SetLocalScale({1.2f, 1.2f, 1.2f});
+  ASSERT_TRUE(platform::ResolvePlacement(line, {800, 600}, b));
+  EXPECT_NEAR(a.rect.center().x, b.rect.center().x, 1e-3f);
+  EXPECT_NEAR(a.rect.center().y, b.rect.center().y, 1e-3f);
+  EXPECT_NEAR(360, b.rect.width, 1e-3f);
+}
+
+TEST_F(PlacementTest, WorldCanvasUsesItsOwnSizeAndNoCanvasFails) {
+  auto& root = engine.CreateObject("Bar");
+  auto& canvas = root.AddComponent<platform::Canvas>();
+  canvas.renderMode = platform::RenderMode::WorldSpace;
+  root.AddComponent<platform::RectTransform>().layout.sizeDelta = {2, 0.25f};
+  auto& fill = Ui("Fill", &root, {{0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
+  platform::UiPlacement p;
+  ASSERT_TRUE(platform::ResolvePlacement(fill, {1280, 720}, p));
+  ExpectRect({-1, -0.125f, 1, 0.25f}, p.rect);
+
+  auto& loose = engine.CreateObject("Loose");
+  EXPECT_FALSE(platform::ResolvePlacement(loose, {1280, 720}, p));
+}
+
+}  // namespace
