@@ -1,0 +1,81 @@
+#pragma once
+// The base of everything the player can shoot: health, registration with the
+// spawner, damage and the common part of death.
+//
+// Timing:
+//   Start      calls OnStart() (virtual): registers with the spawner and
+//              finds the explosion pool.
+//   OnEnable   subscribes OnEndGame() (virtual) to GameManager::OnEndGame;
+//              OnDisable removes it.
+// Virtual operations, in slot order: OnStart, OnEndGame, OnTakeDamage, Die.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace tarnfell {
+
+class EnemySpawn;
+class ExplosionPool;
+class GameManager;
+
+class EnemyAI : public platform::Component {
+ public:
+  bool isAlive = true;
+  int health = 100;  // scene-set; 0 after death
+  int maxHealth = 0;  // the starting health, taken at start
+
+  // ---- Scene-set ----
+  int damage = 0;      // dealt to the player (missiles)
+  int coinToAdd = 0;   // passed to GameManager::AddCoin at death, which pays nothing
+  bool countKill = true;
+  std::string explosionFXName;  // active scene object carrying the ExplosionPool
+  std::vector<platform::Prefab> toDrop;  // only the first is ever dropped
+  float dropPowerUpPercentage = 0;       // drop chance in tenths
+  platform::Vec3 offset{0, 0, 0};        // drop position relative to the enemy
+  float startSpeed = 0, normalSpeed = 0, resetSpeedTime = 0;  // boats
+  float baseSpeed = 0, multSpeed = 0;    // SetSpeed
+
+  // Raised once, at death.
+  platform::Event<> OnDeath;
+
+  // health -= damage; at 0 or below Die() (also when dead or disabled; Die
+  // ignores a dead enemy); otherwise OnTakeDamage() if alive and enabled.
+  void TakeDamage(int damage);
+  // The common death, once: leaves the living list, counts enemyDead and
+  // (with countKill) a kill, health = 0, re-announces coins, raises OnDeath.
+  // Shows no effect and keeps the object; subclasses do that.
+  virtual void Die();
+
+  // The navigation agent's speed and acceleration as SetSpeed leaves them,
+  // until the agent itself exists.
+  float agentSpeed() const { return agentSpeed_; }
+  float agentAcceleration() const { return agentAcceleration_; }
+
+ protected:
+  virtual void OnStart();
+  virtual void OnEndGame() {}
+  virtual void OnTakeDamage() {}
+
+  // Draws r in 0..9; drops a copy of toDrop[0] at position + offset when
+  // dropPowerUpPercentage > r. Returns the copy, or an empty handle.
+  platform::Handle<platform::GameObject> Drop();
+  // Speed = baseSpeed + multSpeed x dis; acceleration a tenth of it.
+  void SetSpeed(float dis);
+
+  platform::Handle<ExplosionPool> explosionPool;  // found at start
+  platform::Handle<GameManager> gameManager;      // found at start
+  platform::Handle<EnemySpawn> enemySpawn;        // found at start
+  platform::Handle<platform::GameObject> target;  // a boat's follow point
+
+  // Subclasses that add their own hooks call these first.
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  float agentSpeed_ = 0, agentAcceleration_ = 0;
+};
+
+}  // namespace tarnfell

@@ -1,0 +1,82 @@
+#include "platform/analytics/analytics.h"
+
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/log/log.h"
+#include "platform/settings/data_folder.h"
+
+namespace platform {
+namespace {
+
+std::mutex g_mutex;
+
+std::shared_ptr<AnalyticsSink>& CurrentSink() {
+  static std::shared_ptr<AnalyticsSink> sink = std::make_shared<JsonLinesSink>();
+  return sink;
+}
+
+void Send(const nlohmann::json& event) {
+  std::shared_ptr<AnalyticsSink> sink;
+  {
+    std::lock_guard lock(g_mutex);
+    sink = CurrentSink();
+  }
+  try {
+    sink->Write(event);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Analytics event not recorded: ") + e.what());
+  }
+}
+
+}  // namespace
+
+std::string_view ProgressionStatusName(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Start: return "started";
+    case ProgressionStatus::Complete: return "completed";
+    case ProgressionStatus::Fail: return "failed";
+  }
+  return "unknown";
+}
+
+std::filesystem::path JsonLinesSink::file() const {
+  return file_.empty() ? DataFolder() / "analytics.jsonl" : file_;
+}
+
+void JsonLinesSink::Write(const nlohmann::json& event) {
+  const std::filesystem::path path = file();
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::app | std::ios::binary);
+  if (!out) throw std::runtime_error("cannot open " + path.string());
+  // Invalid UTF-8 in a name is replaced rather than losing the event.
+  out << event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  out.flush();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+namespace Analytics {
+
+void NewProgressionEvent(ProgressionStatus status, std::string_view progression01,
+                         std::string_view progression02) {
+  Send({{"type", "progression"},
+        {"status", ProgressionStatusName(status)},
+        {"progression01", progression01},
+        {"progression02", progression02}});
+}
+
+void NewDesignEvent(std::string_view eventName) {
+  Send({{"type", "design"}, {"event", eventName}});
+}
+
+void SetSink(std::shared_ptr<AnalyticsSink> sink) {
+  std::lock_guard lock(g_mutex);
+  CurrentSink() = sink ? std::move(sink) : std::make_shared<JsonLinesSink>();
+}
+
+std::filesystem::path EventFile() { return JsonLinesSink().file(); }
+
+}  // namespace Analytics
+}  // namespace platform

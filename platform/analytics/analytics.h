@@ -1,0 +1,53 @@
+#pragma once
+// Game analytics: progression events (a level started, completed or failed)
+// and custom events by name. Each event goes to the current sink at once;
+// the default sink appends it as one JSON line to DataFolder()/analytics.jsonl,
+// so that tests and players can read what was reported. A failing sink logs
+// and the game carries on.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+enum class ProgressionStatus { Start, Complete, Fail };
+// "started", "completed", "failed".
+std::string_view ProgressionStatusName(ProgressionStatus status);
+
+class AnalyticsSink {
+ public:
+  virtual ~AnalyticsSink() = default;
+  // One event, already shaped as its JSON record. May throw; the caller logs.
+  virtual void Write(const nlohmann::json& event) = 0;
+};
+
+// Appends each event as one line to a file; the file is opened per event, so
+// the data folder may change between events (tests).
+class JsonLinesSink : public AnalyticsSink {
+ public:
+  // An empty path means DataFolder()/analytics.jsonl, resolved per event.
+  explicit JsonLinesSink(std::filesystem::path file = {}) : file_(std::move(file)) {}
+  void Write(const nlohmann::json& event) override;
+  std::filesystem::path file() const;
+
+ private:
+  std::filesystem::path file_;
+};
+
+namespace Analytics {
+// The record: {"type":"progression","status":"started","progression01":"3","progression02":""}.
+void NewProgressionEvent(ProgressionStatus status, std::string_view progression01,
+                         std::string_view progression02 = "");
+// The record: {"type":"design","event":"<name>"}.
+void NewDesignEvent(std::string_view eventName);
+// Replaces the sink (nullptr restores the JSON-lines file in the data folder).
+void SetSink(std::shared_ptr<AnalyticsSink> sink);
+// Where the default sink writes now.
+std::filesystem::path EventFile();
+}  // namespace Analytics
+
+}  // namespace platform
