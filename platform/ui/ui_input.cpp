@@ -1,0 +1,109 @@
+#include "platform/ui/ui_input.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/input/input.h"
+#include "platform/input/screen.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+namespace {
+
+Vec2 Fractions(const Rect& r, const Vec2& p) {
+  return {r.width > 0 ? (p.x - r.x) / r.width : 0.0f, r.height > 0 ? (p.y - r.y) / r.height : 0.0f};
+}
+
+Selectable* ControlOf(Graphic& g) { return g.GetComponentInParent<Selectable>(); }
+
+bool Hits(const UiItem& item) {
+  return item.graphic->raycastTarget && item.blocksRaycasts;
+}
+
+// Where the ray from `camera` through the screen point meets a world canvas's
+// plane, in the canvas's local units; false when it misses or is behind.
+bool CanvasPoint(const Canvas& canvas, const Camera& camera, const Vec2& screen, Vec2& local,
+                 float& distance) {
+  const Ray ray = camera.ScreenPointToRay({screen.x, screen.y, 0});
+  const Transform& t = canvas.transform();
+  const Vec3 normal = t.forward();
+  const float denom = glm::dot(normal, ray.direction);
+  if (std::abs(denom) < 1e-6f) return false;
+  distance = glm::dot(t.position() - ray.origin, normal) / denom;
+  if (distance < 0) return false;
+  const Vec3 p = t.InverseTransformPoint(ray.GetPoint(distance));
+  local = {p.x, p.y};
+  return true;
+}
+
+}  // namespace
+
+UiHit HitTestUi(const Engine& engine, const Vec2& point, const Vec2& screenSize) {
+  const UiTree tree = CollectUi(engine, screenSize);
+  UiHit hit;
+  for (auto it = tree.screen.rbegin(); it != tree.screen.rend(); ++it) {
+    if (!Hits(*it) || !it->rect.Contains(point)) continue;
+    hit.graphic = it->graphic;
+    hit.control = ControlOf(*it->graphic);
+    hit.local = Fractions(it->rect, point);
+    return hit;
+  }
+  float best = std::numeric_limits<float>::max();
+  for (auto it = tree.world.rbegin(); it != tree.world.rend(); ++it) {
+    if (!Hits(*it)) continue;
+    const Camera* cam = it->canvas->worldCamera ? it->canvas->worldCamera.get() : Camera::main();
+    Vec2 local;
+    float d;
+    if (!cam || !CanvasPoint(*it->canvas, *cam, point, local, d) || d >= best) continue;
+    if (!it->rect.Contains(local)) continue;
+    best = d;
+    hit.graphic = it->graphic;
+    hit.control = ControlOf(*it->graphic);
+    hit.local = Fractions(it->rect, local);
+  }
+  return hit;
+}
+
+UiInput::UiInput(Engine& engine) : engine_(engine) { engine_.AddSystem(this); }
+UiInput::~UiInput() { engine_.RemoveSystem(this); }
+
+void UiInput::FrameBegin() {
+  if (Input::touchCount() == 0) {
+    if (Selectable* s = pressed_.get()) s->PointerUp({0, 0}, false);
+    pressed_.Reset();
+    overUi_ = false;
+    return;
+  }
+  const Touch t = Input::GetTouch(0);
+  const Vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const UiHit hit = HitTestUi(engine_, t.position, screen);
+  switch (t.phase) {
+    case TouchPhase::Began:
+      overUi_ = hit.graphic != nullptr;
+      pressed_.Reset(hit.control && hit.control->IsInteractable() ? hit.control : nullptr);
+      if (Selectable* s = pressed_.get()) s->PointerDown(hit.local);
+      break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+      if (Selectable* s = pressed_.get()) {
+        // Drag in the control's own rectangle, even off it.
+        UiPlacement p;
+        Vec2 local = hit.local;
+        if (ResolvePlacement(s->gameObject(), screen, p) &&
+            p.canvas->renderMode == RenderMode::ScreenSpaceOverlay)
+          local = Fractions(p.rect, t.position);
+        s->PointerDrag(local);
+      }
+      break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled:
+      if (Selectable* s = pressed_.get())
+        s->PointerUp(hit.local, t.phase == TouchPhase::Ended && hit.control == s);
+      pressed_.Reset();
+      overUi_ = false;
+      break;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// The UI as the renderer and the pointer see it: every enabled graphic on an
+// active object under an enabled canvas, placed, in drawing order.
+//
+// Screen canvases come by ascending sortingOrder (ties in the order found),
+// each drawn depth-first in sibling order, so later items lie on top. Items
+// of world-space canvases are listed per canvas after the screen ones.
+
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect.h"
+
+namespace platform {
+
+struct UiItem {
+  Graphic* graphic = nullptr;
+  Canvas* canvas = nullptr;
+  // Screen pixels for screen canvases, canvas-local units for world ones.
+  Rect rect;
+  // Canvas-group alpha times the graphic's own colour alpha is drawn.
+  float groupAlpha = 1.0f;
+  bool blocksRaycasts = true;
+};
+
+struct UiTree {
+  std::vector<UiItem> screen;
+  std::vector<UiItem> world;  // grouped by canvas
+};
+
+UiTree CollectUi(const Engine& engine, const Vec2& screenSize);
+
+}  // namespace platform
