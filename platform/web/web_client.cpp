@@ -1,0 +1,130 @@
+#include "platform/web/web_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+#include "platform/engine/handle.h"
+#include "platform/log/log.h"
+#include "platform/web/web_request.h"
+#include "platform/web/web_transfer.h"
+
+namespace platform {
+namespace {
+
+// Owns the engine's web client, so that the client lives and dies with the
+// engine (its object is destroyed when the engine tears down).
+class WebClientHost final : public Component {
+ public:
+  WebClient* client() { return client_.get(); }
+
+ private:
+  void Awake() override {
+    client_ = std::make_unique<WebClient>(engine());
+    engine().AddSystem(client_.get());
+  }
+  void OnDestroy() override {
+    if (!client_) return;
+    engine().RemoveSystem(client_.get());
+    client_->Shutdown();
+  }
+  std::unique_ptr<WebClient> client_;
+};
+
+Handle<WebClientHost> g_host;
+
+}  // namespace
+
+WebClient::WebClient(Engine& engine) : engine_(engine) {
+  EnsureCurl();
+  multi_ = curl_multi_init();
+}
+
+WebClient::~WebClient() {
+  Shutdown();
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+WebClient* WebClient::ForCurrentEngine() {
+  Engine* engine = Engine::TryCurrent();
+  if (!engine) return nullptr;
+  if (!g_host || &g_host->engine() != engine) {
+    GameObject& object = engine->CreateObject("WebRequests");
+    engine->DontDestroyOnLoad(object);
+    g_host = &object.AddComponent<WebClientHost>();
+  }
+  return g_host->client();
+}
+
+void WebClient::Start(const std::shared_ptr<WebRequest>& request) {
+  auto transfer = std::make_unique<WebTransfer>(request);
+  if (!multi_ || !transfer->Configure()) {
+    request->Finish(0, "cannot create a transfer", true);
+    return;
+  }
+  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), transfer->easy) != CURLM_OK) {
+    request->Finish(0, "cannot start the transfer", true);
+    return;
+  }
+  request->transfer_ = transfer.get();
+  transfers_.push_back(std::move(transfer));
+}
+
+void WebClient::Abort(WebRequest& request) {
+  for (auto& t : transfers_)
+    if (t->request.get() == &request) {
+      Complete(*t, true);
+      return;
+    }
+}
+
+void WebClient::Complete(WebTransfer& transfer, bool aborted) {
+  curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
+  auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                         [&](const auto& t) { return t.get() == &transfer; });
+  if (it == transfers_.end()) return;
+  std::unique_ptr<WebTransfer> owned = std::move(*it);
+  transfers_.erase(it);
+  if (aborted)
+    owned->request->Finish(0, "aborted", true);
+  else
+    owned->Deliver(CURLE_OK);
+}
+
+void WebClient::FrameBegin() {
+  if (!multi_ || transfers_.empty()) return;
+  auto* multi = static_cast<CURLM*>(multi_);
+  int running = 0;
+  if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    Log::Error("web: the transfer engine failed; requests in flight are lost");
+    return;
+  }
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    WebTransfer* transfer = nullptr;
+    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &transfer);
+    const CURLcode code = msg->data.result;
+    curl_multi_remove_handle(multi, msg->easy_handle);
+    auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                           [&](const auto& t) { return t.get() == transfer; });
+    if (it == transfers_.end()) continue;
+    std::unique_ptr<WebTransfer> owned = std::move(*it);
+    transfers_.erase(it);
+    // A completion may start new requests; they join the next frame's perform.
+    owned->Deliver(code);
+  }
+}
+
+void WebClient::Shutdown() {
+  auto transfers = std::move(transfers_);
+  transfers_.clear();
+  for (auto& t : transfers) {
+    if (multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    t->request->waiters_.clear();
+    t->request->completion_ = nullptr;
+    t->request->Finish(0, "aborted", true);
+  }
+}
+
+}  // namespace platform

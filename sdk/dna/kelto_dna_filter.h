@@ -1,0 +1,143 @@
+#pragma once
+// DNA filters: rules, read from a JSON filter file, that say which bits of a
+// DNA bit string hold which record field and how the bits become a value.
+//
+// A DNA bit string has one "0"/"1" character per bit (Convert::
+// HexStringToBinary); gene g covers positions 32g to 32g + 31, and a rule's
+// bits start at 32 * gene + start. Decoding raises DnaError for bits outside
+// the string, more than 32 bits, characters other than "0" and "1", a Color
+// rule under 24 bits, and a Map or Range table it cannot read; no partly
+// filled record escapes. Rules whose id names no field of the record, or
+// whose type does not suit the field, are skipped.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "sdk/dna/field_table.h"
+
+namespace KeltoServices::DNA {
+
+enum class KeltoDNAType : int32_t { Undefined = 0, Bool = 1, Int = 2, Map = 3, Color = 4, Range = 5 };
+
+// The value named by `text` in any letter case; Undefined for anything else.
+KeltoDNAType ParseDNAType(std::string_view text);
+
+class DnaError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A filter file that is not a JSON array of rule objects.
+class FilterFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A value of the map form of FilterDNA.
+using DnaValue = std::variant<bool, int32_t, std::string, platform::Color>;
+
+class KeltoDNAFilter {
+ public:
+  struct KeltoDNAFilterMapPair {
+    std::shared_ptr<const nlohmann::json> value;  // null when the file had none
+    KeltoEntities::DNA::KeltoText key;
+    // `value` read once: an integer (a JSON integer or a string of digits),
+    // and the first two integers of an array.
+    std::optional<int64_t> number;
+    std::optional<std::pair<int64_t, int64_t>> range;
+  };
+  struct KeltoDNAFilterItem {
+    KeltoEntities::DNA::KeltoText description;
+    std::string id;
+    KeltoEntities::DNA::KeltoText type;
+    int32_t gene = 0;
+    int32_t start = 0;
+    int32_t length = 0;
+    std::optional<std::vector<KeltoDNAFilterMapPair>> values;
+    KeltoDNAType kind = KeltoDNAType::Undefined;  // `type` read once
+  };
+
+  // Parses a filter file; throws FilterFormatError naming the fault.
+  explicit KeltoDNAFilter(std::string_view filterJson);
+
+  // A new filter from the resource "kelto-common-files/filters/kelto-avatar"
+  // (or ".../kelto-item"), loaded and parsed on every call.
+  static KeltoDNAFilter DefaultAvatarFilter();
+  static KeltoDNAFilter DefaultItemFilter();
+
+  // A new T (a record type with a static Fields() table) filled by the rules
+  // in order; a later rule with the same id overwrites an earlier one.
+  template <class T>
+  std::shared_ptr<T> FilterDNA(std::string_view dna) const;
+
+  // One entry per rule that produced a value, bits read as a signed 32-bit
+  // number; a repeated id fails.
+  std::map<std::string, DnaValue> FilterDNA(std::string_view dna) const;
+
+  std::vector<KeltoDNAFilterItem> rules;
+
+  // ---- The rule steps, shared by both forms ----
+  // The rule's bits as an unsigned number.
+  static uint32_t ReadBits(std::string_view dna, const KeltoDNAFilterItem& rule, size_t index);
+  // The key of the first pair whose value equals v (values as unsigned, or
+  // signed when `signedValues`), or none.
+  static const KeltoEntities::DNA::KeltoText* MatchMap(const KeltoDNAFilterItem& rule, int64_t v,
+                                                       bool signedValues, size_t index);
+  // The key of the first pair whose [least, greatest] holds v, or none.
+  static const KeltoEntities::DNA::KeltoText* MatchRange(const KeltoDNAFilterItem& rule, int64_t v,
+                                                         size_t index);
+  // Red, green and blue from the rule's first 24 bits; alpha 1.
+  static platform::Color ReadColor(std::string_view dna, const KeltoDNAFilterItem& rule,
+                                   size_t index);
+
+ private:
+  template <class T>
+  static void Apply(std::string_view dna, const KeltoDNAFilterItem& rule, size_t index, uint32_t v,
+                    T& field);
+};
+
+template <class T>
+void KeltoDNAFilter::Apply(std::string_view dna, const KeltoDNAFilterItem& rule, size_t index,
+                           uint32_t v, T& field) {
+  if constexpr (std::is_same_v<T, bool>) {
+    if (rule.kind == KeltoDNAType::Bool) field = v == 1;
+  } else if constexpr (std::is_same_v<T, uint32_t>) {
+    if (rule.kind == KeltoDNAType::Int) field = v;
+  } else if constexpr (std::is_same_v<T, KeltoEntities::DNA::KeltoText>) {
+    const KeltoEntities::DNA::KeltoText* key = nullptr;
+    if (rule.kind == KeltoDNAType::Map)
+      key = MatchMap(rule, v, false, index);
+    else if (rule.kind == KeltoDNAType::Range)
+      key = MatchRange(rule, v, index);
+    if (key) field = *key;
+  } else if constexpr (std::is_same_v<T, platform::Color>) {
+    if (rule.kind == KeltoDNAType::Color) field = ReadColor(dna, rule, index);
+  }
+}
+
+template <class T>
+std::shared_ptr<T> KeltoDNAFilter::FilterDNA(std::string_view dna) const {
+  auto record = std::make_shared<T>();
+  const auto& table = T::Fields();
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const KeltoDNAFilterItem& rule = rules[i];
+    const auto* entry = table.Find(rule.id);
+    if (!entry) continue;
+    const uint32_t v = ReadBits(dna, rule, i);
+    if (rule.kind == KeltoDNAType::Undefined) continue;
+    std::visit([&](auto member) { Apply(dna, rule, i, v, (*record).*member); }, entry->member);
+  }
+  return record;
+}
+
+}  // namespace KeltoServices::DNA

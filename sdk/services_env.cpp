@@ -1,0 +1,102 @@
+#include "sdk/services_env.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/settings/data_folder.h"
+
+namespace KeltoConsts {
+namespace {
+
+struct StringSetting {
+  std::string_view key;
+  std::string* value;
+  std::string fallback;
+};
+
+std::vector<StringSetting>& StringSettings() {
+  using E = ServicesEnv;
+  static std::vector<StringSetting> table = {
+      {"AuthServiceUrl", &E::AuthServiceUrl, E::AuthServiceUrl},
+      {"HttpListenerUrl", &E::HttpListenerUrl, E::HttpListenerUrl},
+      {"AssetLegacyServicesUrl", &E::AssetLegacyServicesUrl, E::AssetLegacyServicesUrl},
+      {"SimpleAPIItemsUrl", &E::SimpleAPIItemsUrl, E::SimpleAPIItemsUrl},
+      {"SimpleAPIAvatarsUrl", &E::SimpleAPIAvatarsUrl, E::SimpleAPIAvatarsUrl},
+      {"AnalyticsUrl", &E::AnalyticsUrl, E::AnalyticsUrl},
+      {"AnalyticsToken", &E::AnalyticsToken, E::AnalyticsToken},
+      {"SmartContractUrl", &E::SmartContractUrl, E::SmartContractUrl},
+      {"SmartContractAvatars", &E::SmartContractAvatars, E::SmartContractAvatars},
+      {"SmartContractItems", &E::SmartContractItems, E::SmartContractItems},
+      {"AuthIssuer", &E::AuthIssuer, E::AuthIssuer},
+      {"AuthJwksUrl", &E::AuthJwksUrl, E::AuthJwksUrl},
+  };
+  return table;
+}
+
+constexpr double kDefaultTimeout = 30.0;
+
+}  // namespace
+
+std::filesystem::path ServicesEnv::ConfigPath(const std::filesystem::path& explicitPath) {
+  if (!explicitPath.empty()) return explicitPath;
+  if (const char* env = std::getenv("KELTO_CONFIG"); env && *env) return env;
+  return platform::ConfigFolder() / "kelto.json";
+}
+
+void ServicesEnv::Load(const std::filesystem::path& explicitPath) {
+  const bool named = !explicitPath.empty() || (std::getenv("KELTO_CONFIG") && *std::getenv("KELTO_CONFIG"));
+  const std::filesystem::path path = ConfigPath(explicitPath);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    // Only the default location may be absent.
+    if (named) throw ConfigError("config file \"" + path.string() + "\" does not exist");
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ConfigError("config file \"" + path.string() + "\" cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  Apply(text.str(), path.string());
+}
+
+void ServicesEnv::Apply(std::string_view jsonText, std::string_view origin) {
+  const std::string where = "config \"" + std::string(origin) + "\"";
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(jsonText);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ConfigError(where + ": malformed JSON: " + e.what());
+  }
+  if (!j.is_object()) throw ConfigError(where + ": the top level must be an object");
+  // Check every key first so that a bad file changes nothing.
+  for (const auto& [key, value] : j.items()) {
+    if (key == "RequestTimeoutSeconds") {
+      if (!value.is_number() || value.get<double>() <= 0)
+        throw ConfigError(where + ": \"RequestTimeoutSeconds\" must be a positive number");
+      continue;
+    }
+    bool known = false;
+    for (const auto& s : StringSettings())
+      if (s.key == key) known = true;
+    if (!known) throw ConfigError(where + ": unknown key \"" + key + "\"");
+    if (!value.is_string()) throw ConfigError(where + ": \"" + key + "\" must be a string");
+  }
+  for (const auto& [key, value] : j.items()) {
+    if (key == "RequestTimeoutSeconds") {
+      RequestTimeoutSeconds = value.get<double>();
+      continue;
+    }
+    for (auto& s : StringSettings())
+      if (s.key == key) *s.value = value.get<std::string>();
+  }
+}
+
+void ServicesEnv::ResetToDefaults() {
+  for (auto& s : StringSettings()) *s.value = s.fallback;
+  RequestTimeoutSeconds = kDefaultTimeout;
+}
+
+}  // namespace KeltoConsts

@@ -1,0 +1,69 @@
+#pragma once
+// The SDK's service settings. The fixed names are constants; the deployment
+// values (service URLs, contract addresses, the analytics token, the token
+// issuer and its key set) come from a JSON config file whose keys are the
+// names below. Absent keys keep their defaults, which point at the local
+// development stack on loopback.
+//
+// Config file: the path given to Load, else $KELTO_CONFIG, else
+// ConfigFolder()/kelto.json when it exists. Load once at start, before the
+// SDK is used; the values are then read from the main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace KeltoConsts {
+
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ServicesEnv {
+  // ---- Deployment settings (config keys of the same name) ----
+  static inline std::string AuthServiceUrl = "http://127.0.0.1:8787/login/";
+  static inline std::string HttpListenerUrl = "http://127.0.0.1:6700/auth/";
+  static inline std::string AssetLegacyServicesUrl = "http://127.0.0.1:8788/asset-legacy";
+  static inline std::string SimpleAPIItemsUrl = "http://127.0.0.1:8788/default/items/";
+  static inline std::string SimpleAPIAvatarsUrl = "http://127.0.0.1:8788/default/avatars/";
+  static inline std::string AnalyticsUrl = "http://127.0.0.1:8789/track";
+  static inline std::string AnalyticsToken = "0d5e1c7a9b3f4e6d8c2a1b0f9e8d7c6b";
+  static inline std::string SmartContractUrl = "http://127.0.0.1:8545";
+  static inline std::string SmartContractAvatars = "0xe78A0F7E598Cc8b0Bb87894B0F60dD2a88d6a8Ab";
+  static inline std::string SmartContractItems = "0x5b1869D9A4C187F2EAa108f3062412ecf0526b24";
+  // The id token's required "iss", and where its signing keys (a JWKS) are.
+  static inline std::string AuthIssuer = "http://127.0.0.1:8787";
+  static inline std::string AuthJwksUrl = "http://127.0.0.1:8787/.well-known/jwks.json";
+  // Seconds after which an unanswered web request fails.
+  static inline double RequestTimeoutSeconds = 30.0;
+
+  // ---- Fixed names ----
+  static constexpr std::string_view AuthHttpResponseFileName = "HttpResponse";
+  static constexpr std::string_view HttpResultParameterName = "token";
+  static constexpr std::string_view TokenStoreKeyName = "lastKeltoUserToken";
+  static constexpr std::string_view TokenComandLineArgName = "token";
+  static constexpr int32_t AnalyticsPublicKeyLength = 10;
+  static constexpr std::string_view SmartContractAvatarsFilterName =
+      "kelto-common-files/filters/kelto-avatar";
+  static constexpr std::string_view SmartContractItemsFilterName =
+      "kelto-common-files/filters/kelto-item";
+  static constexpr std::string_view AssetsOverrideFilePath = "Kelto/kelto-assets-override.json";
+
+  // The config file that Load would read for `explicitPath` (may be empty):
+  // the explicit path, else $KELTO_CONFIG, else the default in the user's
+  // config folder. Empty when none applies.
+  static std::filesystem::path ConfigPath(const std::filesystem::path& explicitPath = {});
+  // Reads the config file chosen by ConfigPath; no file means the defaults.
+  // An explicit or $KELTO_CONFIG file that is missing, malformed, or has an
+  // unknown key or a value of the wrong kind throws ConfigError naming it.
+  static void Load(const std::filesystem::path& explicitPath = {});
+  // Applies the keys of one JSON object text; `origin` names it in errors.
+  static void Apply(std::string_view jsonText, std::string_view origin);
+  // Puts every deployment setting back to its default (tests).
+  static void ResetToDefaults();
+};
+
+}  // namespace KeltoConsts
