@@ -1,9 +1,10 @@
 #include "game/scenes/scenes.h"
 
+#include "game/scenes/main_scene.h"
 #include "platform/engine/engine.h"
 
 namespace tarnfell {
 
-void RegisterGameScenes(platform::Engine& /*engine*/) {}
+void RegisterGameScenes(platform::Engine& engine) { engine.RegisterScene("Main", BuildMainScene); }
 
 }  // namespace tarnfell
