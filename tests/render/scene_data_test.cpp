@@ -1,0 +1,174 @@
+// Headless drawing data: material copies, procedural meshes, particles,
+// lines and camera projection.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "platform/input/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(MeshRenderer, OwnMaterialCopiesLeaveTwinsAndTheSharedMaterialAlone) {
+  Engine engine;
+  const MaterialPtr shared = MakeMaterial(Color(0, 0, 1));
+  auto& a = engine.CreateObject("A").AddComponent<MeshRenderer>();
+  auto& b = engine.CreateObject("B").AddComponent<MeshRenderer>();
+  a.SetSharedMaterial(shared);
+  b.SetSharedMaterial(shared);
+
+  a.material().color = Color::Red();
+  EXPECT_EQ(Color::Red(), a.material().color);
+  EXPECT_EQ(Color(0, 0, 1), b.sharedMaterial()->color);
+  EXPECT_EQ(Color(0, 0, 1), shared->color);
+  EXPECT_NE(shared.get(), a.sharedMaterial().get());
+  EXPECT_TRUE(a.OwnsMaterial(0));
+  EXPECT_FALSE(b.OwnsMaterial(0));
+  // The copy is made once.
+  Material* copy = &a.material();
+  EXPECT_EQ(copy, &a.material());
+
+  // A slot past the end grows the list with copies of the last material.
+  Material& third = a.GetMaterial(2);
+  EXPECT_EQ(3u, a.materialCount());
+  EXPECT_EQ(Color::Red(), third.color);
+  third.color = Color::Green();
+  EXPECT_EQ(Color::Red(), a.material().color);
+
+  // Putting a shared material back drops the copy.
+  a.SetSharedMaterial(shared);
+  EXPECT_FALSE(a.OwnsMaterial(0));
+  EXPECT_EQ(shared.get(), a.sharedMaterial().get());
+}
+
+TEST(Meshes, ShapesAreBoundedFacingOutAndShared) {
+  struct Case {
+    const char* name;
+    MeshPtr mesh;
+    Vec3 min, max;
+  };
+  const Case cases[] = {
+      {"box", Meshes::Box(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {"sphere", Meshes::Sphere(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {"cylinder", Meshes::Cylinder(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {"cone", Meshes::Cone(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {"capsule", Meshes::Capsule(), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {"plane", Meshes::Plane(4), {-5, 0, -5}, {5, 0, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Mesh& m = *c.mesh;
+    ASSERT_GT(m.triangleCount(), 0u);
+    ASSERT_EQ(0u, m.indices().size() % 3);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(c.min[k], m.boundsMin()[k], 1e-4f);
+      EXPECT_NEAR(c.max[k], m.boundsMax()[k], 1e-4f);
+    }
+    for (uint32_t i : m.indices()) ASSERT_LT(i, m.vertices().size());
+    // Every non-degenerate triangle's winding agrees with its normals: the
+    // renderer culls by winding, so a flipped one would vanish.
+    const Vec3 centre = (m.boundsMin() + m.boundsMax()) * 0.5f;
+    for (size_t t = 0; t < m.indices().size(); t += 3) {
+      const Vertex& a = m.vertices()[m.indices()[t]];
+      const Vertex& b = m.vertices()[m.indices()[t + 1]];
+      const Vertex& d = m.vertices()[m.indices()[t + 2]];
+      const Vec3 n = glm::cross(b.position - a.position, d.position - a.position);
+      if (glm::length(n) < 1e-7f) continue;
+      ASSERT_LE(glm::dot(n, a.normal), 0.0f) << "triangle " << t / 3;
+      if (std::string(c.name) != "plane") {  // normals point away from the centre
+        ASSERT_GE(glm::dot(a.normal, a.position - centre), -1e-4f) << "triangle " << t / 3;
+      }
+    }
+  }
+  EXPECT_EQ(Meshes::Box().get(), Meshes::Box().get());
+  EXPECT_NE(Meshes::Sphere(8).get(), Meshes::Sphere(16).get());
+}
+
+TEST(ParticleSystem, PlayStopEmittingAndRestart) {
+  Engine engine;
+  auto* ps = engine.CreateObject("Sparks", [](GameObject& o) {
+    auto& p = o.AddComponent<ParticleSystem>();
+    p.playOnAwake = false;
+    p.emissionRate = 100;
+    p.startLifetime = 0.5f;
+    p.burstCount = 10;
+  }).GetComponent<ParticleSystem>();
+  ASSERT_NE(nullptr, ps);
+  EXPECT_FALSE(ps->isPlaying());
+  ps->Play();
+  EXPECT_EQ(10, ps->particleCount());
+  for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+  const int living = ps->particleCount();
+  EXPECT_GT(living, 20);
+  ps->Stop();
+  EXPECT_TRUE(ps->isPlaying());
+  EXPECT_FALSE(ps->isEmitting());
+  for (int i = 0; i < 30; ++i) engine.Step(0.02f);  // 0.6 s: every particle has died
+  EXPECT_EQ(0, ps->particleCount());
+  EXPECT_FALSE(ps->isPlaying());
+  ps->Restart();
+  EXPECT_TRUE(ps->isEmitting());
+  EXPECT_EQ(10, ps->particleCount());
+  ps->Stop(true);
+  EXPECT_EQ(0, ps->particleCount());
+}
+
+TEST(ParticleSystem, OneShotStopsEmittingAfterItsDuration) {
+  Engine engine;
+  auto& ps = engine.CreateObject("Puff").AddComponent<ParticleSystem>();
+  ps.loop = false;
+  ps.duration = 0.1f;
+  ps.emissionRate = 100;
+  ps.Play();
+  ps.Simulate(0.25f);
+  EXPECT_FALSE(ps.isEmitting());
+  EXPECT_EQ(10, ps.particleCount());  // only the 0.1 s inside the duration emitted
+}
+
+TEST(LineRenderer, LocalPointsFollowTheObject) {
+  Engine engine;
+  auto& o = engine.CreateObject("Line");
+  auto& line = o.AddComponent<LineRenderer>();
+  line.useWorldSpace = false;
+  line.SetPositionCount(2);
+  line.SetPosition(1, {0, 0, 1});
+  line.SetPosition(5, {9, 9, 9});  // out of range: ignored
+  o.transform().SetPosition({1, 2, 3});
+  const auto world = line.WorldPositions();
+  ASSERT_EQ(2u, world.size());
+  EXPECT_EQ(Vec3(1, 2, 4), world[1]);
+}
+
+TEST(Camera, ScreenCentreRayLooksForwardAndProjectsBack) {
+  Engine engine;
+  Screen::SetSize(1280, 720);
+  auto& o = engine.CreateObject("Main Camera");
+  o.SetTag("MainCamera");
+  auto& cam = o.AddComponent<Camera>();
+  o.transform().SetPosition({0, 1, -10});
+  o.transform().SetEulerAngles({0, 90, 0});  // looking along +X
+  EXPECT_EQ(&cam, Camera::main());
+
+  const Ray ray = cam.ScreenPointToRay({640, 360, 0});
+  EXPECT_NEAR(1.0f, ray.direction.x, 1e-5f);
+  EXPECT_NEAR(0.0f, ray.direction.y, 1e-5f);
+
+  const Vec3 world = Vec3(0, 1, -10) + Vec3(20, 3, -2);
+  const Vec3 screen = cam.WorldToScreenPoint(world);
+  EXPECT_NEAR(20.0f, screen.z, 1e-3f);
+  // The ray through that screen point passes through the world point.
+  const Ray back = cam.ScreenPointToRay(screen);
+  const Vec3 p = back.GetPoint(glm::length(world - back.origin));
+  EXPECT_NEAR(0.0f, glm::length(p - world), 1e-2f);
+  // Up on screen is up in the world; right on screen is the camera's right.
+  EXPECT_GT(screen.y, 360.0f);
+  EXPECT_GT(screen.x, 640.0f);  // facing +X, the camera's right is -Z
+}
+
+}  // namespace
