@@ -1,0 +1,82 @@
+#include "platform/browser/browser.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "platform/log/log.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+std::mutex g_mutex;
+std::function<bool(std::string_view)> g_opener;
+
+bool Spawn(std::vector<std::string> argv) {
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+  // Reaped in the background so that a launcher that exits leaves no zombie.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+// Words of one $BROWSER entry, split at blanks (no quoting: it is not a shell line).
+std::vector<std::string> Command(const std::string& entry, std::string_view url) {
+  std::vector<std::string> words;
+  std::istringstream in(entry);
+  bool placed = false;
+  for (std::string w; in >> w;) {
+    if (const auto at = w.find("%s"); at != std::string::npos) {
+      w.replace(at, 2, url);
+      placed = true;
+    }
+    words.push_back(w);
+  }
+  if (!words.empty() && !placed) words.emplace_back(url);
+  return words;
+}
+
+bool OpenWithSystem(std::string_view url) {
+  if (const char* browser = std::getenv("BROWSER"); browser && *browser) {
+    std::stringstream list(browser);
+    for (std::string entry; std::getline(list, entry, ':');) {
+      auto argv = Command(entry, url);
+      if (!argv.empty() && Spawn(argv)) return true;
+    }
+  }
+  if (Spawn({"xdg-open", std::string(url)})) return true;
+  Log::Error("browser: cannot start $BROWSER or xdg-open to open the login page");
+  return false;
+}
+
+}  // namespace
+
+bool OpenUrl(std::string_view url) {
+  std::function<bool(std::string_view)> opener;
+  {
+    std::lock_guard lock(g_mutex);
+    opener = g_opener;
+  }
+  return opener ? opener(url) : OpenWithSystem(url);
+}
+
+void SetUrlOpener(std::function<bool(std::string_view)> opener) {
+  std::lock_guard lock(g_mutex);
+  g_opener = std::move(opener);
+}
+
+}  // namespace platform

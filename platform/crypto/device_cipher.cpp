@@ -1,0 +1,93 @@
+#include "platform/crypto/device_cipher.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace platform::crypto {
+namespace {
+
+void EnsureSodium() {
+  static const int ok = sodium_init();
+  if (ok < 0) throw CipherError("libsodium cannot start");
+}
+
+std::optional<std::string> ReadKey(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  std::string key(crypto_secretbox_KEYBYTES + 1, '\0');
+  const ssize_t n = ::read(fd, key.data(), key.size());
+  ::close(fd);
+  if (n != static_cast<ssize_t>(crypto_secretbox_KEYBYTES)) return std::nullopt;
+  key.resize(crypto_secretbox_KEYBYTES);
+  return key;
+}
+
+std::string MakeKey(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::string key(crypto_secretbox_KEYBYTES, '\0');
+  randombytes_buf(key.data(), key.size());
+  // Written beside the target and renamed, so a reader never sees half a key.
+  const std::filesystem::path temp = file.string() + ".new";
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) throw CipherError("cannot create the device key \"" + file.string() + "\": " + std::strerror(errno));
+  const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written || !synced || ::rename(temp.c_str(), file.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    throw CipherError("cannot write the device key \"" + file.string() + "\"");
+  }
+  return key;
+}
+
+}  // namespace
+
+DeviceCipher::DeviceCipher(std::filesystem::path keyFile) : keyFile_(std::move(keyFile)) {
+  EnsureSodium();
+  if (auto key = ReadKey(keyFile_))
+    key_ = std::move(*key);
+  else
+    key_ = MakeKey(keyFile_);
+}
+
+std::string_view DeviceCipher::Prefix() { return "kelto-sealed:v1:"; }
+
+std::string DeviceCipher::Seal(std::string_view plain) const {
+  std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
+  unsigned char* nonce = box.data();
+  randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+  crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
+                        reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce,
+                        reinterpret_cast<const unsigned char*>(key_.data()));
+  std::string text(sodium_base64_encoded_len(box.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
+  sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+  text.resize(std::strlen(text.c_str()));
+  return std::string(Prefix()) + text;
+}
+
+std::optional<std::string> DeviceCipher::Open(std::string_view sealed) const {
+  if (!IsSealed(sealed)) return std::nullopt;
+  const std::string_view body = sealed.substr(Prefix().size());
+  std::vector<unsigned char> box(body.size());
+  size_t len = 0;
+  if (sodium_base642bin(box.data(), box.size(), body.data(), body.size(), nullptr, &len, nullptr,
+                        sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0)
+    return std::nullopt;
+  if (len < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return std::nullopt;
+  std::string plain(len - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
+  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                 box.data() + crypto_secretbox_NONCEBYTES, len - crypto_secretbox_NONCEBYTES,
+                                 box.data(), reinterpret_cast<const unsigned char*>(key_.data())) != 0)
+    return std::nullopt;
+  return plain;
+}
+
+}  // namespace platform::crypto
