@@ -20,7 +20,16 @@ uint256 FromWord(std::span<const uint8_t, 32> word) {
   return v;
 }
 
-std::string ToDecimal(const uint256& value) { return value.str(); }
+std::string ToDecimal(const uint256& value) {
+  if (value == 0) return "0";
+  std::string digits;
+  uint256 v = value;
+  while (v != 0) {
+    digits += static_cast<char>('0' + static_cast<unsigned>(v % 10));
+    v /= 10;
+  }
+  return {digits.rbegin(), digits.rend()};
+}
 
 uint256 ParseDecimal(std::string_view text) {
   if (text.empty()) throw std::invalid_argument("empty decimal number");

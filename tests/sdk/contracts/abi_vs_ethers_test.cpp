@@ -85,7 +85,7 @@ nlohmann::json RunEthers(const nlohmann::json& cases) {
   tests::ScratchDir dir;
   const auto in = dir.path() / "cases.json";
   std::ofstream(in) << cases.dump();
-  const std::string script = tests::SourcePath("tests/sdk/contracts/abi_reference.js").string();
+  const std::string script = std::string(TF_SOURCE_DIR) + "/tests/sdk/contracts/abi_reference.js";
   const std::string cmd = "node '" + script + "' < '" + in.string() + "'";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return nullptr;
