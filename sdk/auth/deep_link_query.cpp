@@ -1,0 +1,48 @@
+#include "sdk/auth/deep_link_query.h"
+
+#include <cctype>
+
+namespace KeltoServices {
+namespace {
+
+// RFC 3986: scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ), then ":".
+bool HasScheme(std::string_view url) {
+  if (url.empty() || !std::isalpha(static_cast<unsigned char>(url[0]))) return false;
+  for (size_t i = 1; i < url.size(); ++i) {
+    const unsigned char c = url[i];
+    if (c == ':') return true;
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<DeepLinkQuery> ParseDeepLinkQuery(std::string_view url) {
+  if (!HasScheme(url)) return std::nullopt;
+  const size_t mark = url.find('?');
+  if (mark == std::string_view::npos) return std::nullopt;
+  std::string_view query = url.substr(mark + 1);
+  if (const size_t hash = query.find('#'); hash != std::string_view::npos) query = query.substr(0, hash);
+  if (query.empty()) return std::nullopt;
+  DeepLinkQuery out;
+  size_t from = 0;
+  while (from <= query.size()) {
+    size_t to = query.find('&', from);
+    if (to == std::string_view::npos) to = query.size();
+    const std::string_view piece = query.substr(from, to - from);
+    const size_t eq = piece.find('=');
+    std::string name(piece.substr(0, eq));
+    std::optional<std::string> value;
+    if (eq != std::string_view::npos) {
+      // The second "="-separated part; anything after a further "=" is dropped.
+      const std::string_view rest = piece.substr(eq + 1);
+      value = std::string(rest.substr(0, rest.find('=')));
+    }
+    if (!out.emplace(std::move(name), std::move(value)).second) return std::nullopt;
+    from = to + 1;
+  }
+  return out;
+}
+
+}  // namespace KeltoServices

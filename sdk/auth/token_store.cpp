@@ -1,0 +1,38 @@
+#include "sdk/auth/token_store.h"
+
+#include "platform/crypto/device_cipher.h"
+#include "platform/log/log.h"
+#include "platform/settings/data_folder.h"
+#include "platform/settings/settings.h"
+#include "sdk/services_env.h"
+
+namespace KeltoServices {
+
+std::string TokenStore::KeyFor(std::string_view gameId) {
+  return std::string(KeltoConsts::ServicesEnv::TokenStoreKeyName) + "_" + std::string(gameId);
+}
+
+std::filesystem::path TokenStore::DeviceKeyFile() { return platform::DataFolder() / "Kelto" / "device.key"; }
+
+void TokenStore::Save(std::string_view gameId, std::string_view token) {
+  try {
+    const platform::crypto::DeviceCipher cipher(DeviceKeyFile());
+    platform::Settings().SetString(KeyFor(gameId), cipher.Seal(token));
+  } catch (const std::exception& e) {
+    platform::Log::Error(std::string("KeltoAuth- cannot store the login token: ") + e.what());
+  }
+}
+
+std::string TokenStore::Load(std::string_view gameId) {
+  const std::string stored = platform::Settings().GetString(KeyFor(gameId), "");
+  if (!platform::crypto::DeviceCipher::IsSealed(stored)) return stored;
+  try {
+    const platform::crypto::DeviceCipher cipher(DeviceKeyFile());
+    return cipher.Open(stored).value_or("");
+  } catch (const std::exception& e) {
+    platform::Log::Error(std::string("KeltoAuth- cannot read the stored login token: ") + e.what());
+    return "";
+  }
+}
+
+}  // namespace KeltoServices

@@ -1,0 +1,64 @@
+#include "sdk/kelto_core.h"
+
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+
+namespace KeltoServices {
+
+KeltoCore::KeltoCore(std::string gameId, bool enableDebug)
+    : _gameId(std::move(gameId)), _debugEnabled(enableDebug) {
+  platform::Engine& engine = platform::Engine::Current();
+  platform::GameObject& services = engine.CreateObject("KeltoServices");
+  // Order matters: each component does its creation-time work as it is added.
+  _auth = &services.AddComponent<KeltoAuth>();
+  engine.DontDestroyOnLoad(services);
+  _servicesObject = &services;
+}
+
+void KeltoCore::CompleteLogin(const KeltoEntities::KeltoUser& user, const UserCallback& onComplete) {
+  CurrentUser = user;
+  RecordAction(KeltoEnums::KeltoServicesAction::user_login, CurrentUser);
+  if (onComplete)
+    onComplete(user);
+  else
+    OnUserProfileLoaded.Raise(user);
+}
+
+void KeltoCore::RecordAction(KeltoEnums::KeltoServicesAction action,
+                             const std::optional<KeltoEntities::KeltoUser>& user) {
+  if (!user) return;
+  (void)action;
+}
+
+void KeltoCore::AuthenticateCurrentUser(UserCallback onComplete, FailureCallback /*onFailure*/) {
+  KeltoAuth* auth = _auth.get();
+  if (!auth) {
+    platform::Log::Error("KeltoCore- the services object is gone; no login started");
+    return;
+  }
+  std::weak_ptr<int> life = _life;
+  auth->LoginUser(
+      [this, life, onComplete](const KeltoEntities::KeltoUser& user) {
+        if (!life.expired()) CompleteLogin(user, onComplete);
+      },
+      _gameId);
+}
+
+void KeltoCore::AuthenticateLastUser(UserCallback onComplete, FailureCallback onFailure) {
+  KeltoAuth* auth = _auth.get();
+  if (!auth) {
+    if (onFailure) onFailure("Failed to authenticate last user: the services object is gone");
+    return;
+  }
+  auth->LoginUserFromToken(
+      _gameId, [this, onComplete](const KeltoEntities::KeltoUser& user) { CompleteLogin(user, onComplete); },
+      [onFailure](const std::string& reason) {
+        if (onFailure) onFailure("Failed to authenticate last user: " + reason);
+      });
+}
+
+void KeltoCore::CancelAuthentication() {
+  if (KeltoAuth* auth = _auth.get()) auth->CancelLogin();
+}
+
+}  // namespace KeltoServices
