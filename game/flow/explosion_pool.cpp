@@ -8,11 +8,11 @@ void ExplosionPool::Awake() {
   for (int i = 0; i < count; ++i) {
     platform::GameObject& copy = platform::Instantiate(templateObject);
     copy.SetActive(false);
-    auto* effect = copy.GetComponent<ParticleEffect>();
+    auto* effect = copy.GetComponent<platform::ParticleSystem>();
     if (!effect) {
       platform::Log::Error("ExplosionPool on '" + gameObject().name() + "': template '" +
                            (templateObject ? templateObject.name() : std::string("(none)")) +
-                           "' carries no particle effect");
+                           "' carries no particle system");
       platform::Destroy(copy);
       return;
     }
@@ -25,7 +25,7 @@ platform::Handle<platform::GameObject> ExplosionPool::InstantiateExplosion(
   // A copy destroyed from outside (its scene unloaded) is dropped.
   while (!poolQueue_.empty() && !poolQueue_.front()) poolQueue_.pop_front();
   if (poolQueue_.empty()) return {};
-  platform::Handle<ParticleEffect> effect = poolQueue_.front();
+  platform::Handle<platform::ParticleSystem> effect = poolQueue_.front();
   poolQueue_.pop_front();
   platform::GameObject& obj = effect->gameObject();
   obj.transform().SetPosition(position);
@@ -36,7 +36,7 @@ platform::Handle<platform::GameObject> ExplosionPool::InstantiateExplosion(
   return obj;
 }
 
-platform::Routine ExplosionPool::AddToPool(platform::Handle<ParticleEffect> obj) {
+platform::Routine ExplosionPool::AddToPool(platform::Handle<platform::ParticleSystem> obj) {
   co_await platform::WaitForSeconds(2.0f);
   poolQueue_.push_back(obj);
 }

@@ -4,14 +4,14 @@
 
 #include <deque>
 
-#include "game/flow/particle_effect.h"
 #include "platform/engine/engine.h"
+#include "platform/render/particle_system.h"
 
 namespace tarnfell {
 
 class ExplosionPool : public platform::Component {
  public:
-  // Scene-set: the effect's template (it carries a ParticleEffect) and how
+  // Scene-set: the effect's template (it carries a particle system) and how
   // many copies to make on creation.
   platform::Prefab templateObject;
   int count = 0;
@@ -24,13 +24,13 @@ class ExplosionPool : public platform::Component {
                                                               float scale);
 
   // Copies free to lend, first in first out.
-  const std::deque<platform::Handle<ParticleEffect>>& poolQueue() const { return poolQueue_; }
+  const std::deque<platform::Handle<platform::ParticleSystem>>& poolQueue() const { return poolQueue_; }
 
  private:
   void Awake() override;
-  platform::Routine AddToPool(platform::Handle<ParticleEffect> obj);
+  platform::Routine AddToPool(platform::Handle<platform::ParticleSystem> obj);
 
-  std::deque<platform::Handle<ParticleEffect>> poolQueue_;
+  std::deque<platform::Handle<platform::ParticleSystem>> poolQueue_;
 };
 
 }  // namespace tarnfell

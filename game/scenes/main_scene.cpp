@@ -13,6 +13,7 @@
 #include "game/scenes/stand_ins.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -55,7 +56,22 @@ Prefab EndTextTemplate() {
 }
 
 Prefab ExplosionTemplate() {
-  return Prefab("ExplosionFX", [](GameObject& o) { o.AddComponent<ParticleEffect>(); });
+  return Prefab("ExplosionFX", [](GameObject& o) {
+    auto& fx = o.AddComponent<platform::ParticleSystem>();
+    fx.loop = false;
+    fx.playOnAwake = false;
+    fx.duration = 0.6f;
+    fx.emissionRate = 0;
+    fx.burstCount = 40;
+    fx.startLifetime = 0.8f;
+    fx.startSpeed = 6.0f;
+    fx.spreadAngle = 80.0f;
+    fx.startSize = 0.8f;
+    fx.endSize = 2.0f;
+    fx.startColor = {1.0f, 0.75f, 0.3f, 1.0f};
+    fx.endColor = {0.3f, 0.3f, 0.3f, 0.0f};
+    fx.gravity = 2.0f;
+  });
 }
 
 }  // namespace

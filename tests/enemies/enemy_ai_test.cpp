@@ -8,6 +8,7 @@
 #include "game/flow/enemy_spawn.h"
 #include "game/flow/explosion_pool.h"
 #include "game/player/player.h"
+#include "platform/render/particle_system.h"
 #include "tests/flow/flow_fixture.h"
 #include "tests/flow/scene_helpers.h"
 #include "tests/flow/scripted_random.h"
@@ -40,7 +41,7 @@ class EnemyTest : public tests::FlowFixture {
     engine->CreateObject("Explosion", [](platform::GameObject& o) {
       auto& pool = o.AddComponent<tarnfell::ExplosionPool>();
       pool.templateObject = platform::Prefab(
-          "Fx", [](platform::GameObject& fx) { fx.AddComponent<tarnfell::ParticleEffect>(); });
+          "Fx", [](platform::GameObject& fx) { fx.AddComponent<platform::ParticleSystem>(); });
       pool.count = 2;
     });
     spawn = &engine->CreateObject("EnemySpawn").AddComponent<EnemySpawn>();

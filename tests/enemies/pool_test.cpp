@@ -4,6 +4,7 @@
 
 #include "game/flow/explosion_pool.h"
 #include "game/flow/pool_hub.h"
+#include "platform/render/particle_system.h"
 #include "tests/flow/flow_fixture.h"
 
 namespace {
@@ -100,7 +101,13 @@ class ExplosionPoolTest : public tests::FlowFixture {
     engine->CreateObject("Explosion", [&](platform::GameObject& o) {
       pool = &o.AddComponent<tarnfell::ExplosionPool>();
       pool->templateObject = platform::Prefab("Fx", [](platform::GameObject& fx) {
-        fx.AddComponent<tarnfell::ParticleEffect>();
+        auto& ps = fx.AddComponent<platform::ParticleSystem>();
+        ps.loop = false;
+        ps.playOnAwake = false;
+        ps.duration = 0.5f;
+        ps.emissionRate = 0;
+        ps.burstCount = 5;
+        ps.startLifetime = 0.5f;
       });
       pool->count = count;
     });
@@ -115,6 +122,9 @@ TEST_F(ExplosionPoolTest, LendsEachCopyForTwoSeconds) {
   std::vector<platform::Handle<platform::GameObject>> shown;
   for (int i = 0; i < 11; ++i) {
     shown.push_back(pool.InstantiateExplosion({float(i), 0, 5}, 2.0f));
+    if (shown.back()) {
+      EXPECT_TRUE(shown.back()->GetComponent<platform::ParticleSystem>()->isPlaying());
+    }
     engine->Step(0.125f);
   }
   for (int i = 0; i < 10; ++i) {
@@ -122,7 +132,6 @@ TEST_F(ExplosionPoolTest, LendsEachCopyForTwoSeconds) {
     EXPECT_TRUE(shown[i]->activeSelf());
     EXPECT_EQ(shown[i]->transform().position(), platform::Vec3(float(i), 0, 5));
     EXPECT_EQ(shown[i]->transform().localScale(), platform::Vec3(2, 2, 2));
-    EXPECT_EQ(shown[i]->GetComponent<tarnfell::ParticleEffect>()->playCount, 1);
   }
   EXPECT_FALSE(shown[10]);
   // The first was lent at 0 s and comes back at 2 s, still active and where
@@ -134,10 +143,11 @@ TEST_F(ExplosionPoolTest, LendsEachCopyForTwoSeconds) {
   EXPECT_EQ(&pool.poolQueue().front()->gameObject(), shown[0].get());
   EXPECT_TRUE(shown[0]->activeSelf());
   EXPECT_EQ(shown[0]->transform().position(), platform::Vec3(0, 0, 5));
+  EXPECT_FALSE(shown[0]->GetComponent<platform::ParticleSystem>()->isPlaying());
   auto again = pool.InstantiateExplosion({9, 9, 9}, 1.0f);
   EXPECT_EQ(again, shown[0]);
   EXPECT_EQ(again->transform().position(), platform::Vec3(9, 9, 9));
-  EXPECT_EQ(again->GetComponent<tarnfell::ParticleEffect>()->playCount, 2);
+  EXPECT_TRUE(again->GetComponent<platform::ParticleSystem>()->isPlaying());
 }
 
 TEST_F(ExplosionPoolTest, APoolOfNoneNeverShowsAnything) {
