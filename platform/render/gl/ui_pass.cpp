@@ -1,0 +1,195 @@
+#include "platform/render/gl/ui_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+
+namespace platform::gl {
+namespace {
+
+constexpr int kFloatsPerVertex = 9;  // x y z u v r g b a
+
+Color TintOf(const Graphic& g) {
+  Color c = g.color;
+  // A control tints the graphic it targets by its state.
+  for (Selectable* s : g.gameObject().GetComponents<Selectable>())
+    if (s->targetGraphic.get() == &g) c = c * s->StateTint();
+  return c;
+}
+
+}  // namespace
+
+UiPass::UiPass(Program& program, TextCache& text, GpuCache& cache, RenderStats& stats)
+    : program_(program), text_(text), cache_(cache), stats_(stats) {
+  GenVertexArrays(1, &vao_);
+  BindVertexArray(vao_);
+  GenBuffers(1, &vbo_);
+  BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  EnableVertexAttribArray(0);
+  VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  EnableVertexAttribArray(1);
+  VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  EnableVertexAttribArray(2);
+  VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  BindVertexArray(0);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  GenTextures(1, &white_);
+  BindTexture(GL_TEXTURE_2D, white_);
+  TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  uTransform_ = program_.Uniform("uTransform");
+  uTexture_ = program_.Uniform("uTexture");
+}
+
+UiPass::~UiPass() {
+  DeleteBuffers(1, &vbo_);
+  DeleteVertexArrays(1, &vao_);
+  DeleteTextures(1, &white_);
+}
+
+void UiPass::SetTransform(const Mat4& m) {
+  program_.Use();
+  UniformMatrix4fv(uTransform_, 1, GL_FALSE, glm::value_ptr(m));
+  Uniform1i(uTexture_, 0);
+}
+
+void UiPass::DrawScreen(const std::vector<UiItem>& items, const Vec2& screen, uint64_t frame) {
+  if (items.empty()) return;
+  Disable(GL_DEPTH_TEST);
+  DepthMask(GL_FALSE);
+  SetTransform(glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f));
+  for (const UiItem& item : items) Item(item, item.canvas->ScaleFactor(screen), frame);
+  Flush();
+}
+
+void UiPass::DrawWorld(const std::vector<UiItem>& items, const Mat4& viewProjection, uint64_t frame) {
+  if (items.empty()) return;
+  Enable(GL_DEPTH_TEST);
+  DepthMask(GL_FALSE);
+  const Canvas* current = nullptr;
+  for (const UiItem& item : items) {
+    if (item.canvas != current) {
+      Flush();
+      current = item.canvas;
+      SetTransform(viewProjection * current->transform().localToWorldMatrix());
+    }
+    Item(item, 1.0f, frame);
+  }
+  Flush();
+  DepthMask(GL_TRUE);
+}
+
+void UiPass::Item(const UiItem& item, float scale, uint64_t frame) {
+  const Graphic& g = *item.graphic;
+  Color c = TintOf(g);
+  c.a *= item.groupAlpha;
+  if (c.a <= 0.001f) return;
+  const Rect& r = item.rect;
+
+  if (auto* text = dynamic_cast<const Text*>(&g)) {
+    const int col = static_cast<int>(text->alignment) % 3, row = static_cast<int>(text->alignment) / 3;
+    const TextAlign align = col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right;
+    const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
+    const TextTexture* t = text_.Get(text->text, px, text->bold, static_cast<int>(r.width), align, frame);
+    if (!t) return;
+    const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    const float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+    const float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+    // Text rows were uploaded top first: v = 0 at the top edge.
+    Quad({std::round(x), std::round(y), w, h}, {0, 1, 1, -1}, c, t->texture);
+    return;
+  }
+  if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
+    const GLuint tex = raw->texture ? cache_.ColorOf(raw->texture->id()) : 0;
+    if (!tex) return;
+    Quad(r, raw->uvRect, c, tex);
+    return;
+  }
+  const auto* image = dynamic_cast<const Image*>(&g);
+  const float fill = image ? image->fill() : 1.0f;
+  if (fill <= 0) return;
+  if (!image || fill >= 1 || image->fillMethod != Image::FillMethod::Radial360) {
+    Rect part = r;
+    Vec4 uv{0, 0, 1, 1};
+    if (image && fill < 1) {
+      const bool fromEnd = image->fillOrigin == 1;
+      if (image->fillMethod == Image::FillMethod::Horizontal) {
+        part.width = r.width * fill;
+        if (fromEnd) part.x = r.x + r.width - part.width;
+      } else {
+        part.height = r.height * fill;
+        if (fromEnd) part.y = r.y + r.height - part.height;
+      }
+    }
+    Quad(part, uv, c, white_);
+    return;
+  }
+  // Radial fill: a fan from the centre, clockwise from the top, clipped to
+  // the rectangle.
+  Bind(white_);
+  const Vec2 centre = r.center();
+  const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+  const int segments = std::max(2, static_cast<int>(std::ceil(64 * fill)));
+  auto edge = [&](float a) {
+    const Vec2 d(std::sin(a), std::cos(a));
+    const float t = std::min(std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e9f,
+                             std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e9f);
+    return centre + d * t;
+  };
+  const float total = fill * 6.2831853f;
+  for (int s = 0; s < segments; ++s) {
+    const Vec2 a = edge(total * static_cast<float>(s) / static_cast<float>(segments));
+    const Vec2 b = edge(total * static_cast<float>(s + 1) / static_cast<float>(segments));
+    Vertex(centre.x, centre.y, 0.5f, 0.5f, c);
+    Vertex(b.x, b.y, 0.5f, 0.5f, c);
+    Vertex(a.x, a.y, 0.5f, 0.5f, c);
+  }
+}
+
+void UiPass::Bind(GLuint texture) {
+  if (texture != texture_) {
+    Flush();
+    texture_ = texture;
+  }
+}
+
+void UiPass::Vertex(float x, float y, float u, float v, const Color& c) {
+  vertices_.insert(vertices_.end(), {x, y, 0.0f, u, v, c.r, c.g, c.b, c.a});
+}
+
+void UiPass::Quad(const Rect& r, const Vec4& uv, const Color& c, GLuint texture) {
+  Bind(texture);
+  const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+  const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.z, v1 = uv.y + uv.w;
+  Vertex(x0, y0, u0, v0, c);
+  Vertex(x1, y0, u1, v0, c);
+  Vertex(x1, y1, u1, v1, c);
+  Vertex(x0, y0, u0, v0, c);
+  Vertex(x1, y1, u1, v1, c);
+  Vertex(x0, y1, u0, v1, c);
+}
+
+void UiPass::Flush() {
+  if (vertices_.empty()) return;
+  ActiveTexture(GL_TEXTURE0);
+  BindTexture(GL_TEXTURE_2D, texture_ ? texture_ : white_);
+  BindVertexArray(vao_);
+  BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+             GL_STREAM_DRAW);
+  DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+  ++stats_.drawCalls;
+  ++stats_.uiBatches;
+  vertices_.clear();
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,33 @@
+#pragma once
+// The windowed frame loop: real time, variable frames, the engine's fixed
+// physics step inside them, a swap (paced by vsync) after each.
+//
+// Each frame's time is the real time since the previous one, clamped to
+// maxFrameTime so a stall does not jump the game (the first frame takes
+// 1/60 s). The loop ends when the engine's quit is requested (the window's
+// close button and Escape request it), or after `frames` frames when that
+// is above 0; with a screenshot path the last frame is written as a PNG
+// before it is shown.
+
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/window/window.h"
+
+namespace platform {
+
+struct RealtimeOptions {
+  int frames = 0;             // 0: until quit
+  std::string screenshot;     // PNG path for the last frame, or empty
+  float maxFrameTime = 0.25f;
+};
+
+struct RealtimeResult {
+  int frames = 0;
+  bool screenshotWritten = false;
+  std::string error;          // why the screenshot failed
+};
+
+RealtimeResult RunRealtime(Engine& engine, Window& window, const RealtimeOptions& options);
+
+}  // namespace platform
