@@ -1,0 +1,30 @@
+#pragma once
+// One legacy record: a short text a game attaches to one token of a player.
+
+#include <string>
+
+#include "sdk/kelto_enums.h"
+
+namespace KeltoEntities {
+
+struct KeltoLegacyRecord {
+  KeltoEnums::LegacyRecordTypeEnum legacyRecordType = KeltoEnums::LegacyRecordTypeEnum::System;
+  std::string assetId;      // the token id in decimal
+  std::string gameAddress;  // the game id the record belongs to
+  std::string timestamp;    // as the service returns it; empty for records built here
+  std::string data;         // the record text, decoded
+
+  KeltoLegacyRecord() = default;
+  // Note the order: data comes before timestamp.
+  KeltoLegacyRecord(KeltoEnums::LegacyRecordTypeEnum legacyType, std::string itemId, std::string gameAddress_,
+                    std::string data_, std::string timestamp_ = "")
+      : legacyRecordType(legacyType),
+        assetId(std::move(itemId)),
+        gameAddress(std::move(gameAddress_)),
+        timestamp(std::move(timestamp_)),
+        data(std::move(data_)) {}
+
+  bool operator==(const KeltoLegacyRecord&) const = default;
+};
+
+}  // namespace KeltoEntities

@@ -1,0 +1,46 @@
+#pragma once
+// Legacy records: reads every record of one asset page by page, and adds
+// records, through the legacy records REST service.
+//
+// Both operations start a routine on this component and return at once;
+// the callbacks run on the main thread in a later frame. A read calls
+// onSuccess once with all pages in the service's order, or onFailure once
+// when a page fails: a failed request, an answer that is not a read
+// response, or a page that brings no new records while fewer than "total"
+// have arrived (which would otherwise ask for the same page without end).
+// Every failure also logs an error line.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "sdk/services/kelto_legacy_record.h"
+
+namespace KeltoServices {
+
+class KeltoLegacyService : public platform::Component {
+ public:
+  using RecordsCallback = std::function<void(std::vector<KeltoEntities::KeltoLegacyRecord>)>;
+  using SuccessCallback = std::function<void()>;
+  using FailureCallback = std::function<void(const std::string&)>;
+
+  // The page size of every read.
+  int32_t requestLimit = 20;
+
+  void GetAssetLegacy(std::string assetId, std::string assetType, std::string gameAddress, std::string publicKey,
+                      RecordsCallback onSuccess, FailureCallback onFailure = {});
+  // Stores `legacy` (its asset id, game address and data; type and timestamp
+  // are not sent) for the player of `publicKey`.
+  void AddAssetLegacy(KeltoEntities::KeltoLegacyRecord legacy, std::string assetType, std::string publicKey,
+                      SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
+
+ private:
+  platform::Routine ReadPages(std::string assetId, std::string assetType, std::string gameAddress,
+                              std::string playerAddress, RecordsCallback onSuccess, FailureCallback onFailure);
+  platform::Routine Add(KeltoEntities::KeltoLegacyRecord legacy, std::string assetType, std::string playerAddress,
+                        SuccessCallback onSuccess, FailureCallback onFailure);
+};
+
+}  // namespace KeltoServices
