@@ -10,7 +10,11 @@ KeltoCore::KeltoCore(std::string gameId, bool enableDebug)
   platform::Engine& engine = platform::Engine::Current();
   platform::GameObject& services = engine.CreateObject("KeltoServices");
   // Order matters: each component does its creation-time work as it is added.
+  _legacyService = &services.AddComponent<KeltoLegacyService>();
+  _analytics = &services.AddComponent<KeltoAnalytics>();
   _auth = &services.AddComponent<KeltoAuth>();
+  _smartContract = &services.AddComponent<KeltoSmartContractManager>();
+  _debug = &services.AddComponent<KeltoDebug>();
   engine.DontDestroyOnLoad(services);
   _servicesObject = &services;
 }
@@ -27,7 +31,7 @@ void KeltoCore::CompleteLogin(const KeltoEntities::KeltoUser& user, const UserCa
 void KeltoCore::RecordAction(KeltoEnums::KeltoServicesAction action,
                              const std::optional<KeltoEntities::KeltoUser>& user) {
   if (!user) return;
-  (void)action;
+  if (KeltoAnalytics* analytics = _analytics.get()) analytics->RecordAction(action, _gameId, *user, user->Email);
 }
 
 void KeltoCore::AuthenticateCurrentUser(UserCallback onComplete, FailureCallback /*onFailure*/) {

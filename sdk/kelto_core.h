@@ -19,7 +19,11 @@
 #include "platform/engine/handle.h"
 #include "sdk/auth/kelto_auth.h"
 #include "sdk/auth/kelto_user.h"
+#include "sdk/contracts/kelto_smart_contract_manager.h"
 #include "sdk/kelto_enums.h"
+#include "sdk/services/kelto_analytics.h"
+#include "sdk/services/kelto_debug.h"
+#include "sdk/services/kelto_legacy_service.h"
 
 namespace KeltoServices {
 
@@ -46,11 +50,48 @@ class KeltoCore {
   // Does nothing to a pending browser login.
   void CancelAuthentication();
 
+  // ---- Assets ----
+  template <class T>
+  using RecordList = std::vector<std::shared_ptr<T>>;
+  template <class T>
+  using ListCallback = std::function<void(RecordList<T>&)>;
+  using LegacyListCallback = std::function<void(std::vector<KeltoEntities::KeltoLegacyRecord>)>;
+  using LegacyCallback = std::function<void(const KeltoEntities::KeltoLegacyRecord&)>;
+
+  // Every avatar (item) token that `user`'s address owns, decoded into T
+  // through `filter`, in owner-index order; with the debug flag set the list
+  // first passes through the asset overrides. onComplete receives the list
+  // object; a failed fetch logs and calls onFailure (when given) instead.
+  // Records the action avatars_requested (items_requested) for CurrentUser
+  // as soon as the fetch has started.
+  template <class T>
+  void GetUserAvatars(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
+                      ListCallback<T> onComplete, FailureCallback onFailure = {});
+  template <class T>
+  void GetUserItems(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
+                    ListCallback<T> onComplete, FailureCallback onFailure = {});
+  // All legacy records of a record that a fetch of this facade returned,
+  // for CurrentUser; an empty `gameId` stands for the facade's own. An
+  // unknown asset logs "Asset ID was not found!"; that, no logged-in user,
+  // or a failed read reach onFailure when it is given.
+  void GetLegacyRecords(const std::shared_ptr<const void>& asset, KeltoEnums::KeltoAssetType assetType,
+                        LegacyListCallback onSuccess, std::string gameId = "", FailureCallback onFailure = {});
+  // Stores an Achievement record with `data` for a fetched record and
+  // CurrentUser; logs "Legacy record created" and calls onSuccess with it.
+  void AddLegacyRecord(const std::shared_ptr<const void>& asset, KeltoEnums::KeltoAssetType assetType,
+                       std::string data, LegacyCallback onSuccess = {}, FailureCallback onFailure = {});
+  // The token id of a fetched record in decimal, or "-1".
+  std::string GetAssetId(const std::shared_ptr<const void>& asset) const;
+
   const std::string& gameId() const { return _gameId; }
   bool debugEnabled() const { return _debugEnabled; }
   // The services object and its components; empty once the engine is gone.
   platform::GameObject* servicesObject() const { return _servicesObject.get(); }
   KeltoAuth* auth() const { return _auth.get(); }
+  KeltoLegacyService* legacyService() const { return _legacyService.get(); }
+  KeltoAnalytics* analytics() const { return _analytics.get(); }
+  KeltoSmartContractManager* smartContract() const { return _smartContract.get(); }
+  KeltoDebug* debug() const { return _debug.get(); }
 
  private:
   // The login completion both login operations share.
@@ -61,10 +102,65 @@ class KeltoCore {
 
   // Callbacks held by components check it: the facade may die first.
   std::shared_ptr<int> _life = std::make_shared<int>(0);
+  template <class T>
+  void FetchAssets(bool avatars, const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
+                   ListCallback<T> onComplete, FailureCallback onFailure);
+
+  platform::Handle<KeltoLegacyService> _legacyService;
   platform::Handle<KeltoAuth> _auth;
+  platform::Handle<KeltoSmartContractManager> _smartContract;
+  platform::Handle<KeltoAnalytics> _analytics;
+  platform::Handle<KeltoDebug> _debug;
   platform::Handle<platform::GameObject> _servicesObject;
   std::string _gameId;
   bool _debugEnabled;
 };
+
+template <class T>
+void KeltoCore::GetUserAvatars(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
+                               ListCallback<T> onComplete, FailureCallback onFailure) {
+  FetchAssets<T>(true, user, filter, std::move(onComplete), std::move(onFailure));
+}
+
+template <class T>
+void KeltoCore::GetUserItems(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
+                             ListCallback<T> onComplete, FailureCallback onFailure) {
+  FetchAssets<T>(false, user, filter, std::move(onComplete), std::move(onFailure));
+}
+
+template <class T>
+void KeltoCore::FetchAssets(bool avatars, const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
+                            ListCallback<T> onComplete, FailureCallback onFailure) {
+  KeltoSmartContractManager* contract = _smartContract.get();
+  if (!contract) {
+    platform::Log::Error("KeltoCore- the services object is gone; no fetch started");
+    if (onFailure) onFailure("the services object is gone");
+    return;
+  }
+  std::weak_ptr<int> life = _life;
+  auto done = [this, life, avatars, user, filter, onComplete](std::shared_ptr<RecordList<T>> list) {
+    if (life.expired()) return;
+    KeltoDebug* debug = _debug.get();
+    KeltoSmartContractManager* contract = _smartContract.get();
+    if (!_debugEnabled || !debug || !contract) {
+      if (onComplete) onComplete(*list);
+      return;
+    }
+    auto finish = [life, list, onComplete] {
+      if (!life.expired() && onComplete) onComplete(*list);
+    };
+    if (avatars)
+      debug->OverrideAvatars<T>(list, user, filter, *contract, finish);
+    else
+      debug->OverrideItems<T>(list, user, filter, *contract, finish);
+  };
+  if (avatars)
+    contract->GetAvatars<T>(user, filter, done, onFailure);
+  else
+    contract->GetItems<T>(user, filter, done, onFailure);
+  RecordAction(avatars ? KeltoEnums::KeltoServicesAction::avatars_requested
+                       : KeltoEnums::KeltoServicesAction::items_requested,
+               CurrentUser);
+}
 
 }  // namespace KeltoServices

@@ -32,9 +32,10 @@ class KeltoSmartContractManager : public platform::Component {
  public:
   template <class T>
   using Records = std::vector<std::shared_ptr<T>>;
-  // Receives the list object itself; callers may change it in place.
+  // Receives the list object itself, shared; callers may change it in place
+  // and keep it past the call.
   template <class T>
-  using ListCallback = std::function<void(Records<T>&)>;
+  using ListCallback = std::function<void(std::shared_ptr<Records<T>>)>;
   template <class T>
   using RecordCallback = std::function<void(std::shared_ptr<T>)>;
   using FailureCallback = std::function<void(const std::string&)>;

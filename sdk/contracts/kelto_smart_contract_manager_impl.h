@@ -99,7 +99,7 @@ platform::Routine KeltoSmartContractManager::ReadAll(Contract contract, std::str
     if (!record) co_return Fail(what, error, onFailure);
     list->push_back(std::move(record));
   }
-  if (onComplete) onComplete(*list);
+  if (onComplete) onComplete(std::move(list));
 }
 
 template <class T>

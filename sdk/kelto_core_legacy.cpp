@@ -1,0 +1,71 @@
+// The facade's legacy record and asset id operations.
+
+#include "platform/ethereum/uint256.h"
+#include "platform/log/log.h"
+#include "sdk/kelto_core.h"
+
+namespace KeltoServices {
+
+std::string KeltoCore::GetAssetId(const std::shared_ptr<const void>& asset) const {
+  const KeltoSmartContractManager* contract = _smartContract.get();
+  const auto id = contract ? contract->GetAssetId(asset) : std::nullopt;
+  return id ? platform::eth::ToDecimal(*id) : "-1";
+}
+
+void KeltoCore::GetLegacyRecords(const std::shared_ptr<const void>& asset, KeltoEnums::KeltoAssetType assetType,
+                                 LegacyListCallback onSuccess, std::string gameId, FailureCallback onFailure) {
+  const std::string assetId = GetAssetId(asset);
+  if (assetId == "-1") {
+    platform::Log::Error("Asset ID was not found!");
+    if (onFailure) onFailure("Asset ID was not found!");
+    return;
+  }
+  KeltoLegacyService* legacy = _legacyService.get();
+  if (!CurrentUser || !legacy) {
+    const std::string why = !CurrentUser ? "no user is logged in" : "the services object is gone";
+    platform::Log::Error("KeltoCore- Legacy records not read: " + why);
+    if (onFailure) onFailure(why);
+    return;
+  }
+  if (gameId.empty()) gameId = _gameId;
+  std::weak_ptr<int> life = _life;
+  legacy->GetAssetLegacy(
+      assetId, std::string(KeltoEnums::ToString(assetType)), gameId, CurrentUser->PublicKey,
+      [this, life, onSuccess](std::vector<KeltoEntities::KeltoLegacyRecord> records) {
+        if (life.expired()) return;
+        if (onSuccess) onSuccess(std::move(records));
+        RecordAction(KeltoEnums::KeltoServicesAction::legacy_requested, CurrentUser);
+      },
+      onFailure);
+}
+
+void KeltoCore::AddLegacyRecord(const std::shared_ptr<const void>& asset, KeltoEnums::KeltoAssetType assetType,
+                                std::string data, LegacyCallback onSuccess, FailureCallback onFailure) {
+  const std::string assetId = GetAssetId(asset);
+  if (assetId == "-1") {
+    platform::Log::Error("Asset ID was not found!");
+    if (onFailure) onFailure("Asset ID was not found!");
+    return;
+  }
+  KeltoLegacyService* legacy = _legacyService.get();
+  if (!CurrentUser || !legacy) {
+    const std::string why = !CurrentUser ? "no user is logged in" : "the services object is gone";
+    platform::Log::Error("KeltoCore- Legacy record not added: " + why);
+    if (onFailure) onFailure(why);
+    return;
+  }
+  KeltoEntities::KeltoLegacyRecord record(KeltoEnums::LegacyRecordTypeEnum::Achievement, assetId, _gameId,
+                                          std::move(data), "");
+  std::weak_ptr<int> life = _life;
+  legacy->AddAssetLegacy(
+      record, std::string(KeltoEnums::ToString(assetType)), CurrentUser->PublicKey,
+      [this, life, record, onSuccess] {
+        if (life.expired()) return;
+        platform::Log::Info("Legacy record created");
+        if (onSuccess) onSuccess(record);
+        RecordAction(KeltoEnums::KeltoServicesAction::legacy_requested, CurrentUser);
+      },
+      onFailure);
+}
+
+}  // namespace KeltoServices
