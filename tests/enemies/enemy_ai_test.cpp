@@ -158,7 +158,7 @@ TEST_F(EnemyTest, EndOfTheLevelReachesEnabledEnemiesOnly) {
   Probe& on = MakeEnemy();
   Probe& off = MakeEnemy();
   off.SetEnabled(false);
-  tests::ScopedRandom random;
+  tests::flow::ScopedDraws random;
   panel.manager->GameOver();
   EXPECT_EQ(on.endGames, 1);
   EXPECT_EQ(off.endGames, 0);
@@ -176,7 +176,7 @@ TEST_F(EnemyTest, DropChanceIsInTenths) {
     e.toDrop = {platform::Prefab("PowerUp", [](platform::GameObject&) {})};
     e.offset = {0, 2, 0};
     e.transform().SetPosition({5, 0, 7});
-    tests::ScopedRandom random;
+    tests::flow::ScopedDraws random;
     for (uint32_t r = 0; r < 10; ++r) random->words.push_back(r);
     int drops = 0;
     for (int i = 0; i < 10; ++i) {

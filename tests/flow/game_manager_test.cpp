@@ -12,7 +12,7 @@
 namespace {
 
 using tarnfell::GameManager;
-using tests::ScriptedRandom;
+using tests::flow::ScriptedDraws;
 
 class GameManagerTest : public tests::FlowFixture {
  protected:
@@ -61,8 +61,9 @@ TEST_F(GameManagerTest, RewardTable) {
     coinRaises.clear();
     platform::Settings().SetInt("Coin", 1000);
     platform::Settings().SetInt("", 4);
-    tests::ScopedRandom random;
-    random->units.push_back(ScriptedRandom::UnitFor(0.1f, 2.0f, c.r));
+    const float u = ScriptedDraws::UnitFor(0.1f, 2.0f, c.r);
+    tests::flow::ScopedDraws random;
+    random->units.push_back(u);
 
     auto panel = tests::MakeEndPanel(*engine);
     GameManager& gm = *panel.manager;
@@ -89,8 +90,9 @@ TEST_F(GameManagerTest, RewardTable) {
 }
 
 TEST_F(GameManagerTest, SecondWinChangesNothing) {
-  tests::ScopedRandom random;
-  random->units = {ScriptedRandom::UnitFor(0.1f, 2.0f, 1.0f), 1.0f};
+  const float u = ScriptedDraws::UnitFor(0.1f, 2.0f, 1.0f);
+  tests::flow::ScopedDraws random;
+  random->units = {u, 1.0f};
   auto panel = tests::MakeEndPanel(*engine);
   Run(1);
   GameManager::endCoin = 100;
@@ -111,7 +113,7 @@ TEST_F(GameManagerTest, SecondWinChangesNothing) {
 }
 
 TEST_F(GameManagerTest, SecondLossChangesNothing) {
-  tests::ScopedRandom random;
+  tests::flow::ScopedDraws random;
   random->units = {0.5f, 0.5f};
   auto panel = tests::MakeEndPanel(*engine);
   Run(1);

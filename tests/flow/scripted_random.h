@@ -1,5 +1,6 @@
 #pragma once
 // A random source whose draws the test chooses, installed for a scope.
+// Compute UnitFor before installing one: it swaps the source while probing.
 
 #include <cmath>
 #include <deque>
@@ -8,9 +9,9 @@
 
 #include "platform/engine/random.h"
 
-namespace tests {
+namespace tests::flow {
 
-class ScriptedRandom : public platform::RandomSource {
+class ScriptedDraws : public platform::RandomSource {
  public:
   // Raw 32-bit draws: an integer drawn with Range(a, b) from v < 2^32 - (2^32 mod span)
   // comes out as a + v mod span.
@@ -31,25 +32,33 @@ class ScriptedRandom : public platform::RandomSource {
     return v;
   }
 
-  // A unit draw u for which Random::Range(a, b) gives exactly `target`.
+  // A unit draw u for which Random::Range(a, b) gives exactly `target`,
+  // found by asking Range itself, so that its rounding is the one matched.
   static float UnitFor(float a, float b, float target) {
+    auto probe = std::make_shared<ScriptedDraws>();
+    platform::Random::SetSource(probe);
     float u = (target - a) / (b - a);
-    for (int i = 0; i < 64 && a + (b - a) * u != target; ++i)
-      u = std::nextafter(u, a + (b - a) * u < target ? 2.0f : -1.0f);
+    for (int i = 0; i < 256; ++i) {
+      probe->units = {u};
+      const float got = platform::Random::Range(a, b);
+      if (got == target) break;
+      u = std::nextafter(u, got < target ? 2.0f : -1.0f);
+    }
+    platform::Random::SetSource(nullptr);
     return u;
   }
 };
 
-// Puts a ScriptedRandom in place for its lifetime.
-class ScopedRandom {
+// Puts a ScriptedDraws in place for its lifetime.
+class ScopedDraws {
  public:
-  ScopedRandom() : source_(std::make_shared<ScriptedRandom>()) { platform::Random::SetSource(source_); }
-  ~ScopedRandom() { platform::Random::SetSource(nullptr); }
-  ScriptedRandom& operator*() const { return *source_; }
-  ScriptedRandom* operator->() const { return source_.get(); }
+  ScopedDraws() : source_(std::make_shared<ScriptedDraws>()) { platform::Random::SetSource(source_); }
+  ~ScopedDraws() { platform::Random::SetSource(nullptr); }
+  ScriptedDraws& operator*() const { return *source_; }
+  ScriptedDraws* operator->() const { return source_.get(); }
 
  private:
-  std::shared_ptr<ScriptedRandom> source_;
+  std::shared_ptr<ScriptedDraws> source_;
 };
 
-}  // namespace tests
+}  // namespace tests::flow

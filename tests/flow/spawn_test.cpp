@@ -204,7 +204,7 @@ TEST_F(SpawnTest, LanesRunFromMinusHalfAroundTheSpawnPoint) {
 }
 
 TEST_F(SpawnTest, SpawnedEnemiesStandOnTheDrawnLanes) {
-  tests::ScopedRandom random;
+  tests::flow::ScopedDraws random;
   random->words = {2, 0, 1};
   MakeLevel(OneGroup({EnemyType::Boat, EnemyType::Boat, EnemyType::Boat}, 1, 1));
   Run(12);
@@ -218,7 +218,7 @@ TEST_F(SpawnTest, SpawnedEnemiesStandOnTheDrawnLanes) {
 }
 
 TEST_F(SpawnTest, PointsAreLentAndClaimsCounted) {
-  tests::ScopedRandom random;
+  tests::flow::ScopedDraws random;
   EnemySpawn& spawn = MakeLevel(LevelData{});
   for (const char* n : {"P0", "P1", "P2"}) spawn.toFollowPoints.push_back(engine->CreateObject(n));
   for (const char* n : {"D0", "D1", "D2"}) spawn.toFollowDangerPoints.push_back(engine->CreateObject(n));
