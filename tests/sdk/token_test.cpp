@@ -1,0 +1,134 @@
+// Id tokens signed by jose (tests/sdk/node/fixtures.cjs), checked by our
+// verifier against a key set served on loopback.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "sdk/auth/convert.h"
+#include "sdk/auth/kelto_auth.h"
+#include "sdk/auth/player_address.h"
+#include "sdk/auth/token_verifier.h"
+#include "tests/common/scratch.h"
+#include "tests/sdk/sdk_test_support.h"
+
+namespace {
+
+using KeltoServices::KeltoAuth;
+using KeltoServices::TokenVerifier;
+using nlohmann::json;
+
+constexpr const char* kIssuer = "https://issuer.tarnfell.test";
+
+class TokenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixtures_ = &sdktest::NodeFixtures(kIssuer);
+    ASSERT_FALSE(fixtures_->is_null());
+    jwks_ = (*fixtures_)["jwks"].dump();
+    server_ = std::make_unique<sdktest::TestServer>([this](const sdktest::TestServer::Seen&) {
+      std::lock_guard lock(mutex_);
+      return sdktest::TestServer::Reply{200, jwks_};
+    });
+    verifier().ClearCache();
+    verifier().SetIssuer(kIssuer, server_->Url("/.well-known/jwks.json"));
+    auth_ = &engine_.CreateObject("KeltoServices").AddComponent<KeltoAuth>();
+  }
+  void TearDown() override { verifier().SetIssuer(std::nullopt, std::nullopt); }
+
+  static TokenVerifier& verifier() { return TokenVerifier::Shared(); }
+  std::string Token(const char* name) const { return (*fixtures_)["tokens"][name]; }
+  void ServeKeys(const json& keys) {
+    std::lock_guard lock(mutex_);
+    jwks_ = json{{"keys", keys}}.dump();
+  }
+
+  const json* fixtures_ = nullptr;
+  std::mutex mutex_;
+  std::string jwks_;
+  std::unique_ptr<sdktest::TestServer> server_;
+  platform::Engine engine_;
+  KeltoAuth* auth_ = nullptr;
+};
+
+TEST_F(TokenTest, SignedTokensGiveTheUser) {
+  const json& u = (*fixtures_)["user"];
+  const KeltoEntities::KeltoUser want(u["name"], u["email"], u["profileImageUrl"], u["publicKey"]);
+  for (const char* name : {"es256", "rs256", "mixedCase", "expiredInLeeway", "noKid", "twoWallets"}) {
+    std::string why;
+    const auto user = auth_->HandleToken(Token(name), &why);
+    ASSERT_TRUE(user) << name << ": " << why;
+    EXPECT_EQ(*user, want) << name;
+  }
+}
+
+TEST_F(TokenTest, AttacksOfRfc8725GiveNoUser) {
+  for (const auto& [name, token] : (*fixtures_)["attacks"].items()) {
+    std::string why;
+    EXPECT_FALSE(auth_->HandleToken(token.get<std::string>(), &why)) << name;
+    EXPECT_FALSE(why.empty()) << name;
+  }
+  for (const char* junk : {"", ".", "..", "a.b.c", "e30.e30.", "not a token"})
+    EXPECT_FALSE(auth_->HandleToken(junk)) << junk;
+}
+
+TEST_F(TokenTest, VerifiedPayloadWithoutWalletRaises) {
+  EXPECT_THROW(auth_->HandleToken(Token("noWallet")), KeltoServices::TokenPayloadError);
+}
+
+TEST_F(TokenTest, KeySetIsCachedAndFetchedAgainForAnUnknownKey) {
+  const json keys = (*fixtures_)["jwks"]["keys"];
+  ServeKeys(json::array({keys[0]}));  // the ES256 key only
+  ASSERT_TRUE(auth_->HandleToken(Token("es256")));
+  ASSERT_TRUE(auth_->HandleToken(Token("es256")));
+  EXPECT_EQ(server_->requestCount(), 1);
+  // The issuer rotates in its RSA key: one more fetch finds it.
+  ServeKeys(keys);
+  EXPECT_TRUE(auth_->HandleToken(Token("rs256")));
+  EXPECT_EQ(server_->requestCount(), 2);
+  // A key nobody has costs one fetch per token, and still no user.
+  EXPECT_FALSE(auth_->HandleToken((*fixtures_)["attacks"]["unknownKey"].get<std::string>()));
+  EXPECT_EQ(server_->requestCount(), 3);
+}
+
+TEST_F(TokenTest, UnreachableKeySetGivesNoUser) {
+  verifier().SetIssuer(kIssuer, "http://127.0.0.1:" + std::to_string(sdktest::FreePort()) + "/jwks.json");
+  std::string why;
+  EXPECT_FALSE(auth_->HandleToken(Token("es256"), &why));
+  EXPECT_NE(why.find("cannot fetch the key set"), std::string::npos) << why;
+}
+
+TEST_F(TokenTest, ExpiryAndNotBeforeHonourSixtySecondsOfLeeway) {
+  // exp = now + 3600 in the fixtures: a clock past it by less than the leeway accepts.
+  const int64_t now = std::time(nullptr);
+  for (const auto& [offset, accepted] : std::vector<std::pair<int64_t, bool>>{
+           {0, true}, {3600 + 30, true}, {3600 + 61, false}, {3600 + 7200, false}}) {
+    verifier().SetClock([=] { return now + offset; });
+    EXPECT_EQ(auth_->HandleToken(Token("es256")).has_value(), accepted) << offset;
+  }
+  verifier().SetClock([=] { return now + 3600 - 30; });  // nbf of now + 3600 is 30 s away
+  EXPECT_TRUE(auth_->HandleToken((*fixtures_)["attacks"]["notYetValid"].get<std::string>()));
+  verifier().SetClock(nullptr);
+  verifier().SetClock([] { return int64_t(std::time(nullptr)); });
+}
+
+TEST(PlayerAddress, MatchesEthersForRandomKeysInBothForms) {
+  const json& f = sdktest::NodeFixtures(kIssuer);
+  ASSERT_FALSE(f.is_null());
+  ASSERT_GE(f["addresses"].size(), 20u);
+  for (const auto& a : f["addresses"]) {
+    const std::string want = a["address"];
+    EXPECT_EQ(KeltoUtils::PlayerAddress(a["compressed"].get<std::string>()), want);
+    EXPECT_EQ(KeltoUtils::PlayerAddress(a["uncompressed"].get<std::string>()), want);
+    EXPECT_EQ(KeltoUtils::PlayerAddress("0x" + a["compressed"].get<std::string>()), want);
+  }
+  EXPECT_EQ(KeltoUtils::PlayerAddress(f["user"]["publicKey"].get<std::string>()), f["user"]["address"]);
+}
+
+TEST(PlayerAddress, RejectsWhatIsNotAPublicKey) {
+  for (const std::string& bad : {std::string(), std::string("02"), std::string("0211"), std::string("zz"), std::string(66, 'f')})
+    EXPECT_THROW(KeltoUtils::PlayerAddress(bad), KeltoUtils::FormatError) << bad;
+  // x = 0 is not on the curve.
+  EXPECT_THROW(KeltoUtils::PlayerAddress("02" + std::string(64, '0')), KeltoUtils::FormatError);
+}
+
+}  // namespace
