@@ -1,0 +1,50 @@
+#pragma once
+// Test support: the development stack started as a child process on
+// ephemeral ports, and stopped (with bounded waits) when the object goes.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace integration {
+
+class DevStack {
+ public:
+  // Starts the parts named (node, legacy, analytics, identity) and waits, at
+  // most `readySeconds`, until they are ready. Throws std::runtime_error with
+  // the stack's output when it does not come up.
+  explicit DevStack(const std::vector<std::string>& parts, double readySeconds = 150);
+  ~DevStack();
+  DevStack(const DevStack&) = delete;
+  DevStack& operator=(const DevStack&) = delete;
+
+  // The kelto config file the stack wrote (ServicesEnv keys).
+  const std::filesystem::path& configFile() const { return config_; }
+  const nlohmann::json& config() const { return configJson_; }
+  // Ports, contracts and players with their token ids, DNAs and values.
+  const nlohmann::json& info() const { return info_; }
+  const nlohmann::json& Player(const std::string& id) const;
+
+ private:
+  std::filesystem::path dir_, config_, infoFile_, log_;
+  nlohmann::json configJson_, info_;
+  pid_t pid_ = -1;
+  int stdinFd_ = -1;
+};
+
+// The folder of the source tree (devstack/, assets/).
+std::filesystem::path SourceDir();
+
+// A blocking HTTP request for test set-up and checks (not the SDK's path).
+struct HttpAnswer {
+  long status = 0;
+  std::string body;
+};
+HttpAnswer HttpRequest(const std::string& method, const std::string& url, const std::string& body = "",
+                       const std::string& contentType = "application/json");
+
+}  // namespace integration
