@@ -1,64 +1,104 @@
 // tarnfell: the game's program. Headless it runs a fixed number of
-// deterministic frames and prints what happened.
+// deterministic frames and prints what happened; with a window it runs in
+// real time until closed (or for --frames frames), optionally writing the
+// last frame as a PNG.
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "game/scenes/scenes.h"
+#include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
+#include "platform/input/input.h"
+#include "platform/input/screen.h"
 #include "platform/log/log.h"
 #include "platform/settings/data_folder.h"
 #include "platform/settings/settings.h"
-
-namespace {
-
-// Until the game's scenes exist: a scene that exercises the engine.
-class Spinner : public platform::Component {
- public:
-  int frames = 0;
-  void Update() override {
-    ++frames;
-    transform().Rotate({0, 90.0f * platform::Time::deltaTime(), 0});
-  }
-};
-
-void RegisterScenes(platform::Engine& engine) {
-  engine.RegisterScene("sandbox", [](platform::Engine& e) {
-    e.CreateObject("Spinner", [](platform::GameObject& o) { o.AddComponent<Spinner>(); });
-  });
-}
-
-}  // namespace
+#include "platform/ui/ui_input.h"
+#include "platform/window/realtime_loop.h"
+#include "platform/window/render_system.h"
+#include "platform/window/window.h"
+#include "tools/tarnfell/demo_scene.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Tarnfell: man the gun, clear the level."};
-  bool headless = false;
-  int frames = 600;
+  bool headless = false, windowed = false;
+  int frames = 600, width = 1280, height = 720;
   uint64_t seed = 1;
-  std::string dataDir, scene = "sandbox";
-  app.add_flag("--headless", headless, "Run without a window, at a fixed frame time");
-  app.add_option("--frames", frames, "Frames to run before exiting")->check(CLI::NonNegativeNumber);
+  std::string dataDir, scene, screenshot;
+  app.add_flag("--headless", headless, "Run without a window, at a fixed frame time (the default)");
+  app.add_flag("--window", windowed, "Open a window and run in real time until it is closed");
+  app.add_option("--frames", frames, "Frames to run before exiting (headless default 600)")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--seed", seed, "Seed of the random source");
   app.add_option("--data-dir", dataDir, "Folder of the settings store and saved data");
-  app.add_option("--scene", scene, "Scene to open");
+  app.add_option("--scene", scene, "Scene to open (default: Main, or demo without the game)");
+  app.add_option("--screenshot", screenshot, "Write the last frame as a PNG file, then exit (implies --window)");
+  app.add_option("--width", width, "Window width in pixels")->check(CLI::Range(16, 16384));
+  app.add_option("--height", height, "Window height in pixels")->check(CLI::Range(16, 16384));
   CLI11_PARSE(app, argc, argv);
+  if (headless && (windowed || !screenshot.empty())) {
+    std::cerr << "tarnfell: --headless cannot be combined with --window or --screenshot\n";
+    return 2;
+  }
+  windowed = windowed || !screenshot.empty();
+  // A windowed run lasts until closed unless told otherwise.
+  if (windowed && app.count("--frames") == 0) frames = screenshot.empty() ? 0 : 60;
 
   if (!dataDir.empty()) platform::SetDataFolder(dataDir);
   platform::Random::InitState(seed);
+  platform::Screen::SetSize(width, height);
 
   platform::Engine engine;
-  RegisterScenes(engine);
+  tarnfell::RegisterDemoScenes(engine);
   tarnfell::RegisterGameScenes(engine);
+  if (scene.empty()) scene = engine.HasScene("Main") ? "Main" : "demo";
   if (!engine.HasScene(scene)) {
     std::cerr << "tarnfell: no scene named \"" << scene << "\"\n";
     return 2;
   }
+
+  platform::InputSystem input(engine);
+  platform::UiInput ui(engine);
+  std::unique_ptr<platform::Window> window;
+  if (windowed) {
+    platform::WindowOptions wo;
+    wo.width = width;
+    wo.height = height;
+    std::string error;
+    window = platform::Window::Open(wo, &error);
+    if (!window) {
+      std::cerr << "tarnfell: cannot open a window: " << error << "\n";
+      return 1;
+    }
+    input.AddSource(window.get());
+  }
+  platform::AudioSystem audio(engine, windowed ? platform::AudioSystem::Mode::Device
+                                               : platform::AudioSystem::Mode::Silent);
+  std::unique_ptr<platform::RenderSystem> render;
+  if (window) render = std::make_unique<platform::RenderSystem>(engine, *window);
+
   engine.LoadScene(scene);
-  engine.RunFrames(frames, 1.0f / 60.0f);
-  std::cout << "scene " << scene << ": " << engine.frameCount() << " frames, "
-            << engine.time() << " s of game time, " << engine.objectCount() << " objects\n";
+  int ran = 0;
+  if (window) {
+    platform::RealtimeOptions ro;
+    ro.frames = frames;
+    ro.screenshot = screenshot;
+    const platform::RealtimeResult r = platform::RunRealtime(engine, *window, ro);
+    ran = r.frames;
+    if (!screenshot.empty() && !r.screenshotWritten) {
+      std::cerr << "tarnfell: screenshot not written: " << (r.error.empty() ? "quit before the last frame" : r.error)
+                << "\n";
+      return 1;
+    }
+  } else {
+    for (; ran < frames && !engine.quitRequested(); ++ran) engine.Step(1.0f / 60.0f);
+  }
+  std::cout << "scene " << scene << ": " << ran << " frames, " << engine.time() << " s of game time, "
+            << engine.objectCount() << " objects\n";
+  if (!screenshot.empty()) std::cout << "screenshot: " << screenshot << "\n";
   return 0;
 }

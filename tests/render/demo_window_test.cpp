@@ -1,0 +1,217 @@
+// The demo in a real window under Xvfb with Mesa's software renderer: one
+// screenshot, checked pixel by pixel against where the scene says things
+// are. And the same scene headless, with no display at all.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/input/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/png.h"
+#include "platform/render/post_process_volume.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/common/scratch.h"
+#include "tools/tarnfell/demo_scene.h"
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 960, kHeight = 540;
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+// Runs a shell command line built only from our own paths and constants.
+RunResult Shell(const std::string& command) {
+  RunResult r;
+  std::string line = command + " 2>&1";
+  FILE* p = popen(line.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) r.output += buf;
+  r.status = pclose(p);
+  return r;
+}
+
+// Where the build put the program and where this test's files are; fixed at
+// build time so the test does not depend on the runner's environment.
+fs::path Tarnfell() { return TF_TARNFELL_PROGRAM; }
+fs::path TestFile(const char* name) { return fs::path(TF_RENDER_TEST_DIR) / name; }
+
+std::string Quote(const fs::path& p) {
+  std::string q(1, '\'');
+  q.append(p.string());
+  q.push_back('\'');
+  return q;
+}
+
+// The child may be built with sanitizers; Mesa and X keep memory to exit.
+std::string SanitizerEnv() {
+  const fs::path supp = TestFile("lsan.supp");
+  return "LSAN_OPTIONS=suppressions=" + supp.string() + ":print_suppressions=0 ASAN_OPTIONS=detect_leaks=1 ";
+}
+
+bool HaveXvfb() { return Shell("command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null").status == 0; }
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb PixelAt(const PixelImage& img, Vec2 screenPoint) {
+  // Screen points have their origin at the bottom-left; image rows start at the top.
+  const int x = std::clamp(static_cast<int>(screenPoint.x), 0, img.width - 1);
+  const int y = std::clamp(img.height - 1 - static_cast<int>(screenPoint.y), 0, img.height - 1);
+  const uint8_t* p = img.At(x, y);
+  return {p[0], p[1], p[2]};
+}
+
+Rgb Expected(const Color& c, const Color& tint, float strength) {
+  const Color m = Lerp(c, tint, strength);
+  return {static_cast<int>(std::lround(m.r * 255)), static_cast<int>(std::lround(m.g * 255)),
+          static_cast<int>(std::lround(m.b * 255))};
+}
+
+::testing::AssertionResult Near(const Rgb& want, const Rgb& got, int tolerance) {
+  if (std::abs(want.r - got.r) <= tolerance && std::abs(want.g - got.g) <= tolerance &&
+      std::abs(want.b - got.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "want (" << want.r << "," << want.g << "," << want.b << ") got ("
+                                       << got.r << "," << got.g << "," << got.b << ")";
+}
+
+class DemoScreenshot : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!HaveXvfb()) return;
+    dir_ = new tests::ScratchDir();
+    const fs::path png = dir_->path() / "demo.png";
+    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
+                            SanitizerEnv() + Quote(Tarnfell()) +
+                            " --scene demo --frames 20 --width " + std::to_string(kWidth) + " --height " +
+                            std::to_string(kHeight) + " --data-dir " + Quote(dir_->path()) + " --screenshot " +
+                            Quote(png);
+    run_ = new RunResult(Shell(cmd));
+    image_ = new PixelImage();
+    std::string error;
+    if (!ReadPng(png.string(), *image_, &error)) run_->output += "\nreading the screenshot: " + error;
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    delete image_;
+    delete dir_;
+    run_ = nullptr;
+    image_ = nullptr;
+    dir_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+    ASSERT_EQ(0, run_->status) << run_->output;
+    ASSERT_EQ(kWidth, image_->width) << run_->output;
+    ASSERT_EQ(kHeight, image_->height);
+    // The same scene, headless, tells where everything is on that screen.
+    Screen::SetSize(kWidth, kHeight);
+    tarnfell::BuildDemoScene(engine_, {});
+    camera_ = Camera::main();
+    ASSERT_NE(nullptr, camera_);
+    const PostProcessVolume* v = engine_.Find(tarnfell::demo::kTintVolume)->GetComponent<PostProcessVolume>();
+    tint_ = v->tint;
+    strength_ = v->strength();
+  }
+
+  Vec2 OnScreen(std::string_view object) {
+    const GameObject* o = engine_.Find(object);
+    EXPECT_NE(nullptr, o) << object;
+    const Vec3 s = camera_->WorldToScreenPoint(o ? o->transform().position() : Vec3(0, 0, 0));
+    return {s.x, s.y};
+  }
+  Color MaterialColor(std::string_view object);
+
+  static tests::ScratchDir* dir_;
+  static RunResult* run_;
+  static PixelImage* image_;
+  Engine engine_;
+  Camera* camera_ = nullptr;
+  Color tint_;
+  float strength_ = 0;
+};
+
+tests::ScratchDir* DemoScreenshot::dir_ = nullptr;
+RunResult* DemoScreenshot::run_ = nullptr;
+PixelImage* DemoScreenshot::image_ = nullptr;
+
+TEST_F(DemoScreenshot, ReferenceBoxShowsItsUnlitColourThroughTheTint) {
+  // Pure red, pulled toward the volume's tint by its strength.
+  EXPECT_TRUE(Near(Expected(Color(1, 0, 0), tint_, strength_), PixelAt(*image_, OnScreen(tarnfell::demo::kReferenceBox)), 6));
+}
+
+TEST_F(DemoScreenshot, TintedCopyDiffersFromItsUntintedTwin) {
+  const Rgb shared = PixelAt(*image_, OnScreen(tarnfell::demo::kTwinShared));
+  const Rgb tinted = PixelAt(*image_, OnScreen(tarnfell::demo::kTwinTinted));
+  EXPECT_TRUE(Near(Expected(Color(1, 0.85f, 0), tint_, strength_), shared, 6));
+  EXPECT_TRUE(Near(Expected(Color(0, 0.8f, 1), tint_, strength_), tinted, 6));
+  EXPECT_GT(std::abs(shared.r - tinted.r) + std::abs(shared.b - tinted.b), 200);
+}
+
+TEST_F(DemoScreenshot, SkyFillsTheTopCornerAboveTheHorizon) {
+  // Top right, clear of the UI: a blue sky, brighter and bluer than the sea
+  // at the bottom centre.
+  const Rgb sky = PixelAt(*image_, {kWidth * 0.93f, kHeight * 0.95f});
+  const Rgb sea = PixelAt(*image_, {kWidth * 0.5f, kHeight * 0.3f});
+  EXPECT_GT(sky.b, sky.r + 30) << sky.r << "," << sky.g << "," << sky.b;
+  EXPECT_GT(sky.b, 150);
+  EXPECT_GT(sky.r + sky.g + sky.b, sea.r + sea.g + sea.b + 100);
+}
+
+TEST_F(DemoScreenshot, TitleTextIsDrawnOnItsPanel) {
+  UiPlacement panel;
+  ASSERT_TRUE(ResolvePlacement(*engine_.Find(tarnfell::demo::kTitlePanel), {kWidth, kHeight}, panel));
+  // Inside the dark panel, light pixels can only be the label's glyphs.
+  int light = 0, dark = 0, total = 0;
+  for (int y = static_cast<int>(panel.rect.y) + 2; y < static_cast<int>(panel.rect.y + panel.rect.height) - 2; ++y)
+    for (int x = static_cast<int>(panel.rect.x) + 2; x < static_cast<int>(panel.rect.x + panel.rect.width) - 2; ++x) {
+      const Rgb p = PixelAt(*image_, {static_cast<float>(x), static_cast<float>(y)});
+      ++total;
+      if (p.r > 200 && p.g > 200 && p.b > 200) ++light;
+      if (p.r < 60 && p.g < 60 && p.b < 70) ++dark;
+    }
+  EXPECT_GT(light, total / 25) << light << " of " << total;
+  EXPECT_GT(dark, total / 2) << dark << " of " << total;
+}
+
+TEST_F(DemoScreenshot, RawImageShowsThePreviewCamerasTexture) {
+  UiPlacement raw;
+  ASSERT_TRUE(ResolvePlacement(*engine_.Find(tarnfell::demo::kPreviewImage), {kWidth, kHeight}, raw));
+  // The upper corner of the preview is the preview camera's purple clear
+  // colour (the UI is drawn after the tint).
+  const Rgb p = PixelAt(*image_, {raw.rect.x + 6, raw.rect.y + raw.rect.height - 6});
+  EXPECT_TRUE(Near(Expected(Color(0.25f, 0.1f, 0.35f), tint_, 0), p, 6));
+}
+
+TEST(DemoHeadless, RunsWithNoDisplay) {
+  tests::ScratchDir dir;
+  const RunResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + SanitizerEnv() + Quote(Tarnfell()) +
+                          " --headless --scene demo --frames 240 --data-dir " + Quote(dir.path()));
+  ASSERT_EQ(0, r.status) << r.output;
+  EXPECT_NE(std::string::npos, r.output.find("scene demo: 240 frames")) << r.output;
+}
+
+TEST(DemoHeadless, HelpNamesTheWindowOptions) {
+  const RunResult r = Shell(Quote(Tarnfell()) + " --help");
+  ASSERT_EQ(0, r.status) << r.output;
+  for (const char* option : {"--window", "--screenshot", "--width", "--height", "--headless", "--scene"})
+    EXPECT_NE(std::string::npos, r.output.find(option)) << option;
+}
+
+}  // namespace
