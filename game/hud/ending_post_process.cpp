@@ -1,12 +1,15 @@
 #include "game/hud/ending_post_process.h"
 
+#include "platform/audio/audio_source.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/post_process_volume.h"
 
 namespace tarnfell {
 
 platform::Routine EndingPostProcess::EnablePostProcessRoutine(
     platform::Handle<platform::PostProcessVolume> volume) {
-  // The volume's sound joins in once the engine has audio sources.
+  if (auto* v = volume.get())
+    if (auto* sound = v->gameObject().GetComponentInChildren<platform::AudioSource>()) sound->Play();
   float t = 0;
   while (true) {
     const float w = volumeWeightCurve.Evaluate(t);

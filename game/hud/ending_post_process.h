@@ -19,7 +19,8 @@ class EndingPostProcess : public platform::Component {
   platform::Handle<platform::PostProcessVolume> stealthVolume;
   platform::AnimationCurve volumeWeightCurve;  // blend weight over 0..1
 
-  // Each frame until t reaches 1 (t grows by unscaled frame time / 8): the
+  // Plays the first audio source on the volume's object or below it; then,
+  // each frame until t reaches 1 (t grows by unscaled frame time / 8): the
   // volume's weight = curve(t) and the time scale = 1 - curve(t); at the end
   // the time scale is 0.00001, and nothing here restores it. Start it with
   // StartCoroutine.

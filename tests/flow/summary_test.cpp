@@ -8,6 +8,8 @@
 #include "game/hud/ending_post_process.h"
 #include "game/hud/white_overlay.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/ui/text.h"
 #include "tests/flow/flow_fixture.h"
@@ -128,11 +130,18 @@ TEST_F(SummaryTest, SlowMotionBlendsTheVolumeInOverEightRealSeconds) {
   auto& o = engine->CreateObject("Post");
   auto& ending = o.AddComponent<tarnfell::EndingPostProcess>();
   ending.volumeWeightCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
-  auto& volume = engine->CreateObject("Volume").AddComponent<platform::PostProcessVolume>();
+  auto& volumeObject = engine->CreateObject("Volume");
+  auto& volume = volumeObject.AddComponent<platform::PostProcessVolume>();
   volume.weight = 0;
+  auto& sound = engine->CreateObject("Sound");
+  sound.transform().SetParent(&volumeObject.transform());
+  platform::AudioSystem audio(*engine, platform::AudioSystem::Mode::Silent);
+  auto& source = sound.AddComponent<platform::AudioSource>();
+  source.clip = std::make_shared<platform::AudioClip>("Whoosh", std::vector<float>(4410, 0.0f));
   ending.StartCoroutine(ending.EnablePostProcessRoutine(volume));
   EXPECT_EQ(volume.weight, 0.0f);
   EXPECT_EQ(engine->timeScale(), 1.0f);
+  EXPECT_EQ(source.playCount(), 1);
   // Real frames of 0.5 s: t grows by 1/16 per frame whatever the time scale.
   Run(4, 0.5f);
   EXPECT_FLOAT_EQ(volume.weight, 0.25f);
