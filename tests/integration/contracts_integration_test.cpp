@@ -58,6 +58,11 @@ class ContractsTest : public ::testing::Test {
                      p["publicKey"].get<std::string>());
   }
 
+  std::string IdText(const std::shared_ptr<const void>& record) const {
+    const auto id = manager_->GetAssetId(record);
+    return id ? platform::eth::ToDecimal(*id) : "none";
+  }
+
   template <class T>
   Outcome<T> FetchItems(const KeltoUser& user) {
     Outcome<T> out;
@@ -108,7 +113,7 @@ TEST_F(ContractsTest, ItemsArriveInOwnerOrderAfterOneBalanceAndTwoCallsEach) {
     EXPECT_EQ(got.damage_nd, want["damage_nd"].get<uint32_t>()) << i;
     EXPECT_EQ(got.magical_exp, want["magical_exp"].get<uint32_t>()) << i;
     EXPECT_EQ(got.primary_color, *KeltoUtils::ParseHtmlColor(want["primary_color"].get<std::string>())) << i;
-    EXPECT_EQ(manager_->GetAssetId((*out.list)[i]), platform::eth::ParseDecimal(expected[i]["tokenId"].get<std::string>()));
+    EXPECT_EQ(IdText((*out.list)[i]), expected[i]["tokenId"].get<std::string>());
   }
   std::set<std::string> elements;
   for (const auto& r : *out.list) elements.insert(r->classical_element.value_or(""));
@@ -141,7 +146,7 @@ TEST_F(ContractsTest, AvatarsWithOutfitsAndAnAvatarOwnedBySomeoneElse) {
     EXPECT_EQ((*first)[i]->secondary_color, *KeltoUtils::ParseHtmlColor(want["secondary_color"].get<std::string>()));
     // Two fetches give two objects, each with its entry and the same id.
     EXPECT_NE((*first)[i], (*second)[i]);
-    EXPECT_EQ(manager_->GetAssetId((*first)[i]), manager_->GetAssetId((*second)[i]));
+    EXPECT_EQ(IdText((*first)[i]), IdText((*second)[i]));
   }
 
   const auto& theirs = stack().Player("other")["avatars"][0];
@@ -152,13 +157,13 @@ TEST_F(ContractsTest, AvatarsWithOutfitsAndAnAvatarOwnedBySomeoneElse) {
                                              [&](auto r) { got = r; });
   ASSERT_TRUE(integration::PumpUntil(engine_, [&] { return got != nullptr; }));
   EXPECT_EQ(got->hat.value_or(""), theirs["values"]["hat"].get<std::string>());
-  EXPECT_EQ(manager_->GetAssetId(got), platform::eth::ParseDecimal(theirs["tokenId"].get<std::string>()));
+  EXPECT_EQ(IdText(got), theirs["tokenId"].get<std::string>());
   ASSERT_EQ(proxy_->Calls().size(), 1u);
   EXPECT_EQ(proxy_->Calls()[0].selector, kTokenURI);
   EXPECT_EQ(proxy_->Calls()[0].from, dev["address"].get<std::string>());
 
-  EXPECT_FALSE(manager_->GetAssetId(std::make_shared<KeltoDNACustomAvatar>()));
-  EXPECT_FALSE(manager_->GetAssetId(nullptr));
+  EXPECT_EQ(IdText(std::make_shared<KeltoDNACustomAvatar>()), "none");
+  EXPECT_EQ(IdText(nullptr), "none");
 }
 
 TEST_F(ContractsTest, ANodeThatIsDownFailsTheFetchWithTheReason) {
