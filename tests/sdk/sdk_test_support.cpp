@@ -34,12 +34,17 @@ int Run(const std::string& command, std::string* out, std::string* err) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::filesystem::path SourcePath(const std::string& relative) {
+  return std::filesystem::path(SDK_TEST_SOURCE_DIR) / relative;
+}
+std::filesystem::path BinPath(const std::string& program) { return std::filesystem::path(SDK_TEST_BIN_DIR) / program; }
+
 const nlohmann::json& NodeFixtures(const std::string& issuer) {
   static std::map<std::string, nlohmann::json> cache;
   auto it = cache.find(issuer);
   if (it != cache.end()) return it->second;
-  const auto script = tests::SourcePath("tests/sdk/node/fixtures.cjs");
-  const auto devstack = tests::SourcePath("devstack");
+  const auto script = SourcePath("tests/sdk/node/fixtures.cjs");
+  const auto devstack = SourcePath("devstack");
   std::string out, err;
   const int status = Run("node '" + script.string() + "' '" + devstack.string() + "' '" + issuer + "'", &out, &err);
   static const nlohmann::json empty;

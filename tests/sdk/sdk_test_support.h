@@ -4,6 +4,7 @@
 // running a program for its output.
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,10 @@ class TestServer {
 // Runs a command line (no user input in it), returning its exit status and
 // stdout (stderr in `err` when given).
 int Run(const std::string& command, std::string* out, std::string* err = nullptr);
+
+// A file of the source tree, and a program built into <build>/bin.
+std::filesystem::path SourcePath(const std::string& relative);
+std::filesystem::path BinPath(const std::string& program);
 
 // A free TCP port on 127.0.0.1 at the time of asking.
 int FreePort();

@@ -1,0 +1,104 @@
+// The kelto program, run as a user would run it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "sdk/dna/kelto_dna_custom_avatar.h"
+#include "sdk/dna/kelto_dna_default_item.h"
+#include "tests/common/scratch.h"
+#include "tests/sdk/sdk_test_support.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kIssuer = "https://issuer.tarnfell.test";
+
+class KeltoCli : public ::testing::Test {
+ protected:
+  int Kelto(const std::string& args, json* out, std::string* err = nullptr) {
+    std::string text;
+    const int status = sdktest::Run("'" + sdktest::BinPath("kelto").string() + "' --data-dir '" + data_.path().string() +
+                                        "' " + args,
+                                    &text, err);
+    if (out) *out = text.empty() ? json() : json::parse(text);
+    return status;
+  }
+  tests::ScratchDir data_;
+};
+
+TEST_F(KeltoCli, AddressMatchesEthers) {
+  const json& f = sdktest::NodeFixtures(kIssuer);
+  ASSERT_FALSE(f.is_null());
+  for (int i = 0; i < 3; ++i) {
+    json out;
+    ASSERT_EQ(Kelto("address " + f["addresses"][i]["uncompressed"].get<std::string>(), &out), 0);
+    EXPECT_EQ(out["Address"], f["addresses"][i]["address"]);
+  }
+  std::string err;
+  EXPECT_NE(Kelto("address 02zz", nullptr, &err), 0);
+  EXPECT_NE(err.find("Character 'z'"), std::string::npos) << err;
+}
+
+TEST_F(KeltoCli, DecodeDnaPrintsOneKeyPerField) {
+  json out;
+  std::string err0;
+  ASSERT_EQ(Kelto("decode-dna --filter avatar --record custom-avatar a6bd6400ff00000000ff0000", &out, &err0), 0) << err0;
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : out.items()) keys.push_back(k);
+  std::vector<std::string> fields;
+  for (auto n : Tarnfell::KeltoIntegration::KeltoDNACustomAvatar().FieldNames()) fields.emplace_back(n);
+  std::sort(fields.begin(), fields.end());  // the reader sorts keys
+  EXPECT_EQ(keys, fields);
+  EXPECT_EQ(out["mask"], "skull");
+  EXPECT_EQ(out["primary_color"], json({1.0, 0.0, 0.0, 1.0}));
+
+  // A filter file of our own that fills nothing: every text is null.
+  const auto filter = data_.path() / "empty.json";
+  std::ofstream(filter) << "[]";
+  ASSERT_EQ(Kelto("decode-dna --filter '" + filter.string() + "' --record item 00", &out), 0);
+  EXPECT_TRUE(out["classical_element"].is_null());
+  EXPECT_EQ(out["damage_nd"], 0);
+  EXPECT_EQ(out.size(), KeltoEntities::DNA::KeltoDNADefaultItem().FieldNames().size());
+
+  const struct {
+    std::string args, says;
+  } bad[] = {
+      {"decode-dna --record item 0x12", "not hexadecimal"},
+      {"decode-dna --record item 12", "does not fit the filter"},
+      {"decode-dna --filter /nowhere.json 12", "/nowhere.json"},
+      {"decode-dna --record cat 12", "cat"},
+  };
+  for (const auto& b : bad) {
+    std::string err;
+    EXPECT_NE(Kelto(b.args, nullptr, &err), 0) << b.args;
+    EXPECT_NE(err.find(b.says), std::string::npos) << b.args << ": " << err;
+  }
+}
+
+TEST_F(KeltoCli, TokenVerifyPrintsTheUserOrTheReason) {
+  const json& f = sdktest::NodeFixtures(kIssuer);
+  ASSERT_FALSE(f.is_null());
+  sdktest::TestServer jwks([&](const sdktest::TestServer::Seen&) {
+    return sdktest::TestServer::Reply{200, f["jwks"].dump()};
+  });
+  const auto config = data_.path() / "kelto.json";
+  std::ofstream(config) << json{{"AuthIssuer", kIssuer}, {"AuthJwksUrl", jwks.Url("/jwks")}}.dump();
+  json out;
+  ASSERT_EQ(Kelto("--config '" + config.string() + "' token verify " + f["tokens"]["rs256"].get<std::string>(), &out), 0);
+  EXPECT_EQ(out, json({{"PublicKey", f["user"]["publicKey"]},
+                       {"Name", "Ada"},
+                       {"Email", "ada@example.test"},
+                       {"ProfileImageUrl", "https://example.test/ada.png"}}));
+  std::string err;
+  EXPECT_EQ(Kelto("--config '" + config.string() + "' token verify " + f["attacks"]["algNone"].get<std::string>(),
+                  &out, &err),
+            1);
+  EXPECT_NE(err.find("\"none\" is not accepted"), std::string::npos) << err;
+  // Without the config the issuer differs: no user.
+  EXPECT_EQ(Kelto("token verify " + f["tokens"]["rs256"].get<std::string>(), &out, &err), 1);
+}
+
+}  // namespace
