@@ -1,0 +1,83 @@
+#pragma once
+// What the asset and legacy commands share: the facade's user from
+// --public-key or the stored login, running the frame loop until an answer
+// (bounded), and the JSON forms of records.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/engine.h"
+#include "sdk/dna/field_table.h"
+#include "sdk/kelto_core.h"
+#include "sdk/services/kelto_legacy_record.h"
+#include "tools/kelto/command.h"
+
+namespace kelto {
+
+// --public-key, else the login stored for the facade's game id.
+inline KeltoEntities::KeltoUser UserFor(KeltoServices::KeltoCore& core, const std::string& publicKey) {
+  if (!publicKey.empty()) {
+    core.CurrentUser = KeltoEntities::KeltoUser(publicKey);
+    return *core.CurrentUser;
+  }
+  std::string why;
+  core.AuthenticateLastUser({}, [&](const std::string& reason) { why = reason; });
+  if (!core.CurrentUser) throw Failure(why.empty() ? "no user: give --public-key or log in first" : why);
+  return *core.CurrentUser;
+}
+
+// Steps the frame loop until `done()` or `seconds` have passed; then lets
+// the routines still running (the usage reports) finish, briefly.
+template <class F>
+void RunUntil(platform::Engine& engine, F done, double seconds, const char* what) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+  auto last = Clock::now();
+  auto step = [&] {
+    const auto now = Clock::now();
+    engine.Step(std::chrono::duration<float>(now - last).count());
+    last = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  while (!done()) {
+    if (Clock::now() > until) throw Failure(std::string("no answer ") + what + " within " +
+                                            std::to_string(static_cast<int>(seconds)) + " s");
+    step();
+  }
+  const auto drain = Clock::now() + std::chrono::seconds(5);
+  while (engine.runningRoutineCount() > 0 && Clock::now() < drain) step();
+}
+
+// A record as decode-dna prints it: one key per field; a colour is
+// [r, g, b, a], an unset text null.
+inline nlohmann::ordered_json RecordJson(KeltoEntities::DNA::KeltoDNARecord& record) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  for (std::string_view name : record.FieldNames()) {
+    const auto slot = record.FindField(name);
+    nlohmann::ordered_json value;
+    if (auto* b = std::get_if<bool*>(&slot))
+      value = **b;
+    else if (auto* n = std::get_if<uint32_t*>(&slot))
+      value = **n;
+    else if (auto* t = std::get_if<KeltoEntities::DNA::KeltoText*>(&slot))
+      value = **t ? nlohmann::ordered_json(***t) : nlohmann::ordered_json();
+    else if (auto* c = std::get_if<platform::Color*>(&slot))
+      value = {(*c)->r, (*c)->g, (*c)->b, (*c)->a};
+    out[std::string(name)] = value;
+  }
+  return out;
+}
+
+inline nlohmann::ordered_json LegacyJson(const KeltoEntities::KeltoLegacyRecord& r) {
+  return {{"legacyRecordType", std::string(KeltoEnums::ToString(r.legacyRecordType))},
+          {"assetId", r.assetId},
+          {"gameAddress", r.gameAddress},
+          {"timestamp", r.timestamp},
+          {"data", r.data}};
+}
+
+}  // namespace kelto
