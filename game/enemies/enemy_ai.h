@@ -7,7 +7,8 @@
 //              finds the explosion pool.
 //   OnEnable   subscribes OnEndGame() (virtual) to GameManager::OnEndGame;
 //              OnDisable removes it.
-// Virtual operations, in slot order: OnStart, OnEndGame, OnTakeDamage, Die.
+// Virtual operations, declared in slot order: OnStart, OnEndGame,
+// OnTakeDamage, Die.
 
 #include <string>
 #include <vector>
@@ -43,10 +44,6 @@ class EnemyAI : public platform::Component {
   // health -= damage; at 0 or below Die() (also when dead or disabled; Die
   // ignores a dead enemy); otherwise OnTakeDamage() if alive and enabled.
   void TakeDamage(int damage);
-  // The common death, once: leaves the living list, counts enemyDead and
-  // (with countKill) a kill, health = 0, re-announces coins, raises OnDeath.
-  // Shows no effect and keeps the object; subclasses do that.
-  virtual void Die();
 
   // The navigation agent's speed and acceleration as SetSpeed leaves them,
   // until the agent itself exists.
@@ -54,10 +51,21 @@ class EnemyAI : public platform::Component {
   float agentAcceleration() const { return agentAcceleration_; }
 
  protected:
+  // Registration at start: maxHealth, the manager and spawner, enemySpawned,
+  // the explosion pool by name, and a place in the living list.
   virtual void OnStart();
+  // The end of the level; nothing in the base.
   virtual void OnEndGame() {}
+  // A hit that leaves the enemy alive; nothing in the base.
   virtual void OnTakeDamage() {}
 
+ public:
+  // The common death, once: leaves the living list, counts enemyDead and
+  // (with countKill) a kill, health = 0, re-announces coins, raises OnDeath.
+  // Shows no effect and keeps the object; subclasses do that.
+  virtual void Die();
+
+ protected:
   // Draws r in 0..9; drops a copy of toDrop[0] at position + offset when
   // dropPowerUpPercentage > r. Returns the copy, or an empty handle.
   platform::Handle<platform::GameObject> Drop();
