@@ -130,7 +130,7 @@ TEST_F(LegacyTest, TheAddBodyIsExact) {
 }
 
 TEST_F(LegacyTest, APageWithNothingNewEndsTheReadWithAFailure) {
-  for (int i = 0; i < 25; ++i) ASSERT_TRUE(Add("r" + std::to_string(i)));
+  for (int i = 0; i < 25; ++i) ASSERT_TRUE(Add(std::to_string(i) + " r"));
   proxy_->ClearCalls();
   proxy_->SetFault([](size_t, const ProxiedCall& call, const std::string* real, FaultAnswer& answer) {
     if (!real || call.path.find("offset=20") == std::string::npos) return false;
