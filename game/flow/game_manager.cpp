@@ -64,13 +64,15 @@ void GameManager::Start() {
   StartGame();
 }
 
-void GameManager::OnDisable() {
+void GameManager::StoreCoin() {
   try {
     platform::Settings().SetInt(coinKey, coin);
   } catch (const std::exception& e) {
     platform::Log::Error("Coin total " + std::to_string(coin) + " not stored: " + e.what());
   }
 }
+
+void GameManager::OnDisable() { StoreCoin(); }
 
 void GameManager::StartGame() { OnStartGame.Raise(); }
 
@@ -124,6 +126,9 @@ void GameManager::SetCoin(float mult) {
   endCoin = static_cast<int>(static_cast<float>(endCoin + bonus) * mult);
   if (bossLevel) endCoin = 2 * endCoin;
   Coin(coin + endCoin);
+  // Stored at once, like the level number: a program killed on the end panel
+  // keeps the reward it has just shown.
+  StoreCoin();
   OnSetCoin.Raise(coin);
 }
 

@@ -6,9 +6,10 @@
 //   Awake   instance = this; the coin total is read from the store (raises
 //           OnSetCoin).
 //   Start   re-announces the coins, reports the level as started, StartGame().
-//   OnDisable  writes the coin total to the store (the only place it does).
-// WinGame and GameOver each act once per level; either pays the reward,
-// raises OnEndGame and runs the end-of-level summary.
+//   OnDisable  writes the coin total to the store.
+// WinGame and GameOver each act once per level; either pays the reward (and
+// stores the new total at once), raises OnEndGame and runs the end-of-level
+// summary.
 
 #include <string>
 #include <string_view>
@@ -90,6 +91,7 @@ class GameManager : public platform::Component {
   void SetPanel(const std::string& text);
   void SetYouDiePannel();
   void SetCoin(float mult);
+  void StoreCoin();
   platform::Routine AddEndTexts();
 
   float timeToAddEndText_ = 1.0f;

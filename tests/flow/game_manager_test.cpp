@@ -82,10 +82,9 @@ TEST_F(GameManagerTest, RewardTable) {
     // Paid once, announced twice with the same total.
     EXPECT_EQ(coinRaises, (std::vector<int>{1000 + c.reward, 1000 + c.reward}));
     EXPECT_EQ(GameManager::Level(), c.win ? 5 : 4);
-    GameManager::OnSetCoin.Remove(this);
-    engine.reset();
-    // The total goes back to the store when the manager is disabled.
+    // Both are stored at once, before the scene is left.
     EXPECT_EQ(platform::Settings().GetInt("Coin"), 1000 + c.reward);
+    GameManager::OnSetCoin.Remove(this);
   }
 }
 
