@@ -67,7 +67,7 @@ void ServicesEnv::Apply(std::string_view jsonText, std::string_view origin) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(jsonText);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     throw ConfigError(where + ": malformed JSON: " + e.what());
   }
   if (!j.is_object()) throw ConfigError(where + ": the top level must be an object");

@@ -1,6 +1,7 @@
 #include "sdk/auth/convert.h"
 
 #include <array>
+#include <cstring>
 
 namespace KeltoUtils {
 namespace {
@@ -123,15 +124,15 @@ uint8_t Convert::FromCharacterToByte(char character, int index, int shift) {
 }
 
 std::string Convert::HexStringToBinary(std::string_view hex) {
-  std::string out;
-  out.reserve(hex.size() * 4);
-  for (size_t i = 0; i < hex.size(); ++i) {
+  std::string out(hex.size() * 4, '0');
+  char* p = out.data();
+  for (size_t i = 0; i < hex.size(); ++i, p += 4) {
     const int worth = NibbleOf(hex[i]);
     if (worth < 0)
       throw KeyNotFoundError("The given key '" + std::string(1, hex[i]) +
                              "' was not present in the hexadecimal digit table (index " +
                              std::to_string(i) + ")");
-    out.append(kNibbleBits[worth], 4);
+    std::memcpy(p, kNibbleBits[worth], 4);
   }
   return out;
 }

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/browser/browser.h"
-#include "platform/json/json_caseless.h"
 #include "platform/log/log.h"
 #include "platform/net/deep_links.h"
 #include "platform/net/loopback_listener.h"
@@ -16,19 +15,10 @@
 namespace KeltoServices {
 namespace {
 
-using nlohmann::json;
-using platform::json::FindCaseless;
 
 constexpr const char* kNoDeepLink =
     "Deep Link uri is invalid or does not exist. Please generate from \"Window > Kelto Generator > "
     "Generate Deep Link\" Menu";
-
-std::string TextField(const json& object, std::string_view key) {
-  const json* v = FindCaseless(object, key);
-  if (!v || v->is_null()) return "";
-  if (!v->is_string()) throw TokenPayloadError("the token's \"" + std::string(key) + "\" is not a string");
-  return v->get<std::string>();
-}
 
 }  // namespace
 
@@ -88,15 +78,7 @@ void KeltoAuth::LoginUserFromToken(std::string_view gameId, UserCallback onCompl
 std::optional<KeltoEntities::KeltoUser> KeltoAuth::HandleToken(std::string_view token, std::string* why) {
   const auto payload = TokenVerifier::Shared().Verify(token, why);
   if (!payload) return std::nullopt;
-  const json* wallets = FindCaseless(*payload, "wallets");
-  if (!wallets || !wallets->is_array() || wallets->empty() || !(*wallets)[0].is_object())
-    throw TokenPayloadError("the token has no wallet");
-  KeltoEntities::KeltoUser user;
-  user.PublicKey = TextField((*wallets)[0], "public_key");
-  user.Name = TextField(*payload, "name");
-  user.Email = TextField(*payload, "email");
-  user.ProfileImageUrl = TextField(*payload, "profileImage");
-  return user;
+  return UserFromPayload(*payload);
 }
 
 void KeltoAuth::AcceptToken(const std::string& token) {

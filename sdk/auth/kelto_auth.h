@@ -19,6 +19,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 #include "sdk/auth/kelto_user.h"
+#include "sdk/auth/token_user.h"
 
 namespace platform {
 class LoopbackListener;
@@ -28,12 +29,6 @@ namespace KeltoServices {
 
 // LoadRedirectUrl without the "webauth" resource.
 class KeltoAuthError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// A token that verified but whose payload is not what a login needs.
-class TokenPayloadError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

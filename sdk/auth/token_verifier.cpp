@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "platform/crypto/jws_signature.h"
-#include "platform/web/web_request.h"
 #include "sdk/auth/convert.h"
 #include "sdk/services_env.h"
 
@@ -15,16 +14,6 @@ using nlohmann::json;
 bool Fail(std::string* why, std::string text) {
   if (why) *why = std::move(text);
   return false;
-}
-
-std::optional<std::string> FetchOverHttp(const std::string& url, std::string* error) {
-  auto request = platform::WebRequest::Get(url);
-  request->SendBlocking();
-  if (request->result() != platform::WebResult::Success) {
-    if (error) *error = "cannot fetch the key set " + url + ": " + request->error();
-    return std::nullopt;
-  }
-  return request->text();
 }
 
 // Strict Base64url without padding, as JWS writes it.
@@ -43,28 +32,29 @@ std::optional<json> ParseObject(const std::string& text) {
   try {
     json j = json::parse(text);
     if (j.is_object()) return j;
-  } catch (const json::parse_error&) {
+  } catch (const json::exception&) {
   }
   return std::nullopt;
 }
 
 std::string_view KtyFor(std::string_view alg) { return alg == "ES256" ? "EC" : "RSA"; }
 
-}  // namespace
 
-TokenVerifier& TokenVerifier::Shared() {
-  static TokenVerifier verifier;
-  return verifier;
+std::optional<std::string> NoKeySource(const std::string& url, std::string* error) {
+  if (error) *error = "no way to fetch the key set " + url;
+  return std::nullopt;
 }
 
+}  // namespace
+
 TokenVerifier::TokenVerifier()
-    : fetch_(&FetchOverHttp), now_([] {
+    : fetch_(&NoKeySource), now_([] {
         return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
                                         std::chrono::system_clock::now().time_since_epoch())
                                         .count());
       }) {}
 
-void TokenVerifier::SetFetcher(Fetcher fetcher) { fetch_ = fetcher ? std::move(fetcher) : Fetcher(&FetchOverHttp); }
+void TokenVerifier::SetFetcher(Fetcher fetcher) { fetch_ = fetcher ? std::move(fetcher) : Fetcher(&NoKeySource); }
 void TokenVerifier::SetClock(std::function<int64_t()> now) { now_ = std::move(now); }
 void TokenVerifier::SetIssuer(std::optional<std::string> issuer, std::optional<std::string> jwksUrl) {
   issuer_ = std::move(issuer);

@@ -40,7 +40,8 @@ class TokenVerifier {
   // The payload of a token that passes every check; none with `why` set.
   std::optional<nlohmann::json> Verify(std::string_view token, std::string* why = nullptr);
 
-  // Tests: replace the fetcher, the clock or the issuer settings, or drop the cache.
+  // Replace the fetcher (none: no key source; Shared() fetches over HTTP), the
+  // clock or the issuer settings, or drop the cache (tests, fuzzing).
   void SetFetcher(Fetcher fetcher);
   void SetClock(std::function<int64_t()> now);
   void SetIssuer(std::optional<std::string> issuer, std::optional<std::string> jwksUrl);

@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/resources/resources.h"
-#include "sdk/services_env.h"
 
 namespace KeltoServices::DNA {
 namespace {
@@ -106,7 +104,7 @@ KeltoDNAFilter::KeltoDNAFilter(std::string_view filterJson) {
   json j;
   try {
     j = json::parse(filterJson);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     throw FilterFormatError(std::string("filter is not valid JSON: ") + e.what());
   }
   if (!j.is_array()) throw FilterFormatError("filter must be a JSON array of rule objects");
@@ -130,14 +128,6 @@ KeltoDNAFilter::KeltoDNAFilter(std::string_view filterJson) {
     }
     rules.push_back(std::move(item));
   }
-}
-
-KeltoDNAFilter KeltoDNAFilter::DefaultAvatarFilter() {
-  return KeltoDNAFilter(platform::Resources::LoadText(KeltoConsts::ServicesEnv::SmartContractAvatarsFilterName));
-}
-
-KeltoDNAFilter KeltoDNAFilter::DefaultItemFilter() {
-  return KeltoDNAFilter(platform::Resources::LoadText(KeltoConsts::ServicesEnv::SmartContractItemsFilterName));
 }
 
 uint32_t KeltoDNAFilter::ReadBits(std::string_view dna, const KeltoDNAFilterItem& rule, size_t index) {

@@ -136,7 +136,7 @@ TEST(FilterDNA, FaultsFailTheWholeDecode) {
 
 TEST(FilterDNA, FilterFileFaultsAreReported) {
   using KeltoServices::DNA::FilterFormatError;
-  for (std::string bad : {"{}", "[1]", "[{\"gene\":\"x\"}]", "[{\"values\":3}]", "not json", "[{\"id\":3}]"})
+  for (std::string bad : {"{}", "[1]", "[{\"gene\":1e99999}]", "[{\"gene\":\"x\"}]", "[{\"values\":3}]", "not json", "[{\"id\":3}]"})
     EXPECT_THROW(KeltoDNAFilter{bad}, FilterFormatError) << bad;
   // Keys in any letter case; unknown keys ignored; missing keys empty.
   const KeltoDNAFilter f(R"([{"ID":"number","Type":"INT","GENE":0,"Start":1,"LENGTH":3,"extra":true}])");

@@ -19,10 +19,10 @@ constexpr const char* kIssuer = "https://issuer.tarnfell.test";
 class KeltoCli : public ::testing::Test {
  protected:
   int Kelto(const std::string& args, json* out, std::string* err = nullptr) {
-    std::string text;
-    const int status = sdktest::Run("'" + sdktest::BinPath("kelto").string() + "' --data-dir '" + data_.path().string() +
-                                        "' " + args,
-                                    &text, err);
+    std::string text, line = "'";
+    line.append(sdktest::BinPath("kelto").string()).append("' --data-dir '").append(data_.path().string());
+    line.append("' ").append(args);
+    const int status = sdktest::Run(line, &text, err);
     if (out) *out = text.empty() ? json() : json::parse(text);
     return status;
   }
