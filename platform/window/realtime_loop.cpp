@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "platform/render/png.h"
 
@@ -23,7 +24,14 @@ RealtimeResult RunRealtime(Engine& engine, Window& window, const RealtimeOptions
     }
     window.Present();
     if (lastFrame) break;
-    const auto now = Clock::now();
+    auto now = Clock::now();
+    if (!window.vsync() && o.minFrameTime > 0) {
+      const auto due = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(o.minFrameTime));
+      if (now < due) {
+        std::this_thread::sleep_until(due);
+        now = Clock::now();
+      }
+    }
     dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, o.maxFrameTime);
     last = now;
   }

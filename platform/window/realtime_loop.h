@@ -6,7 +6,8 @@
 // maxFrameTime so a stall does not jump the game (the first frame takes
 // 1/60 s). The loop ends when the engine's quit is requested (the window's
 // close button and Escape request it), or after `frames` frames when that
-// is above 0; with a screenshot path the last frame is written as a PNG
+// is above 0. Without vsync the loop sleeps so that no frame is shorter
+// than minFrameTime. With a screenshot path the last frame is written as a PNG
 // before it is shown.
 
 #include <string>
@@ -20,6 +21,8 @@ struct RealtimeOptions {
   int frames = 0;             // 0: until quit
   std::string screenshot;     // PNG path for the last frame, or empty
   float maxFrameTime = 0.25f;
+  // Without vsync, frames shorter than this sleep out the rest.
+  float minFrameTime = 1.0f / 120.0f;
 };
 
 struct RealtimeResult {

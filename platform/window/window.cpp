@@ -57,10 +57,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(impl->window, impl->context);
-  if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync)
-    Log::Info("window: vsync unavailable, frames are not paced");
+  const bool vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  if (o.vsync && !vsync) Log::Info("window: vsync unavailable, frames are capped by the loop instead");
 
   std::unique_ptr<Window> w(new Window(std::move(impl)));
+  w->vsync_ = vsync;
   std::string why;
   w->renderer_ = CreateGlRenderer(&LoadGl, o.renderer, &why);
   if (!w->renderer_) return fail("renderer: " + why);

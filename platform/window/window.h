@@ -35,6 +35,8 @@ class Window : public InputSource {
   int drawableWidth() const { return width_; }
   int drawableHeight() const { return height_; }
   bool quitRequested() const { return quit_; }
+  // Whether swaps wait for the display's refresh.
+  bool vsync() const { return vsync_; }
 
   // Reads pending window events into the input state.
   void Pump(InputState& state, uint64_t frame) override;
@@ -48,6 +50,7 @@ class Window : public InputSource {
   std::unique_ptr<Renderer> renderer_;
   int width_ = 0, height_ = 0;
   bool quit_ = false;
+  bool vsync_ = false;
 };
 
 }  // namespace platform

@@ -203,6 +203,19 @@ TEST_F(DemoScreenshot, RawImageShowsThePreviewCamerasTexture) {
   EXPECT_TRUE(Near(Expected(Color(0.25f, 0.1f, 0.35f), tint_, 0), p, 6));
 }
 
+TEST(DemoWindow, TerminateClosesTheWindowAndQuitsCleanly) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  tests::ScratchDir dir;
+  // SDL turns SIGTERM into a quit event, as closing the window does. The
+  // outer timeout only guards against a hang.
+  const std::string program = SanitizerEnv(true) + "timeout 60 " + Quote(Tarnfell()) +
+                              " --window --scene demo --width 320 --height 180 --data-dir " + Quote(dir.path());
+  const RunResult r = Shell("xvfb-run -a -s '-screen 0 640x480x24' sh -c \"LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
+                            program + " & pid=$!; sleep 3; kill -TERM $pid; wait $pid\"");
+  ASSERT_EQ(0, r.status) << r.output;
+  EXPECT_NE(std::string::npos, r.output.find("scene demo: ")) << r.output;
+}
+
 TEST(DemoHeadless, RunsWithNoDisplay) {
   tests::ScratchDir dir;
   const RunResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + SanitizerEnv(false) + Quote(Tarnfell()) +
