@@ -14,8 +14,8 @@ Color Selectable::StateTint() const {
   return pressed_ ? colors.pressed : colors.normal;
 }
 
-void Selectable::Awake() {
-  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+Graphic* Selectable::target() const {
+  return targetGraphic ? targetGraphic.get() : GetComponent<Graphic>();
 }
 
 void Selectable::PointerDown(const Vec2&) { pressed_ = IsInteractable(); }

@@ -23,8 +23,9 @@ class Selectable : public Component {
   };
 
   bool interactable = true;
-  // The graphic tinted by state; defaults to a Graphic on the same object.
+  // The graphic tinted by state; when unset, the Graphic on the same object.
   Handle<Graphic> targetGraphic;
+  Graphic* target() const;
   ColorBlock colors;
 
   bool IsInteractable() const;
@@ -41,7 +42,6 @@ class Selectable : public Component {
   virtual void PointerUp(const Vec2& local, bool inside);
 
  private:
-  void Awake() override;
   bool pressed_ = false;
 };
 

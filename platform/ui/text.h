@@ -15,6 +15,8 @@ enum class TextAnchor {
 
 class Text : public Graphic {
  public:
+  // Labels let pointer hits through to what is under them (a button's label
+  // leaves the press to the button's image), unless asked otherwise.
   Text() { raycastTarget = false; }
   std::string text;
   // Pixel height of a line at canvas scale 1.

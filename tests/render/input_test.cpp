@@ -7,6 +7,7 @@
 #include "platform/input/input_state.h"
 #include "platform/input/screen.h"
 #include "platform/input/scripted_input.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -164,6 +165,40 @@ TEST_F(PointerUiTest, DraggingASliderFollowsThePointerThroughANonBlockingCover) 
   EXPECT_FLOAT_EQ(0.875f, slider->value());
   Run(1);
   EXPECT_FLOAT_EQ(1.0f, slider->value());
+}
+
+TEST_F(PointerUiTest, WorldCanvasButtonTakesATapWhereTheCameraSeesIt) {
+  auto& camObj = engine.CreateObject("Main Camera");
+  camObj.SetTag("MainCamera");
+  auto& cam = camObj.AddComponent<Camera>();
+  camObj.transform().SetPosition({0, 0, -10});
+
+  // A 2 x 1 panel (200 x 100 units at scale 0.01), 3 to the right, facing the camera.
+  auto& panel = engine.CreateObject("Panel");
+  panel.transform().SetPosition({3, 0, 0});
+  panel.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  panel.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+  panel.AddComponent<RectTransform>().layout.sizeDelta = {200, 100};
+  auto& face = engine.CreateObject("Face");
+  face.transform().SetParent(&panel.transform(), false);
+  face.AddComponent<RectTransform>().Stretch();
+  face.AddComponent<Image>();
+  int worldClicks = 0;
+  face.AddComponent<Button>().onClick.Add(&worldClicks, [&] { ++worldClicks; });
+
+  const Vec3 centre = cam.WorldToScreenPoint({3, 0, 0});
+  const Vec3 offPanel = cam.WorldToScreenPoint({4.5f, 0, 0});  // past its right edge
+  ASSERT_GT(centre.z, 0);
+  const UiHit hit = HitTestUi(engine, {centre.x, centre.y}, {800, 600});
+  ASSERT_NE(nullptr, hit.control);
+  EXPECT_NEAR(0.5f, hit.local.x, 1e-3f);
+  EXPECT_NEAR(0.5f, hit.local.y, 1e-3f);
+  EXPECT_EQ(nullptr, HitTestUi(engine, {offPanel.x, offPanel.y}, {800, 600}).graphic);
+
+  script.Tap(2, {centre.x, centre.y}).Tap(5, {offPanel.x, offPanel.y});
+  Run(7);
+  EXPECT_EQ(1, worldClicks);
+  EXPECT_EQ(0, clicks);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ Color TintOf(const Graphic& g) {
   Color c = g.color;
   // A control tints the graphic it targets by its state.
   for (Selectable* s : g.gameObject().GetComponents<Selectable>())
-    if (s->targetGraphic.get() == &g) c = c * s->StateTint();
+    if (s->target() == &g) c = c * s->StateTint();
   return c;
 }
 
