@@ -2,10 +2,15 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/log/log.h"
 
 namespace platform {
 
 Component::~Component() = default;
+
+void Component::Update() { owner_->engine().DropHook(*this, kUpdateHook); }
+void Component::FixedUpdate() { owner_->engine().DropHook(*this, kFixedHook); }
+void Component::LateUpdate() { owner_->engine().DropHook(*this, kLateHook); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
@@ -20,6 +25,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (destroyed_ || !owner_->activeInHierarchy()) return;
+  if (enabled && (destroying_ || !awoken_)) return;
   owner_->engine().SetLive(*this, enabled);
 }
 
@@ -33,9 +39,15 @@ void Component::StopCoroutine(RoutineHandle handle) {
 }
 void Component::StopAllCoroutines() { owner_->engine().StopRoutinesOf(*this); }
 
-void Component::ScheduleCall(MethodKey key, std::function<void()> fn, float delay, float rate,
-                             TimeKind time) {
-  owner_->engine().ScheduleCall(*this, key, std::move(fn), delay, rate, time);
+void Component::ScheduleCall(const MethodKey& key, void* self, detail::CallThunk thunk, float delay,
+                             float rate, TimeKind time) {
+  if (!self) {
+    // The member belongs to a class this component is not.
+    Log::Error("Delayed call not scheduled on '" + owner_->name() +
+               "': the member is not one of this component's");
+    return;
+  }
+  owner_->engine().ScheduleCall(*this, key, self, thunk, delay, rate, time);
 }
 void Component::CancelCalls(const MethodKey* key) { owner_->engine().CancelCalls(*this, key); }
 bool Component::HasCalls(const MethodKey* key) const {

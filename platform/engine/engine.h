@@ -3,26 +3,42 @@
 // frame loop, headless and deterministic.
 //
 // One frame, Step(dt):
-//   1. time advances (scaled by timeScale; unscaled as given)
+//   1. time advances: unscaled by dt, scaled by dt * timeScale
 //   2. systems' FrameBegin (input, web requests)
-//   3. Start of components created before this frame began
-//   4. physics steps: 0..n fixed steps of fixedDeltaTime (0.02 s) from an
-//      accumulator of scaled time; each runs every FixedUpdate, then the
+//   3. Start of every component that became enabled and active before this
+//      frame began, in that order
+//   4. physics steps: 0..n fixed steps of fixedDeltaTime (0.02 s) taken from
+//      an accumulator of scaled time; each runs every FixedUpdate, then the
 //      systems' PhysicsStep, then routines waiting for the physics step
 //   5. Update
 //   6. delayed calls that are due (scaled, then unscaled)
-//   7. routines: next-frame waits, due scaled and unscaled waits, conditions,
-//      woken parked routines
+//   7. routines: next-frame waits (awaited in an earlier frame), due scaled
+//      and unscaled waits, conditions, woken parked routines
 //   8. LateUpdate
 //   9. systems' AfterLateUpdate (drawing)
 //  10. routines waiting for the end of the frame
 //  11. destruction: objects and components asked to be destroyed (now or
-//      with a delay that has run out) get OnDisable and OnDestroy, and their
-//      handles read empty
-//  12. a scene load asked for during the frame, and asynchronous loads
-//      whose frame has come
+//      with a delay that has run out) get OnDisable, then OnDestroy, and
+//      their handles read empty
+//  12. a scene load asked for during the frame, and asynchronous loads whose
+//      frame has come, each followed by sceneLoaded; then destruction again
+//      for what the loads and their handlers destroyed
 //  13. systems' FrameEnd; destroyed objects are freed
-// Objects created during a frame start on the next one.
+//
+// Timing rules:
+//  - Objects created during a frame start on the next one; so do objects
+//    made while a scene is built.
+//  - A wait of s seconds begun at time t is due in the first routine step
+//    whose time is at least t + s (to within 10 microseconds, so that waits
+//    that are whole numbers of frames end on the frame they should). A wait
+//    or delayed call begun during the routine or delayed-call step is never
+//    resumed in that same step, even when it is due at once.
+//  - Inside FixedUpdate (and routines resumed after a physics step), time()
+//    is fixedTime() and deltaTime() is fixedDeltaTime().
+//  - Outside a frame (scene set-up, tests between frames), Destroy and
+//    LoadScene act at once.
+//  - A hook, delayed call, routine or scene-loaded handler that throws is
+//    logged with the object's name; the frame goes on.
 
 #include <exception>
 #include <functional>
@@ -76,7 +92,7 @@ class Engine {
   GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
                           Transform* parent = nullptr);
   // Destruction happens at the frame's destruction point, after `delay`
-  // scaled seconds when given.
+  // scaled seconds when given (at once outside a frame when no delay).
   void Destroy(GameObject& object, float delay = 0.0f);
   void Destroy(Component& component, float delay = 0.0f);
   // Destroys at once (callbacks run now; memory is freed at frame end).
@@ -85,6 +101,10 @@ class Engine {
   // Keeps the object's root across scene loads.
   void DontDestroyOnLoad(GameObject& object);
 
+  // Components of type T on live objects (inactive ones too when asked), in
+  // the order their objects were created, then in the order they were added.
+  // Objects whose destruction is pending are still found until the
+  // destruction point.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
@@ -96,6 +116,7 @@ class Engine {
     }
     return out;
   }
+  // The first of FindObjectsOfType<T>, or nullptr.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (auto& o : objects_) {
@@ -126,14 +147,17 @@ class Engine {
   Event<Scene, LoadSceneMode> sceneLoaded;
 
   // ---- Time ----
-  float time() const { return static_cast<float>(time_); }
-  double timeAsDouble() const { return time_; }
+  // Scaled seconds since the engine was made; inside a physics step, the
+  // fixed time.
+  float time() const { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
+  double timeAsDouble() const { return inFixedStep_ ? fixedTime_ : time_; }
   float unscaledTime() const { return static_cast<float>(unscaledTime_); }
   // The frame's scaled delta; inside FixedUpdate, the fixed step.
   float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
+  // Scaled time at the last physics step taken.
   float fixedTime() const { return static_cast<float>(fixedTime_); }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
@@ -142,7 +166,10 @@ class Engine {
   uint64_t frameCount() const { return frameCount_; }
 
   // ---- Frame loop ----
+  // One frame of dt unscaled seconds (negative counts as 0). Calling it from
+  // inside a frame is a programmer error: it is logged and ignored.
   void Step(float dt);
+  // `frames` frames of dt each, stopping early once quit is requested.
   void RunFrames(int frames, float dt);
   bool inFrame() const { return inFrame_; }
   void AddSystem(EngineSystem* system);
@@ -151,6 +178,8 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
 
   // ---- Routines (used by the awaitables) ----
+  // Wakes the parked routine `key` names: it resumes in the next routine
+  // step. A stale key (the routine ended, or was woken already) is ignored.
   void Wake(WakeKey key);
   size_t runningRoutineCount() const { return liveRoutines_; }
   size_t pendingCallCount() const { return liveCalls_; }
@@ -174,6 +203,7 @@ class Engine {
     Component* owner = nullptr;
     uint32_t generation = 0;
     uint32_t parkId = 0;
+    uint32_t ownerPos = 0;  // index in owner->routines_
     bool inUse = false;
     bool running = false;
     bool stopRequested = false;
@@ -181,11 +211,13 @@ class Engine {
   };
   struct CallSlot {
     Component* owner = nullptr;
+    void* self = nullptr;  // the owner as the member's class
+    detail::CallThunk thunk = nullptr;
     MethodKey key;
-    std::function<void()> fn;
     float rate = -1.0f;
     TimeKind time = TimeKind::Scaled;
     uint32_t generation = 0;
+    uint32_t ownerPos = 0;  // index in owner->calls_
     bool inUse = false;
   };
   struct CallRef {
@@ -209,18 +241,46 @@ class Engine {
   struct SceneRecord {
     Scene scene;
   };
+  // The components that get one per-frame hook, in start order. `live` holds
+  // the component while it is runnable and nullptr otherwise, so the frame
+  // loop reads one contiguous array; `owner` keeps the slot while the
+  // component is disabled, so that it comes back at the same place.
+  struct HookList {
+    std::vector<Component*> live;
+    std::vector<Component*> owner;
+    size_t freed = 0;
+  };
 
   // objects
   GameObject& NewObject(std::string name);
   void WakeConstructed(size_t from);
   void ApplyDestroy(GameObject& object);
   void ApplyDestroy(Component& component);
+  void MarkDestroying(GameObject& object);
   void DisableForDestroy(GameObject& object);
   void FinishDestroy(GameObject& object);
+  void FinishDestroy(Component& component);
   void ApplyPendingDestroys();
+  void QueueDueDestroys();
   void FlushGraveyard();
   void SetLive(Component& c, bool live);
   void Attach(GameObject& owner, std::unique_ptr<Component> c);
+
+  // per-frame hooks
+  void AddHooks(Component& c);
+  void SetHooksRunnable(Component& c, bool runnable);
+  void RemoveHooks(Component& c);
+  void DropHook(Component& c, int hook);
+  void CompactHooks();
+  template <class F>
+  void RunHook(int hook, const char* name, F call) {
+    // Index loop: hooks may enable, disable or destroy; nothing is added
+    // to a hook list before the frame's end.
+    const std::vector<Component*>& live = hooks_[hook].live;
+    const size_t n = live.size();
+    for (size_t i = 0; i < n; ++i)
+      if (Component* c = live[i]) Guarded(*c, name, [&] { call(c); });
+  }
 
   // scenes
   void DoLoad(const std::string& name, LoadSceneMode mode, AsyncOperation* op);
@@ -236,14 +296,17 @@ class Engine {
   void FreeSlot(uint32_t index);
   void RunRoutines();
   void RunList(std::vector<RoutineHandle>& list);
+  void RunTimedWaits(detail::TimerQueue<RoutineHandle>& queue, double now, uint64_t cutoff);
+  void PushScaledWait(RoutineHandle h, float seconds);
+  void PushUnscaledWait(RoutineHandle h, float seconds);
 
   // delayed calls
-  void ScheduleCall(Component& owner, MethodKey key, std::function<void()> fn, float delay,
-                    float rate, TimeKind time);
+  void ScheduleCall(Component& owner, const MethodKey& key, void* self, detail::CallThunk thunk,
+                    float delay, float rate, TimeKind time);
   void CancelCalls(Component& owner, const MethodKey* key);
   bool HasCalls(const Component& owner, const MethodKey* key) const;
   void FreeCall(uint32_t index);
-  void RunCalls(detail::TimerQueue<CallRef>& queue, double now);
+  void RunCalls(detail::TimerQueue<CallRef>& queue, double now, uint64_t cutoff);
 
   void RunStarts();
   template <class F>
@@ -261,12 +324,10 @@ class Engine {
 
   // state
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<std::unique_ptr<GameObject>> deadObjects_;
-  std::vector<std::unique_ptr<Component>> deadComponents_;
   std::vector<GameObject*> constructing_;
   int constructionDepth_ = 0;
   std::vector<Component*> pendingStart_;
-  std::vector<Component*> updateList_;
+  HookList hooks_[3];
   bool listsDirty_ = false;
   std::vector<PendingDestroy> pendingDestroys_;
   detail::TimerQueue<PendingDestroy> delayedDestroys_;
@@ -283,18 +344,22 @@ class Engine {
   size_t liveRoutines_ = 0;
   detail::TimerQueue<RoutineHandle> scaledWaits_;
   detail::TimerQueue<RoutineHandle> unscaledWaits_;
-  std::vector<RoutineHandle> nextFrame_;
+  std::vector<RoutineHandle> nextFrame_;     // awaited this frame: resume next frame
+  std::vector<RoutineHandle> nextFrameDue_;  // awaited before this frame began
   std::vector<RoutineHandle> endOfFrame_;
   std::vector<RoutineHandle> afterPhysics_;
   std::vector<RoutineHandle> woken_;
   std::vector<Condition> conditions_;
-  std::vector<RoutineHandle> scratch_;
+  std::vector<Condition> conditionBatch_;
+  std::vector<RoutineHandle> batch_;
+  std::vector<detail::TimerQueue<RoutineHandle>::Entry> deferredWaits_;
 
   std::vector<CallSlot> callSlots_;
   std::vector<uint32_t> freeCallSlots_;
   size_t liveCalls_ = 0;
   detail::TimerQueue<CallRef> scaledCalls_;
   detail::TimerQueue<CallRef> unscaledCalls_;
+  std::vector<detail::TimerQueue<CallRef>::Entry> deferredCalls_;
 
   std::vector<EngineSystem*> systems_;
 

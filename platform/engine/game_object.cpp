@@ -17,7 +17,7 @@ SceneId GameObject::scene() const {
 }
 
 void GameObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
+  if (activeSelf_ == active || destroying_ || destroyed_) return;
   activeSelf_ = active;
   RefreshActive();
 }
@@ -25,7 +25,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::OnParentChanged() { RefreshActive(); }
 
 void GameObject::RefreshActive() {
-  if (destroyed_) return;
+  if (destroyed_ || destroying_) return;
   const Transform* parent = transform_.parent();
   const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
   const bool now = woken_ && activeSelf_ && parentActive;

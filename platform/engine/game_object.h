@@ -38,7 +38,7 @@ class GameObject final : public Object {
   // Own flag and every ancestor's.
   bool activeInHierarchy() const { return activeInHierarchy_; }
   // Deactivating disables every component below (OnDisable) and stops their
-  // routines and delayed calls.
+  // routines and delayed calls. Ignored once destruction has begun.
   void SetActive(bool active);
 
   SceneId scene() const;
@@ -116,6 +116,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;  // set once the object is woken
   bool woken_ = false;              // false while a builder is still filling it
   bool destroyRequested_ = false;
+  bool destroying_ = false;  // OnDisable/OnDestroy under way
   bool destroyed_ = false;
   SceneId scene_ = 0;
   std::vector<std::unique_ptr<Component>> components_;

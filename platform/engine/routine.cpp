@@ -40,14 +40,14 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
   Engine& e = *h.promise().engine;
   const RoutineHandle r = h.promise().root;
   e.Suspend(r, h);
-  if (e.SlotOf(r)) e.scaledWaits_.Push(e.time_ + seconds, r, e.time_);
+  if (e.SlotOf(r)) e.PushScaledWait(r, seconds);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
   Engine& e = *h.promise().engine;
   const RoutineHandle r = h.promise().root;
   e.Suspend(r, h);
-  if (e.SlotOf(r)) e.unscaledWaits_.Push(e.unscaledTime_ + seconds, r, e.unscaledTime_);
+  if (e.SlotOf(r)) e.PushUnscaledWait(r, seconds);
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {

@@ -91,7 +91,7 @@ class Routine {
 
 // ---- Waits -----------------------------------------------------------------
 
-// Scaled game seconds.
+// Scaled game seconds (time scale 0 holds it). Resumes in the routine step.
 struct WaitForSeconds {
   explicit WaitForSeconds(float s) : seconds(s) {}
   float seconds;
@@ -100,7 +100,7 @@ struct WaitForSeconds {
   void await_resume() const noexcept {}
 };
 
-// Unscaled (real) seconds.
+// Unscaled (real) seconds; runs on while the time scale is 0.
 struct WaitForSecondsRealtime {
   explicit WaitForSecondsRealtime(float s) : seconds(s) {}
   float seconds;
@@ -109,28 +109,32 @@ struct WaitForSecondsRealtime {
   void await_resume() const noexcept {}
 };
 
-// Resumes in the next frame's routine step.
+// Resumes in the routine step of the frame after the one it was awaited in.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
 
-// Resumes at the end of this frame, after every update and late update.
+// Resumes at the end of this frame, after every update and late update
+// (at the end of the next frame when awaited outside a frame or at the end
+// of the frame itself).
 struct WaitForEndOfFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
 
-// Resumes after the next physics step.
+// Resumes after the next physics step to finish (the current one when
+// awaited inside FixedUpdate). Frames without a physics step do not count.
 struct WaitForFixedUpdate {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
 
-// Checked once per frame in the routine step; resumes when true.
+// Checked at once, then once per frame in the routine step; resumes when
+// true. A condition that throws ends the routine (logged).
 struct WaitUntil {
   explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;

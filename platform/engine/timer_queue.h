@@ -1,8 +1,17 @@
 #pragma once
 // A queue of timed entries whose per-frame cost follows what is due, not what
-// is waiting: entries due within `horizon` of now sit in a small heap; the
-// rest wait in a second heap and move over once as they come near.
+// is waiting.
+//
+// Entries due within `horizon` of now are "near"; the rest wait in a far heap
+// and move over once as they come near. Near entries go to the first of a few
+// FIFO lanes whose last entry is not later than them (each lane stays sorted),
+// else to a near heap. Routines that wait the same time again and again, and
+// repeated calls, form such sorted streams, so most pushes and pops cost O(1)
+// instead of O(log n). Pops compare the lane fronts and the heap top.
+// Entries due at the same time come out in the order they were pushed.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <queue>
 #include <vector>
@@ -23,7 +32,7 @@ class TimerQueue {
   void Push(double due, Payload p, double now) {
     Entry e{due, seq_++, std::move(p)};
     if (due <= now + horizon_) {
-      near_.push(std::move(e));
+      PushNear(std::move(e));
     } else {
       far_.push(std::move(e));
     }
@@ -32,24 +41,58 @@ class TimerQueue {
   // Moves far entries that have come within the horizon.
   void Advance(double now) {
     while (!far_.empty() && far_.top().due <= now + horizon_) {
-      near_.push(far_.top());
+      PushNear(far_.top());
       far_.pop();
     }
   }
 
   // Pops the next entry due at or before `now`, if any. Call Advance first.
   bool PopDue(double now, Entry& out) {
-    if (near_.empty() || near_.top().due > now) return false;
-    out = near_.top();
-    near_.pop();
+    // The earliest of the lane fronts and the heap top.
+    int best = -1;
+    const Entry* min = near_.empty() ? nullptr : &near_.top();
+    for (int i = 0; i < kLanes; ++i) {
+      const Lane& lane = lanes_[i];
+      if (lane.head == lane.items.size()) continue;
+      const Entry& front = lane.items[lane.head];
+      if (!min || Later{}(*min, front)) {
+        min = &front;
+        best = i;
+      }
+    }
+    if (!min || min->due > now) return false;
+    if (best < 0) {
+      out = near_.top();
+      near_.pop();
+    } else {
+      Lane& lane = lanes_[best];
+      out = std::move(lane.items[lane.head++]);
+      if (lane.head == lane.items.size()) {
+        lane.items.clear();  // keeps the capacity
+        lane.head = 0;
+      } else if (lane.head >= 64 && lane.head * 2 >= lane.items.size()) {
+        // A lane fed while it drains never empties: drop the popped half.
+        lane.items.erase(lane.items.begin(), lane.items.begin() + static_cast<std::ptrdiff_t>(lane.head));
+        lane.head = 0;
+      }
+    }
     return true;
   }
 
-  size_t size() const { return near_.size() + far_.size(); }
-  bool empty() const { return near_.empty() && far_.empty(); }
+  // The sequence number the next Push will get: entries pushed from now on
+  // have a seq at or above it.
+  uint64_t nextSeq() const { return seq_; }
+
+  size_t size() const {
+    size_t n = near_.size() + far_.size();
+    for (const Lane& l : lanes_) n += l.items.size() - l.head;
+    return n;
+  }
+  bool empty() const { return size() == 0; }
   void Clear() {
     near_ = {};
     far_ = {};
+    for (Lane& l : lanes_) l = {};
   }
 
  private:
@@ -58,9 +101,26 @@ class TimerQueue {
       return a.due != b.due ? a.due > b.due : a.seq > b.seq;
     }
   };
+  struct Lane {
+    std::vector<Entry> items;
+    size_t head = 0;
+  };
+  static constexpr int kLanes = 8;
   using Heap = std::priority_queue<Entry, std::vector<Entry>, Later>;
+
+  void PushNear(Entry e) {
+    for (Lane& lane : lanes_) {
+      if (lane.head == lane.items.size() || !Later{}(lane.items.back(), e)) {
+        lane.items.push_back(std::move(e));
+        return;
+      }
+    }
+    near_.push(std::move(e));
+  }
+
   double horizon_;
   uint64_t seq_ = 0;
+  std::array<Lane, kLanes> lanes_;
   Heap near_;
   Heap far_;
 };

@@ -91,6 +91,7 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && (parent == this || parent->IsChildOf(*this))) return;  // no cycles
+  if (parent && (parent->owner_->destroyed_ || parent->owner_->destroying_)) return;
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
   const Vec3 worldScale = lossyScale();

@@ -57,7 +57,8 @@ class Transform {
 
   Transform* parent() const { return parent_; }
   Transform& root();
-  // Reparents; with worldPositionStays the world pose is kept.
+  // Reparents; with worldPositionStays the world pose is kept. A parent that
+  // would make a cycle, or that is being destroyed, is refused.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   size_t childCount() const { return children_.size(); }
   Transform& GetChild(size_t index) const { return *children_.at(index); }

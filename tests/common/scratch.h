@@ -1,6 +1,7 @@
 #pragma once
-// Shared test fixtures: a scratch data folder with its own settings store,
-// and an engine driven frame by frame.
+// Shared test fixtures: a scratch data folder with its own settings store.
+// Engine fixtures (frame stepping, scripted random numbers, a fake clock) are
+// in engine_fixture.h; the capturing log is platform::CapturingLog.
 
 #include <filesystem>
 #include <string>

@@ -1,0 +1,111 @@
+// The transform hierarchy: local and world pose, reparenting, and the one
+// axis convention (X right, Y up, Z forward).
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "tests/common/engine_fixture.h"
+
+namespace tests {
+namespace {
+
+using platform::Engine;
+using platform::Euler;
+using platform::GameObject;
+using platform::Quat;
+using platform::Vec3;
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Transform, DirectionsFollowTheConvention) {
+  Engine engine;
+  GameObject& o = engine.CreateObject("o");
+  ExpectNear(o.transform().forward(), {0, 0, 1});
+  ExpectNear(o.transform().right(), {1, 0, 0});
+  ExpectNear(o.transform().up(), {0, 1, 0});
+  o.transform().SetEulerAngles({0, 90, 0});
+  ExpectNear(o.transform().forward(), {1, 0, 0});
+  ExpectNear(o.transform().right(), {0, 0, -1});
+}
+
+TEST(Transform, ChildPoseComposesWithItsParent) {
+  Engine engine;
+  GameObject& parent = engine.CreateObject("p");
+  GameObject& child = engine.CreateObject("c");
+  parent.transform().SetPosition({10, 0, 0});
+  parent.transform().SetEulerAngles({0, 90, 0});
+  parent.transform().SetLocalScale({2, 2, 2});
+  child.transform().SetParent(&parent.transform(), false);
+  child.transform().SetLocalPosition({0, 0, 1});
+  ExpectNear(child.transform().position(), {12, 0, 0});
+  ExpectNear(child.transform().eulerAngles(), {0, 90, 0});
+  ExpectNear(child.transform().lossyScale(), {2, 2, 2});
+  child.transform().SetPosition({10, 4, 0});
+  ExpectNear(child.transform().localPosition(), {0, 2, 0});
+  ExpectNear(parent.transform().InverseTransformPoint(parent.transform().TransformPoint({1, 2, 3})),
+             {1, 2, 3});
+}
+
+TEST(Transform, ReparentingKeepsTheWorldPoseWhenAsked) {
+  Engine engine;
+  GameObject& parent = engine.CreateObject("p");
+  GameObject& child = engine.CreateObject("c");
+  parent.transform().SetPosition({5, 0, 0});
+  parent.transform().SetEulerAngles({0, 45, 0});
+  child.transform().SetPosition({1, 2, 3});
+  child.transform().SetParent(&parent.transform());
+  ExpectNear(child.transform().position(), {1, 2, 3});
+  child.transform().SetParent(nullptr, false);
+  EXPECT_EQ(child.transform().parent(), nullptr);
+}
+
+TEST(Transform, CyclesAndDyingParentsAreRefused) {
+  Engine engine;
+  GameObject& a = engine.CreateObject("a");
+  GameObject& b = engine.CreateObject("b");
+  b.transform().SetParent(&a.transform());
+  a.transform().SetParent(&b.transform());
+  EXPECT_EQ(a.transform().parent(), nullptr);
+  a.transform().SetParent(&a.transform());
+  EXPECT_EQ(a.transform().parent(), nullptr);
+  GameObject& c = engine.CreateObject("c");
+  engine.DestroyImmediate(a);
+  c.transform().SetParent(&a.transform());
+  EXPECT_EQ(c.transform().parent(), nullptr);
+}
+
+TEST(Transform, SiblingsAndLookups) {
+  Engine engine;
+  GameObject& p = engine.CreateObject("p");
+  GameObject& a = engine.CreateObject("a");
+  GameObject& b = engine.CreateObject("b");
+  a.transform().SetParent(&p.transform());
+  b.transform().SetParent(&p.transform());
+  EXPECT_EQ(p.transform().Find("b"), &b.transform());
+  EXPECT_EQ(p.transform().Find("z"), nullptr);
+  b.transform().SetAsFirstSibling();
+  EXPECT_EQ(&p.transform().GetChild(0), &b.transform());
+  EXPECT_EQ(a.transform().GetSiblingIndex(), 1u);
+  EXPECT_TRUE(a.transform().IsChildOf(p.transform()));
+  engine.Destroy(a);
+  EXPECT_EQ(p.transform().childCount(), 1u);
+}
+
+TEST(Transform, RotateAndTranslateInBothSpaces) {
+  Engine engine;
+  GameObject& o = engine.CreateObject("o");
+  o.transform().Rotate({0, 90, 0});
+  o.transform().Translate({0, 0, 1});  // along its own forward, now +X
+  ExpectNear(o.transform().position(), {1, 0, 0});
+  o.transform().Translate({0, 0, 1}, platform::Space::World);
+  ExpectNear(o.transform().position(), {1, 0, 1});
+  o.transform().LookAt({1, 0, 5});
+  ExpectNear(o.transform().forward(), {0, 0, 1});
+}
+
+}  // namespace
+}  // namespace tests

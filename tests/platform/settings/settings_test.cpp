@@ -1,0 +1,208 @@
+// The settings store: typed round trips, defaults, the data folder, and
+// writes that survive a process killed right after they return.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/settings/data_folder.h"
+#include "platform/settings/settings.h"
+#include "tests/common/scratch.h"
+
+namespace tests {
+namespace {
+
+using platform::SettingsStore;
+
+TEST(Settings, IntegersRoundTrip) {
+  ScratchDir dir;
+  SettingsStore s(dir.path() / "s.db");
+  const std::pair<const char*, int> cases[] = {
+      {"", 3}, {"Coin", 105}, {"Gun", 0}, {"ARDamage", -7}, {"big", INT32_MAX}, {"small", INT32_MIN}};
+  for (auto [k, v] : cases) s.SetInt(k, v);
+  for (auto [k, v] : cases) EXPECT_EQ(s.GetInt(k, 999), v) << "key '" << k << "'";
+}
+
+TEST(Settings, FloatsAndStringsRoundTrip) {
+  ScratchDir dir;
+  SettingsStore s(dir.path() / "s.db");
+  s.SetFloat("Senci", 1.5f);
+  s.SetFloat("tiny", 1e-30f);
+  s.SetFloat("neg", -0.25f);
+  s.SetString("lastKeltoUserToken_game", "eyJhbGciOi.x.y");
+  s.SetString("empty", "");
+  s.SetString("utf8", "Tärnfell ✓");
+  s.SetString("nul", std::string("a\0b", 3));
+  EXPECT_EQ(s.GetFloat("Senci"), 1.5f);
+  EXPECT_EQ(s.GetFloat("tiny"), 1e-30f);
+  EXPECT_EQ(s.GetFloat("neg"), -0.25f);
+  EXPECT_EQ(s.GetString("lastKeltoUserToken_game"), "eyJhbGciOi.x.y");
+  EXPECT_EQ(s.GetString("empty", "fallback"), "");
+  EXPECT_EQ(s.GetString("utf8"), "Tärnfell ✓");
+  EXPECT_EQ(s.GetString("nul"), std::string("a\0b", 3));
+}
+
+TEST(Settings, MissingKeysAndOtherTypesGiveTheDefault) {
+  ScratchDir dir;
+  SettingsStore s(dir.path() / "s.db");
+  EXPECT_EQ(s.GetInt("Coin", 42), 42);
+  EXPECT_EQ(s.GetFloat("Senci", 1.5f), 1.5f);
+  EXPECT_EQ(s.GetString("token", "none"), "none");
+  s.SetFloat("Senci", 2.0f);
+  EXPECT_EQ(s.GetInt("Senci", 7), 7);
+  EXPECT_EQ(s.GetString("Senci", "x"), "x");
+  s.SetInt("Senci", 3);  // a write replaces the type too
+  EXPECT_EQ(s.GetInt("Senci"), 3);
+  EXPECT_EQ(s.GetFloat("Senci", -1), -1);
+}
+
+TEST(Settings, HasDeleteAndDeleteAll) {
+  ScratchDir dir;
+  SettingsStore s(dir.path() / "s.db");
+  EXPECT_FALSE(s.HasKey(""));
+  s.SetInt("", 1);
+  s.SetInt("Coin", 2);
+  EXPECT_TRUE(s.HasKey(""));
+  s.DeleteKey("");
+  EXPECT_FALSE(s.HasKey(""));
+  s.DeleteKey("never");
+  EXPECT_TRUE(s.HasKey("Coin"));
+  s.DeleteAll();
+  EXPECT_FALSE(s.HasKey("Coin"));
+}
+
+TEST(Settings, ValuesPersistAcrossReopening) {
+  ScratchDir dir;
+  const auto file = dir.path() / "nested" / "folder" / "s.db";
+  {
+    SettingsStore s(file);
+    s.SetInt("Coin", 250);
+    s.SetString("Gun", "MiniGun");
+  }
+  SettingsStore again(file);
+  EXPECT_EQ(again.GetInt("Coin"), 250);
+  EXPECT_EQ(again.GetString("Gun"), "MiniGun");
+}
+
+TEST(Settings, AStoreThatCannotBeOpenedNamesTheFile) {
+  ScratchDir dir;
+  const auto file = dir.path() / "not-a-db";
+  std::filesystem::create_directory(file);  // a folder where the file should be
+  try {
+    SettingsStore s(file);
+    s.SetInt("x", 1);
+    FAIL() << "expected SettingsError";
+  } catch (const platform::SettingsError& e) {
+    EXPECT_NE(std::string(e.what()).find("not-a-db"), std::string::npos) << e.what();
+  }
+}
+
+std::string Key(char prefix, int i) {
+  std::string k(1, prefix);
+  k += std::to_string(i);
+  return k;
+}
+
+// The child writes keys one at a time and reports each write through the pipe
+// once it has returned; the parent kills it with SIGKILL in the middle.
+TEST(Settings, AReturnedWriteSurvivesSigkill) {
+  ScratchDir dir;
+  const auto file = dir.path() / "s.db";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    SettingsStore s(file);
+    for (int i = 0;; ++i) {
+      s.SetInt(Key('k', i), i);
+      s.SetFloat(Key('f', i), i * 0.5f);
+      s.SetString(Key('s', i), Key('v', i));
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+    }
+  }
+  close(fds[1]);
+  int last = -1, got;
+  // Read a few reports, then kill at once after one arrives.
+  while (last < 20 && read(fds[0], &got, sizeof got) == sizeof got) last = got;
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(fds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+  ASSERT_GE(last, 20);
+
+  SettingsStore s(file);
+  for (int i = 0; i <= last; ++i) {
+    EXPECT_EQ(s.GetInt(Key('k', i), -1), i);
+    EXPECT_EQ(s.GetFloat(Key('f', i), -1), i * 0.5f);
+    EXPECT_EQ(s.GetString(Key('s', i)), Key('v', i));
+  }
+}
+
+TEST(Settings, TheProcessStoreLivesInTheDataFolder) {
+  ScratchData data;
+  platform::Settings().SetInt("Coin", 9);
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "settings.db"));
+  platform::ResetSettings();
+  EXPECT_EQ(platform::Settings().GetInt("Coin"), 9);
+}
+
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(DataFolder, FlagThenEnvironmentThenXdgThenHome) {
+  EnvVar home("HOME", "/home/player");
+  {
+    EnvVar data("TARNFELL_DATA_DIR", nullptr);
+    EnvVar xdg("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(platform::DataFolder(), "/home/player/.local/share/tarnfell");
+  }
+  {
+    EnvVar data("TARNFELL_DATA_DIR", nullptr);
+    EnvVar xdg("XDG_DATA_HOME", "/xdg");
+    EXPECT_EQ(platform::DataFolder(), "/xdg/tarnfell");
+    EnvVar cfg("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_EQ(platform::ConfigFolder(), "/cfg/tarnfell");
+  }
+  {
+    EnvVar data("TARNFELL_DATA_DIR", "/scratch");
+    EnvVar xdg("XDG_DATA_HOME", "/xdg");
+    EXPECT_EQ(platform::DataFolder(), "/scratch");
+    platform::SetDataFolder("/flag");
+    EXPECT_EQ(platform::DataFolder(), "/flag");
+    platform::SetDataFolder({});
+    EXPECT_EQ(platform::DataFolder(), "/scratch");
+  }
+}
+
+}  // namespace
+}  // namespace tests
