@@ -1,4 +1,4 @@
-// Random numbers: integer ranges exclude b, float ranges include both ends; and deterministic seeding.
+// Random numbers: ranges (integers exclude b, floats include both ends) and deterministic seeding.
 
 #include <gtest/gtest.h>
 
