@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/enemies/enemy_ai.h"
+#include "game/enemies/possible_air_path.h"
 #include "game/flow/game_manager.h"
 #include "platform/engine/random.h"
 #include "platform/log/log.h"
@@ -32,6 +34,17 @@ ObjectHandle EnemySpawn::GetToFollowDanger() {
   return Draw(toFollowDangerPoints, true);
 }
 ObjectHandle EnemySpawn::GetAirPosition() { return Draw(airSpot, true); }
+
+void EnemySpawn::AssignAirPath(EnemyAI& enemy) {
+  for (const auto& path : airPaths) {
+    if (path && path->isAvailable) {
+      path->AssignEnemy(enemy);
+      return;
+    }
+  }
+  enemy.Die();
+  platform::Destroy(enemy.gameObject());
+}
 
 size_t EnemySpawn::LivingEnemyCount() const {
   return static_cast<size_t>(

@@ -20,6 +20,9 @@
 
 namespace tarnfell {
 
+class EnemyAI;
+class PossibleAirPath;
+
 // Enemy templates by EnemyType value.
 struct ObjectList {
   std::vector<platform::Prefab> objects;
@@ -43,6 +46,8 @@ class EnemySpawn : public platform::Component {
   // Every living enemy and enemy missile; each adds itself when it starts
   // and removes itself when it dies.
   std::vector<ObjectHandle> enemies;
+  // The flight paths, in priority order; a busy one stays listed.
+  std::vector<platform::Handle<PossibleAirPath>> airPaths;
 
   int enemySpawned = 0;
   int enemyDead = 0;
@@ -62,6 +67,9 @@ class EnemySpawn : public platform::Component {
   ObjectHandle GetToFollowDanger();
   // A uniformly random air spot, removed from the list.
   ObjectHandle GetAirPosition();
+  // Gives `enemy` the first free air path; with none free the enemy dies at
+  // once (its full death) and its object is destroyed.
+  void AssignAirPath(EnemyAI& enemy);
 
   bool endSpawn() const { return endSpawn_; }
   // Living enemies: entries whose object still exists.

@@ -5,6 +5,7 @@
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_part.h"
 #include "game/enemies/look_at_player.h"
+#include "game/enemies/possible_air_path.h"
 #include "game/flow/enemy_spawn.h"
 #include "game/flow/explosion_pool.h"
 #include "game/player/player.h"
@@ -233,6 +234,51 @@ TEST_F(EnemyTest, LookAtPlayerTurnsTowardThePlayerEachPhysicsStep) {
   engine->Destroy(player);
   engine->Step(0.02f);
   EXPECT_NEAR(glm::dot(turret.transform().forward(), platform::Vec3(0, 0, -1)), 1.0f, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+class AirPathTest : public EnemyTest {
+ protected:
+  tarnfell::PossibleAirPath& MakePath(const char* name) {
+    auto& path = engine->CreateObject(name).AddComponent<tarnfell::PossibleAirPath>();
+    spawn->airPaths.push_back(path);
+    return path;
+  }
+};
+
+TEST_F(AirPathTest, TheFirstFreePathIsLentUntilItsEnemyDies) {
+  auto& first = MakePath("First");
+  auto& second = MakePath("Second");
+  Probe& a = MakeEnemy();
+  Probe& b = MakeEnemy();
+  spawn->AssignAirPath(a);
+  spawn->AssignAirPath(b);
+  EXPECT_FALSE(first.isAvailable);
+  EXPECT_EQ(first.assignedEnemy(), &a);
+  EXPECT_EQ(second.assignedEnemy(), &b);
+  a.Die();
+  EXPECT_TRUE(first.isAvailable);
+  EXPECT_EQ(first.assignedEnemy(), nullptr);
+  Probe& c = MakeEnemy();
+  spawn->AssignAirPath(c);
+  EXPECT_EQ(first.assignedEnemy(), &c);
+}
+
+TEST_F(AirPathTest, WithEveryPathBusyTheEnemyDiesAtOnceAndCounts) {
+  MakePath("Only");
+  Probe& a = MakeEnemy();
+  Probe& b = MakeEnemy();
+  spawn->AssignAirPath(a);
+  platform::Handle<platform::GameObject> late = b.gameObject();
+  spawn->AssignAirPath(b);
+  EXPECT_FALSE(late);
+  EXPECT_EQ(panel.manager->kills, 1);
+  EXPECT_EQ(spawn->enemyDead, 1);
+  ASSERT_EQ(spawn->enemies.size(), 1u);
+  EXPECT_EQ(spawn->enemies[0].get(), &a.gameObject());
 }
 
 }  // namespace
