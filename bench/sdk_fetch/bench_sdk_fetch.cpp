@@ -204,7 +204,9 @@ double Median(std::vector<double> v) {
 }
 
 void BM_SdkFetch20(benchmark::State& state) {
+  TheBench();  // the stack starts outside the timing
   SdkFetch fetch;
+  fetch.Run();
   for (auto _ : state) benchmark::DoNotOptimize(fetch.Run());
 }
 BENCHMARK(BM_SdkFetch20)->Unit(benchmark::kMillisecond);
