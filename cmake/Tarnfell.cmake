@@ -36,7 +36,7 @@ function(tf_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${A_LABEL};${A_LABELS}" TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "TARNFELL_ASSETS=${PROJECT_SOURCE_DIR}/assets;TARNFELL_BIN=${CMAKE_BINARY_DIR}/bin;TARNFELL_SOURCE=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "TARNFELL_ASSETS=${PROJECT_SOURCE_DIR}/assets")
 endfunction()
 
 # A libFuzzer target (fuzz preset, clang): tf_add_fuzzer(NAME SOURCES ... DEPS ...)

@@ -39,12 +39,12 @@ ScratchData::~ScratchData() {
 
 std::filesystem::path BinPath(const std::string& program) {
   const char* bin = std::getenv("TARNFELL_BIN");
-  return std::filesystem::path(bin ? bin : ".") / program;
+  return std::filesystem::path(bin && *bin ? bin : TARNFELL_TEST_BIN_DIR) / program;
 }
 
 std::filesystem::path SourcePath(const std::string& relative) {
   const char* src = std::getenv("TARNFELL_SOURCE");
-  return std::filesystem::path(src ? src : ".") / relative;
+  return std::filesystem::path(src && *src ? src : TARNFELL_TEST_SOURCE_DIR) / relative;
 }
 
 }  // namespace tests

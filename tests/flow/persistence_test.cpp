@@ -12,12 +12,7 @@
 
 namespace {
 
-// The game program: beside this test program when the test runner does not
-// say where it is.
-std::filesystem::path GameBinary() {
-  if (std::getenv("TARNFELL_BIN")) return tests::BinPath("tarnfell");
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tarnfell";
-}
+std::filesystem::path GameBinary() { return tests::BinPath("tarnfell"); }
 
 // Runs the game headless on the "Main" scene with `dir` as its data folder.
 int RunGame(const std::filesystem::path& dir, int frames) {
