@@ -142,6 +142,8 @@ class GlRenderer final : public Renderer {
     BindFramebuffer(GL_FRAMEBUFFER, 0);
     Viewport(0, 0, width, height);
     if (onscreen.empty()) {
+      if (!toldNoCamera_) Log::Info("render: no camera draws to the screen; showing black");
+      toldNoCamera_ = true;
       ClearColor(0, 0, 0, 1);
       gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -307,6 +309,7 @@ class GlRenderer final : public Renderer {
   std::unique_ptr<Effects> effects_;
   RenderStats stats_;
   uint64_t frame_ = 0;
+  bool toldNoCamera_ = false;
 };
 
 }  // namespace
