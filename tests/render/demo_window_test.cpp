@@ -216,6 +216,19 @@ TEST(DemoWindow, TerminateClosesTheWindowAndQuitsCleanly) {
   EXPECT_NE(std::string::npos, r.output.find("scene demo: ")) << r.output;
 }
 
+TEST(DemoWindow, CrowdOfTwoHundredDrawsInOneInstancedCallPerMeshAndMaterial) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  tests::ScratchDir dir;
+  const RunResult r = Shell("xvfb-run -a -s '-screen 0 640x480x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
+                            SanitizerEnv(true) + Quote(Tarnfell()) +
+                            " --scene demo-crowd --frames 3 --width 320 --height 180 --render-stats --screenshot " +
+                            Quote(dir.path() / "crowd.png") + " --data-dir " + Quote(dir.path()));
+  ASSERT_EQ(0, r.status) << r.output;
+  // Five pairs of mesh and material: five mesh draws carry all 200 objects.
+  EXPECT_NE(std::string::npos, r.output.find(" 5 mesh batches, ")) << r.output;
+  EXPECT_NE(std::string::npos, r.output.find(" 200 instances, ")) << r.output;
+}
+
 TEST(DemoHeadless, RunsWithNoDisplay) {
   tests::ScratchDir dir;
   const RunResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + SanitizerEnv(false) + Quote(Tarnfell()) +

@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "Write the last frame as a PNG file, then exit (implies --window)");
   app.add_option("--width", width, "Window width in pixels")->check(CLI::Range(16, 16384));
   app.add_option("--height", height, "Window height in pixels")->check(CLI::Range(16, 16384));
+  bool renderStats = false;
+  app.add_flag("--render-stats", renderStats, "Print the draw calls of the last frame drawn");
   CLI11_PARSE(app, argc, argv);
   if (headless && (windowed || !screenshot.empty())) {
     std::cerr << "tarnfell: --headless cannot be combined with --window or --screenshot\n";
@@ -100,5 +102,10 @@ int main(int argc, char** argv) {
   std::cout << "scene " << scene << ": " << ran << " frames, " << engine.time() << " s of game time, "
             << engine.objectCount() << " objects\n";
   if (!screenshot.empty()) std::cout << "screenshot: " << screenshot << "\n";
+  if (renderStats && window) {
+    const platform::RenderStats& st = window->renderer().stats();
+    std::cout << "render: " << st.drawCalls << " draw calls, " << st.sceneBatches << " mesh batches, "
+              << st.uiBatches << " UI batches, " << st.instances << " instances, " << st.cameras << " cameras\n";
+  }
   return 0;
 }
