@@ -59,7 +59,7 @@ class GlRenderer final : public Renderer {
     std::string why;
     if (!mesh_.Build(kMeshVertex, kMeshFragment, gles_, &why) ||
         !sky_.Build(kSkyVertex, kSkyFragment, gles_, &why) ||
-        !tint_.Build(kSkyVertex, kTintFragment, gles_, &why) ||
+        !tint_.Build(kFullscreenVertex, kTintFragment, gles_, &why) ||
         !color_.Build(kColorVertex, kColorFragment, gles_, &why) ||
         !ui_.Build(kUiVertex, kUiFragment, gles_, &why)) {
       if (error) *error = "shader build failed: " + why;

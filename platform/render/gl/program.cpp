@@ -110,35 +110,42 @@ void main() {
 }
 )";
 
-// A full-screen triangle with no vertex buffer.
+// A full-screen triangle with no vertex buffer. The view ray is an affine
+// function of the screen position, so it is worked out per corner and
+// interpolated rather than unprojected per pixel.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vRay = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-  float up = dir.y;
+  float up = normalize(vRay).y;
   vec3 c = up >= 0.0 ? mix(uHorizon, uZenith, smoothstep(0.0, 0.6, up))
                      : mix(uHorizon, uHorizon * 0.75, smoothstep(0.0, 0.3, -up));
   fragColor = vec4(c, 1.0);
 }
 )";
 
+const char* const kFullscreenVertex = R"(
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
 const char* const kTintFragment = R"(
-in vec2 vNdc;
 uniform vec4 uTint;
 out vec4 fragColor;
 void main() { fragColor = uTint; }

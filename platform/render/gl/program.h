@@ -33,6 +33,7 @@ extern const char* const kColorVertex;   // per-vertex colour (particles, lines)
 extern const char* const kColorFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
-extern const char* const kTintFragment;  // full-screen tint (uses kSkyVertex)
+extern const char* const kFullscreenVertex;
+extern const char* const kTintFragment;  // full-screen tint (with kFullscreenVertex)
 
 }  // namespace platform::gl
