@@ -1,24 +1,40 @@
 #include "platform/net/loopback_listener.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <mutex>
-#include <regex>
+#include <cctype>
 #include <thread>
 #include <utility>
 
 namespace platform {
 
 std::optional<ListenerUrl> ParseListenerUrl(std::string_view url) {
-  static const std::regex pattern(R"(^http://([A-Za-z0-9.\-]+|\[[0-9a-fA-F:]+\]):([0-9]{1,5})(/([A-Za-z0-9._~\-]+/)*)$)");
-  std::match_results<std::string_view::const_iterator> m;
-  if (!std::regex_match(url.begin(), url.end(), m, pattern)) return std::nullopt;
+  constexpr std::string_view scheme = "http://";
+  if (url.substr(0, scheme.size()) != scheme) return std::nullopt;
+  url.remove_prefix(scheme.size());
+  const size_t colon = url.find(':');
+  const size_t slash = url.find('/');
+  if (colon == std::string_view::npos || slash == std::string_view::npos || colon > slash || colon == 0)
+    return std::nullopt;
   ListenerUrl out;
-  out.host = m[1].str();
-  out.port = std::stoi(m[2].str());
-  out.path = m[3].str();
+  out.host = std::string(url.substr(0, colon));
+  for (char c : out.host)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return std::nullopt;
+  const std::string_view digits = url.substr(colon + 1, slash - colon - 1);
+  if (digits.empty() || digits.size() > 5) return std::nullopt;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    out.port = out.port * 10 + (c - '0');
+  }
   if (out.port < 1 || out.port > 65535) return std::nullopt;
+  out.path = std::string(url.substr(slash));
+  if (out.path.back() != '/') return std::nullopt;
+  for (char c : out.path)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && std::string_view("/._~-").find(c) == std::string_view::npos)
+      return std::nullopt;
   return out;
 }
 
@@ -44,6 +60,11 @@ bool LoopbackListener::Start(const ListenerUrl& url, std::string page, std::stri
   // One request per connection, so stopping never waits on a kept-alive browser.
   s.server.set_keep_alive_max_count(1);
   s.server.set_read_timeout(10, 0);
+  // No SO_REUSEPORT: a port that someone else holds must fail to bind, not be shared.
+  s.server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   std::string escaped;
   for (char c : url.path) {
     if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos) escaped += '\\';

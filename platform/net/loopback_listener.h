@@ -20,7 +20,8 @@ struct ListenerUrl {
   int port = 0;
   std::string path;  // starts and ends with "/"
 };
-// Reads "http://HOST:PORT/PATH/"; none for anything else.
+// Reads "http://HOST:PORT/PATH/" (HOST a name or IPv4 address, PATH of
+// unreserved characters, ending in "/"); none for anything else.
 std::optional<ListenerUrl> ParseListenerUrl(std::string_view url);
 
 class LoopbackListener {
