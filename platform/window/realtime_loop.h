@@ -1,5 +1,6 @@
 #pragma once
-// The windowed frame loop: real time, variable frames, the engine's fixed
+// The windowed frame loop (the engine's RealTimeLoop where it has one):
+// real time, variable frames, the engine's fixed
 // physics step inside them, a swap (paced by vsync) after each.
 //
 // Each frame's time is the real time since the previous one, clamped to
