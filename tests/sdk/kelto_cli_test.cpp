@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sys/stat.h>
 
+#include "platform/settings/data_folder.h"
+#include "platform/settings/settings.h"
+#include "sdk/auth/token_store.h"
 #include "sdk/dna/kelto_dna_custom_avatar.h"
 #include "sdk/dna/kelto_dna_default_item.h"
 #include "tests/common/scratch.h"
@@ -18,8 +22,8 @@ constexpr const char* kIssuer = "https://issuer.tarnfell.test";
 
 class KeltoCli : public ::testing::Test {
  protected:
-  int Kelto(const std::string& args, json* out, std::string* err = nullptr) {
-    std::string text, line = "'";
+  int Kelto(const std::string& args, json* out, std::string* err = nullptr, const std::string& env = "") {
+    std::string text, line = env + "'";
     line.append(sdktest::BinPath("kelto").string()).append("' --data-dir '").append(data_.path().string());
     line.append("' ").append(args);
     const int status = sdktest::Run(line, &text, err);
@@ -99,6 +103,47 @@ TEST_F(KeltoCli, TokenVerifyPrintsTheUserOrTheReason) {
   EXPECT_NE(err.find("\"none\" is not accepted"), std::string::npos) << err;
   // Without the config the issuer differs: no user.
   EXPECT_EQ(Kelto("token verify " + f["tokens"]["rs256"].get<std::string>(), &out, &err), 1);
+}
+
+TEST_F(KeltoCli, LoginThroughTheLoopbackListenerStoresTheToken) {
+  const json& f = sdktest::NodeFixtures(kIssuer);
+  ASSERT_FALSE(f.is_null());
+  sdktest::TestServer jwks([&](const sdktest::TestServer::Seen&) {
+    return sdktest::TestServer::Reply{200, f["jwks"].dump()};
+  });
+  const std::string listener = "http://127.0.0.1:" + std::to_string(sdktest::FreePort()) + "/auth/";
+  const auto config = data_.path() / "kelto.json";
+  std::ofstream(config) << json{{"AuthIssuer", kIssuer},
+                                {"AuthJwksUrl", jwks.Url("/jwks")},
+                                {"AuthServiceUrl", "https://login.test/"},
+                                {"HttpListenerUrl", listener}}
+                               .dump();
+  // A "browser" that finishes the login at once: it follows success_url with the token.
+  const auto browser = data_.path() / "browser.sh";
+  std::ofstream(browser) << "#!/bin/sh\n"
+                            "echo \"$1\" > \"$(dirname \"$0\")/opened\"\n"
+                            "back=\"${1#*success_url=}\"; back=\"${back%%&*}\"\n"
+                            "exec curl -s -o /dev/null \"${back}?token=$KELTO_TEST_TOKEN\"\n";
+  ::chmod(browser.c_str(), 0755);
+  json out;
+  std::string err;
+  const std::string token = f["tokens"]["es256"];
+  ASSERT_EQ(Kelto("--config '" + config.string() + "' login --game-id g1 --timeout 20", &out, &err,
+                  "BROWSER='" + browser.string() + "' KELTO_TEST_TOKEN=" + token + " "),
+            0)
+      << err;
+  EXPECT_EQ(out["Name"], "Ada");
+  EXPECT_EQ(out["PublicKey"], f["user"]["publicKey"]);
+  std::ifstream opened(data_.path() / "opened");
+  std::string url;
+  std::getline(opened, url);
+  EXPECT_EQ(url, "https://login.test/?success_url=" + listener + "&game_id=g1");
+  // The token is stored, sealed, for the next start.
+  platform::ResetSettings();
+  platform::SetDataFolder(data_.path());
+  EXPECT_EQ(KeltoServices::TokenStore::Load("g1"), token);
+  platform::ResetSettings();
+  platform::SetDataFolder({});
 }
 
 }  // namespace
