@@ -129,6 +129,22 @@ TEST_F(OverridesTest, EmptyAndFailingForcedArraysStillComplete) {
   EXPECT_TRUE(log_.Contains(platform::LogLevel::Error, "tokenURI"));
 }
 
+TEST_F(OverridesTest, TheSameForcedIdTwiceIsTheFirstRecordFetchedTwice) {
+  const std::string theirs = TokenId("other", "avatars", 1);
+  WriteOverrides(R"({"forced_assets": {"avatars": [)" + theirs + ", " + theirs + "]}}");
+  KeltoCore core("g1");
+  std::vector<std::shared_ptr<KeltoDNACustomAvatar>> avatars;
+  bool done = false;
+  core.GetUserAvatars<KeltoDNACustomAvatar>(User("empty"), KeltoDNAFilter::DefaultAvatarFilter(), [&](auto& l) {
+    avatars = l;
+    done = true;
+  });
+  ASSERT_TRUE(integration::PumpUntil(engine_, [&] { return done; }));
+  ASSERT_EQ(avatars.size(), 2u);
+  EXPECT_EQ(avatars[0], avatars[1]);
+  EXPECT_EQ(core.GetAssetId(avatars[0]), theirs);
+}
+
 TEST_F(OverridesTest, WithoutAFileTheListsPassUnchangedWithAWarning) {
   KeltoCore core("g1");
   const auto items = FetchItems<KeltoDNADefaultItem>(core, "dev");
