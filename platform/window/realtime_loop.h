@@ -1,7 +1,7 @@
 #pragma once
-// The windowed frame loop (the engine's RealTimeLoop where it has one):
-// real time, variable frames, the engine's fixed
-// physics step inside them, a swap (paced by vsync) after each.
+// The windowed frame loop, on the engine's RealTimeLoop: real time, variable
+// frames, the engine's fixed physics step inside them, a swap (paced by
+// vsync) after each.
 //
 // Each frame's time is the real time since the previous one, clamped to
 // maxFrameTime so a stall does not jump the game (the first frame takes
