@@ -11,6 +11,7 @@
 #include "game/scenes/scenes.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/frame_loop.h"
 #include "platform/engine/random.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   } else {
-    for (; ran < frames && !engine.quitRequested(); ++ran) engine.Step(1.0f / 60.0f);
+    ran = platform::RunHeadless(engine, frames, 1.0f / 60.0f);
   }
   std::cout << "scene " << scene << ": " << ran << " frames, " << engine.time() << " s of game time, "
             << engine.objectCount() << " objects\n";
