@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -25,7 +27,6 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 960, kHeight = 540;
 
 struct RunResult {
   int status = -1;
@@ -94,38 +95,46 @@ Rgb Expected(const Color& c, const Color& tint, float strength) {
                                        << got.r << "," << got.g << "," << got.b << ")";
 }
 
-class DemoScreenshot : public ::testing::Test {
+// One screenshot per window size, taken once and shared by the checks.
+struct Shot {
+  tests::ScratchDir dir;
+  RunResult run;
+  PixelImage image;
+};
+
+struct ScreenSize {
+  int width, height;
+};
+
+class DemoScreenshot : public ::testing::TestWithParam<ScreenSize> {
  protected:
-  static void SetUpTestSuite() {
-    if (!HaveXvfb()) return;
-    dir_ = new tests::ScratchDir();
-    const fs::path png = dir_->path() / "demo.png";
+  static Shot& Take(int width, int height) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Shot>> shots;
+    auto& slot = shots[{width, height}];
+    if (slot) return *slot;
+    slot = std::make_unique<Shot>();
+    const fs::path png = slot->dir.path() / "demo.png";
     const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
-                            SanitizerEnv(true) + Quote(Tarnfell()) +
-                            " --scene demo --frames 20 --width " + std::to_string(kWidth) + " --height " +
-                            std::to_string(kHeight) + " --data-dir " + Quote(dir_->path()) + " --screenshot " +
-                            Quote(png);
-    run_ = new RunResult(Shell(cmd));
-    image_ = new PixelImage();
+                            SanitizerEnv(true) + Quote(Tarnfell()) + " --scene demo --frames 20 --width " +
+                            std::to_string(width) + " --height " + std::to_string(height) + " --data-dir " +
+                            Quote(slot->dir.path()) + " --screenshot " + Quote(png);
+    slot->run = Shell(cmd);
     std::string error;
-    if (!ReadPng(png.string(), *image_, &error)) run_->output += "\nreading the screenshot: " + error;
-  }
-  static void TearDownTestSuite() {
-    delete run_;
-    delete image_;
-    delete dir_;
-    run_ = nullptr;
-    image_ = nullptr;
-    dir_ = nullptr;
+    if (!ReadPng(png.string(), slot->image, &error)) slot->run.output += "\nreading the screenshot: " + error;
+    return *slot;
   }
 
   void SetUp() override {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
-    ASSERT_EQ(0, run_->status) << run_->output;
-    ASSERT_EQ(kWidth, image_->width) << run_->output;
-    ASSERT_EQ(kHeight, image_->height);
+    width_ = GetParam().width;
+    height_ = GetParam().height;
+    Shot& shot = Take(width_, height_);
+    image_ = &shot.image;
+    ASSERT_EQ(0, shot.run.status) << shot.run.output;
+    ASSERT_EQ(width_, image_->width) << shot.run.output;
+    ASSERT_EQ(height_, image_->height);
     // The same scene, headless, tells where everything is on that screen.
-    Screen::SetSize(kWidth, kHeight);
+    Screen::SetSize(width_, height_);
     tarnfell::BuildDemoScene(engine_, {});
     camera_ = Camera::main();
     ASSERT_NE(nullptr, camera_);
@@ -140,47 +149,45 @@ class DemoScreenshot : public ::testing::Test {
     const Vec3 s = camera_->WorldToScreenPoint(o ? o->transform().position() : Vec3(0, 0, 0));
     return {s.x, s.y};
   }
-  Color MaterialColor(std::string_view object);
+  bool InView(const Vec2& p) const { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_; }
+  Vec2 screen() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
 
-  static tests::ScratchDir* dir_;
-  static RunResult* run_;
-  static PixelImage* image_;
+  int width_ = 0, height_ = 0;
+  const PixelImage* image_ = nullptr;
   Engine engine_;
   Camera* camera_ = nullptr;
   Color tint_;
   float strength_ = 0;
 };
 
-tests::ScratchDir* DemoScreenshot::dir_ = nullptr;
-RunResult* DemoScreenshot::run_ = nullptr;
-PixelImage* DemoScreenshot::image_ = nullptr;
-
-TEST_F(DemoScreenshot, ReferenceBoxShowsItsUnlitColourThroughTheTint) {
+TEST_P(DemoScreenshot, ReferenceBoxShowsItsUnlitColourThroughTheTint) {
   // Pure red, pulled toward the volume's tint by its strength.
   EXPECT_TRUE(Near(Expected(Color(1, 0, 0), tint_, strength_), PixelAt(*image_, OnScreen(tarnfell::demo::kReferenceBox)), 6));
 }
 
-TEST_F(DemoScreenshot, TintedCopyDiffersFromItsUntintedTwin) {
-  const Rgb shared = PixelAt(*image_, OnScreen(tarnfell::demo::kTwinShared));
-  const Rgb tinted = PixelAt(*image_, OnScreen(tarnfell::demo::kTwinTinted));
+TEST_P(DemoScreenshot, TintedCopyDiffersFromItsUntintedTwin) {
+  const Vec2 a = OnScreen(tarnfell::demo::kTwinShared), b = OnScreen(tarnfell::demo::kTwinTinted);
+  if (!InView(a) || !InView(b)) GTEST_SKIP() << "the twins are outside this narrow view";
+  const Rgb shared = PixelAt(*image_, a);
+  const Rgb tinted = PixelAt(*image_, b);
   EXPECT_TRUE(Near(Expected(Color(1, 0.85f, 0), tint_, strength_), shared, 6));
   EXPECT_TRUE(Near(Expected(Color(0, 0.8f, 1), tint_, strength_), tinted, 6));
   EXPECT_GT(std::abs(shared.r - tinted.r) + std::abs(shared.b - tinted.b), 200);
 }
 
-TEST_F(DemoScreenshot, SkyFillsTheTopCornerAboveTheHorizon) {
+TEST_P(DemoScreenshot, SkyFillsTheTopCornerAboveTheHorizon) {
   // Top right, clear of the UI: a blue sky, brighter and bluer than the sea
   // at the bottom centre.
-  const Rgb sky = PixelAt(*image_, {kWidth * 0.93f, kHeight * 0.95f});
-  const Rgb sea = PixelAt(*image_, {kWidth * 0.5f, kHeight * 0.3f});
+  const Rgb sky = PixelAt(*image_, {width_ * 0.93f, height_ * 0.95f});
+  const Rgb sea = PixelAt(*image_, {width_ * 0.5f, height_ * 0.2f});
   EXPECT_GT(sky.b, sky.r + 30) << sky.r << "," << sky.g << "," << sky.b;
   EXPECT_GT(sky.b, 150);
   EXPECT_GT(sky.r + sky.g + sky.b, sea.r + sea.g + sea.b + 100);
 }
 
-TEST_F(DemoScreenshot, TitleTextIsDrawnOnItsPanel) {
+TEST_P(DemoScreenshot, TitleTextIsDrawnOnItsPanel) {
   UiPlacement panel;
-  ASSERT_TRUE(ResolvePlacement(*engine_.Find(tarnfell::demo::kTitlePanel), {kWidth, kHeight}, panel));
+  ASSERT_TRUE(ResolvePlacement(*engine_.Find(tarnfell::demo::kTitlePanel), screen(), panel));
   // Inside the dark panel, light pixels can only be the label's glyphs.
   int light = 0, dark = 0, total = 0;
   for (int y = static_cast<int>(panel.rect.y) + 2; y < static_cast<int>(panel.rect.y + panel.rect.height) - 2; ++y)
@@ -194,14 +201,20 @@ TEST_F(DemoScreenshot, TitleTextIsDrawnOnItsPanel) {
   EXPECT_GT(dark, total / 2) << dark << " of " << total;
 }
 
-TEST_F(DemoScreenshot, RawImageShowsThePreviewCamerasTexture) {
+TEST_P(DemoScreenshot, RawImageShowsThePreviewCamerasTexture) {
   UiPlacement raw;
-  ASSERT_TRUE(ResolvePlacement(*engine_.Find(tarnfell::demo::kPreviewImage), {kWidth, kHeight}, raw));
+  ASSERT_TRUE(ResolvePlacement(*engine_.Find(tarnfell::demo::kPreviewImage), screen(), raw));
   // The upper corner of the preview is the preview camera's purple clear
   // colour (the UI is drawn after the tint).
   const Rgb p = PixelAt(*image_, {raw.rect.x + 6, raw.rect.y + raw.rect.height - 6});
   EXPECT_TRUE(Near(Expected(Color(0.25f, 0.1f, 0.35f), tint_, 0), p, 6));
 }
+
+// Landscape and portrait: the anchored layout must hold at both.
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoScreenshot, ::testing::Values(ScreenSize{960, 540}, ScreenSize{405, 720}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST(DemoWindow, TerminateClosesTheWindowAndQuitsCleanly) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
@@ -211,8 +224,9 @@ TEST(DemoWindow, TerminateClosesTheWindowAndQuitsCleanly) {
   const std::string program = SanitizerEnv(true) + "timeout 60 " + Quote(Tarnfell()) +
                               " --window --scene demo --width 320 --height 180 --data-dir " + Quote(dir.path());
   const RunResult r = Shell("xvfb-run -a -s '-screen 0 640x480x24' sh -c \"LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
-                            program + " & pid=$!; sleep 3; kill -TERM $pid; wait $pid\"");
+                            program + " & pid=\\$!; sleep 3; kill -TERM \\$pid; wait \\$pid; echo status=\\$?\"");
   ASSERT_EQ(0, r.status) << r.output;
+  EXPECT_NE(std::string::npos, r.output.find("status=0")) << r.output;
   EXPECT_NE(std::string::npos, r.output.find("scene demo: ")) << r.output;
 }
 
