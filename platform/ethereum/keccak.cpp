@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
-#include <cryptopp/keccak.h>
+#include "platform/crypto/player_address.h"
 
 namespace platform::eth {
 
-std::array<uint8_t, 32> Keccak256(std::span<const uint8_t> data) {
-  CryptoPP::Keccak_256 hash;
-  hash.Update(data.data(), data.size());
-  std::array<uint8_t, 32> out{};
-  hash.Final(out.data());
-  return out;
-}
+std::array<uint8_t, 32> Keccak256(std::span<const uint8_t> data) { return platform::crypto::Keccak256(data); }
 
 std::array<uint8_t, 32> Keccak256(std::string_view text) {
   return Keccak256(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
