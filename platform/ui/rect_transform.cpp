@@ -64,6 +64,7 @@ bool ResolvePlacement(const GameObject& object, const Vec2& screenSize, UiPlacem
   const Vec2 a = toCanvas.Apply(space.min()), b = toCanvas.Apply(space.max());
   out.rect = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
   out.canvas = canvas;
+  out.scale = glm::abs(toCanvas.scale);
   return true;
 }
 

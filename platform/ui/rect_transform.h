@@ -42,6 +42,10 @@ struct UiPlacement {
   // units for a world-space one.
   Rect rect;
   Canvas* canvas = nullptr;
+  // How much one layout unit of the object is enlarged on the way to the
+  // rectangle's space: the canvas scale times every transform scale above
+  // and on the object. Text is rasterised at fontSize x scale.
+  Vec2 scale{1, 1};
 };
 
 // Resolves an object's rectangle through its parents up to its canvas, for a

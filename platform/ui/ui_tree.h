@@ -22,6 +22,8 @@ struct UiItem {
   Rect rect;
   // Canvas-group alpha times the graphic's own colour alpha is drawn.
   float groupAlpha = 1.0f;
+  // Layout units to the rectangle's units (see UiPlacement::scale).
+  Vec2 scale{1, 1};
   bool blocksRaycasts = true;
 };
 

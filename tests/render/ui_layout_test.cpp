@@ -103,11 +103,13 @@ TEST_F(PlacementTest, ScreenCanvasScalesAndNestsChildren) {
   EXPECT_EQ(&canvas, p.canvas);
   // Scale 2: panel is (0, 360)-(640, 720); the button 200 x 80 at its centre.
   ExpectRect({220, 500, 200, 80}, p.rect);
+  EXPECT_EQ(Vec2(2, 2), p.scale);
 
   // Scaling the panel by 0.5 about its centre shrinks the button with it.
   panel.transform().SetLocalScale({0.5f, 0.5f, 1});
   ASSERT_TRUE(platform::ResolvePlacement(button, {1280, 720}, p));
   ExpectRect({270, 520, 100, 40}, p.rect);
+  EXPECT_EQ(Vec2(1, 1), p.scale);  // text inside draws at its font size again
 
   // The same layout on a portrait screen keeps the button in the panel's centre.
   panel.transform().SetLocalScale({1, 1, 1});
@@ -130,6 +132,7 @@ TEST_F(PlacementTest, PulseScaleAboutPivotKeepsCentre) {
   EXPECT_NEAR(a.rect.center().x, b.rect.center().x, 1e-3f);
   EXPECT_NEAR(a.rect.center().y, b.rect.center().y, 1e-3f);
   EXPECT_NEAR(360, b.rect.width, 1e-3f);
+  EXPECT_NEAR(1.2f, b.scale.y, 1e-6f);
 }
 
 TEST_F(PlacementTest, WorldCanvasUsesItsOwnSizeAndNoCanvasFails) {

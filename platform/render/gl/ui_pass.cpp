@@ -67,7 +67,7 @@ void UiPass::DrawScreen(const std::vector<UiItem>& items, const Vec2& screen, ui
   Disable(GL_DEPTH_TEST);
   DepthMask(GL_FALSE);
   SetTransform(glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f));
-  for (const UiItem& item : items) Item(item, item.canvas->ScaleFactor(screen), frame);
+  for (const UiItem& item : items) Item(item, frame);
   Flush();
 }
 
@@ -82,13 +82,13 @@ void UiPass::DrawWorld(const std::vector<UiItem>& items, const Mat4& viewProject
       current = item.canvas;
       SetTransform(viewProjection * current->transform().localToWorldMatrix());
     }
-    Item(item, 1.0f, frame);
+    Item(item, frame);
   }
   Flush();
   DepthMask(GL_TRUE);
 }
 
-void UiPass::Item(const UiItem& item, float scale, uint64_t frame) {
+void UiPass::Item(const UiItem& item, uint64_t frame) {
   const Graphic& g = *item.graphic;
   Color c = TintOf(g);
   c.a *= item.groupAlpha;
@@ -98,7 +98,8 @@ void UiPass::Item(const UiItem& item, float scale, uint64_t frame) {
   if (auto* text = dynamic_cast<const Text*>(&g)) {
     const int col = static_cast<int>(text->alignment) % 3, row = static_cast<int>(text->alignment) / 3;
     const TextAlign align = col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right;
-    const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
+    // Pulses and canvas scaling enlarge the glyphs, not just the box.
+    const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * item.scale.y));
     const TextTexture* t = text_.Get(text->text, px, text->bold, static_cast<int>(r.width), align, frame);
     if (!t) return;
     const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);

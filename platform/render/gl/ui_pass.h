@@ -26,7 +26,7 @@ class UiPass {
   void DrawWorld(const std::vector<UiItem>& items, const Mat4& viewProjection, uint64_t frame);
 
  private:
-  void Item(const UiItem& item, float canvasScale, uint64_t frame);
+  void Item(const UiItem& item, uint64_t frame);
   void Quad(const Rect& r, const Vec4& uv, const Color& c, GLuint texture);
   void Vertex(float x, float y, float u, float v, const Color& c);
   void Bind(GLuint texture);
