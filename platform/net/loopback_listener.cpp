@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <cctype>
 #include <thread>
@@ -44,6 +45,7 @@ struct LoopbackListener::Impl {
   mutable std::mutex mutex;
   std::optional<Result> result;
   std::atomic<bool> answered{false};
+  std::atomic<bool> finished{false};
   int port = 0;
 
   void Set(Result r) {
@@ -88,7 +90,10 @@ bool LoopbackListener::Start(const ListenerUrl& url, std::string page, std::stri
   s.port = url.port;
   s.thread = std::thread([&s] {
     if (!s.server.listen_after_bind()) s.Set(Result{false, "the loopback listener stopped with an error", {}});
+    s.finished = true;
   });
+  // A stop that came before the server loop began would be lost, and the join would hang.
+  while (!s.server.is_running() && !s.finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
