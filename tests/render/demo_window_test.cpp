@@ -208,6 +208,16 @@ TEST_P(DemoScreenshot, RawImageShowsThePreviewCamerasTexture) {
   // colour (the UI is drawn after the tint).
   const Rgb p = PixelAt(*image_, {raw.rect.x + 6, raw.rect.y + raw.rect.height - 6});
   EXPECT_TRUE(Near(Expected(Color(0.25f, 0.1f, 0.35f), tint_, 0), p, 6));
+  // Its middle is the lit orange capsule, drawn with a fresh depth buffer
+  // every frame (stale depth leaves it dark and speckled).
+  int orange = 0, total = 0;
+  for (float fy = 0.4f; fy <= 0.6f; fy += 0.05f)
+    for (float fx = 0.45f; fx <= 0.55f; fx += 0.025f) {
+      const Rgb c = PixelAt(*image_, {raw.rect.x + raw.rect.width * fx, raw.rect.y + raw.rect.height * fy});
+      ++total;
+      if (c.r > 170 && c.r > c.g + 40 && c.g > c.b + 20) ++orange;
+    }
+  EXPECT_GE(orange, total * 2 / 3) << orange << " of " << total;
 }
 
 // Landscape and portrait: the anchored layout must hold at both.

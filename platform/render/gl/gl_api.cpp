@@ -55,6 +55,7 @@ PFNGLDRAWELEMENTSPROC DrawElements = nullptr;
 PFNGLGENTEXTURESPROC GenTextures = nullptr;
 PFNGLBINDTEXTUREPROC BindTexture = nullptr;
 PFNGLTEXIMAGE2DPROC TexImage2D = nullptr;
+PFNGLTEXSUBIMAGE2DPROC TexSubImage2D = nullptr;
 PFNGLTEXPARAMETERIPROC TexParameteri = nullptr;
 PFNGLDELETETEXTURESPROC DeleteTextures = nullptr;
 PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
@@ -129,6 +130,7 @@ bool Load(ProcLoader loader, const char** missing) {
   TF_LOAD(GenTextures)
   TF_LOAD(BindTexture)
   TF_LOAD(TexImage2D)
+  TF_LOAD(TexSubImage2D)
   TF_LOAD(TexParameteri)
   TF_LOAD(DeleteTextures)
   TF_LOAD(ActiveTexture)

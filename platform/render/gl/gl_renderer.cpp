@@ -98,6 +98,7 @@ class GlRenderer final : public Renderer {
   void ClearFrame(const Color& c, int width, int height) override {
     stats_ = {};
     BindFramebuffer(GL_FRAMEBUFFER, 0);
+    DepthMask(GL_TRUE);
     Viewport(0, 0, width, height);
     ClearColor(c.r, c.g, c.b, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -142,6 +143,7 @@ class GlRenderer final : public Renderer {
     BindFramebuffer(GL_FRAMEBUFFER, 0);
     Viewport(0, 0, width, height);
     if (onscreen.empty()) {
+      DepthMask(GL_TRUE);
       if (!toldNoCamera_) Log::Info("render: no camera draws to the screen; showing black");
       toldNoCamera_ = true;
       ClearColor(0, 0, 0, 1);
@@ -158,6 +160,8 @@ class GlRenderer final : public Renderer {
  private:
   void ClearView(const Camera& cam, const Mat4& viewProjection) {
     const RenderSettings& rs = RenderSettings::current();
+    // glClear honours the depth write mask; the UI pass leaves it off.
+    DepthMask(GL_TRUE);
     switch (cam.clearFlags) {
       case CameraClearFlags::Skybox:
         if (rs.skybox) {

@@ -25,6 +25,10 @@ std::string BoldSibling(const std::string& path) {
   return std::filesystem::exists(bold) ? bold : path;
 }
 
+constexpr int kAtlasSize = 2048;
+constexpr int kPad = 2;    // transparent gap between labels, against filtering bleed
+constexpr int kWhite = 4;  // the white block at the atlas's corner
+
 }  // namespace
 
 TextCache::TextCache(std::string fontPath) : path_(std::move(fontPath)) {
@@ -47,8 +51,63 @@ TextCache::TextCache(std::string fontPath) : path_(std::move(fontPath)) {
   if (!ready_) Log::Error("render: text is off, cannot open font " + path_ + ": " + TTF_GetError());
 }
 
+void TextCache::MakeAtlas() {
+  GenTextures(1, &atlas_);
+  BindTexture(GL_TEXTURE_2D, atlas_);
+  const std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
+  TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const std::vector<uint8_t> white(kWhite * kWhite * 4, 255);
+  PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhite, kWhite, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+  ResetAtlas();
+}
+
+void TextCache::ResetAtlas() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (!it->second.own) {
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // The first shelf starts right of the white block.
+  shelfX_ = kWhite + kPad;
+  shelfY_ = 0;
+  shelfHeight_ = kWhite;
+  atlasFull_ = false;
+}
+
+Vec4 TextCache::whiteUv() const {
+  const float c = (kWhite * 0.5f) / kAtlasSize;
+  return {c, c, 0, 0};
+}
+
+bool TextCache::Allocate(int w, int h, int& x, int& y) {
+  if (w > kAtlasSize / 2 || h > kAtlasSize / 4) return false;
+  if (shelfX_ + w > kAtlasSize) {
+    shelfY_ += shelfHeight_ + kPad;
+    shelfX_ = 0;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + h > kAtlasSize) {
+    atlasFull_ = true;
+    return false;
+  }
+  x = shelfX_;
+  y = shelfY_;
+  shelfX_ += w + kPad;
+  shelfHeight_ = std::max(shelfHeight_, h);
+  return true;
+}
+
 TextCache::~TextCache() {
-  for (auto& [k, t] : textures_) DeleteTextures(1, &t.texture);
+  for (auto& [k, t] : textures_)
+    if (t.own) DeleteTextures(1, &t.texture);
+  if (atlas_) DeleteTextures(1, &atlas_);
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
   if (TTF_WasInit()) TTF_Quit();
@@ -89,27 +148,39 @@ const TextTexture* TextCache::Get(const std::string& text, int size, bool bold, 
   t.width = rgba->w;
   t.height = rgba->h;
   t.lastUsed = frame;
-  GenTextures(1, &t.texture);
-  BindTexture(GL_TEXTURE_2D, t.texture);
-  PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  // Rows are uploaded top first, so v = 0 is the top of the text.
+  // Rows are uploaded top first, so the label's top edge has the smaller v.
   std::vector<uint8_t> tight(static_cast<size_t>(t.width) * t.height * 4);
   for (int y = 0; y < t.height; ++y)
     std::memcpy(&tight[static_cast<size_t>(y) * t.width * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
                 static_cast<size_t>(t.width) * 4);
   SDL_FreeSurface(rgba);
-  TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tight.data());
-  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (!atlas_) MakeAtlas();
+  int ax = 0, ay = 0;
+  if (Allocate(t.width, t.height, ax, ay)) {
+    t.texture = atlas_;
+    BindTexture(GL_TEXTURE_2D, atlas_);
+    TexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, tight.data());
+    const float s = 1.0f / kAtlasSize;
+    t.uv = {ax * s, (ay + t.height) * s, t.width * s, -t.height * s};
+  } else {
+    t.own = true;
+    GenTextures(1, &t.texture);
+    BindTexture(GL_TEXTURE_2D, t.texture);
+    TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tight.data());
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
   return &(textures_[key] = t);
 }
 
 void TextCache::Collect(uint64_t frame, uint64_t keep) {
+  if (atlasFull_) ResetAtlas();
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.lastUsed + keep < frame) {
-      DeleteTextures(1, &it->second.texture);
+      if (it->second.own) DeleteTextures(1, &it->second.texture);
       it = textures_.erase(it);
     } else {
       ++it;

@@ -106,7 +106,7 @@ void UiPass::Item(const UiItem& item, uint64_t frame) {
     const float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
     const float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
     // Text rows were uploaded top first: v = 0 at the top edge.
-    Quad({std::round(x), std::round(y), w, h}, {0, 1, 1, -1}, c, t->texture);
+    Quad({std::round(x), std::round(y), w, h}, t->uv, c, t->texture);
     return;
   }
   if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
@@ -131,12 +131,13 @@ void UiPass::Item(const UiItem& item, uint64_t frame) {
         if (fromEnd) part.y = r.y + r.height - part.height;
       }
     }
-    Quad(part, uv, c, white_);
+    Quad(part, text_.atlas() ? text_.whiteUv() : uv, c, Solid());
     return;
   }
   // Radial fill: a fan from the centre, clockwise from the top, clipped to
   // the rectangle.
-  Bind(white_);
+  Bind(Solid());
+  const Vec4 wuv = text_.atlas() ? text_.whiteUv() : Vec4(0.5f, 0.5f, 0, 0);
   const Vec2 centre = r.center();
   const float hw = r.width * 0.5f, hh = r.height * 0.5f;
   const int segments = std::max(2, static_cast<int>(std::ceil(64 * fill)));
@@ -150,11 +151,15 @@ void UiPass::Item(const UiItem& item, uint64_t frame) {
   for (int s = 0; s < segments; ++s) {
     const Vec2 a = edge(total * static_cast<float>(s) / static_cast<float>(segments));
     const Vec2 b = edge(total * static_cast<float>(s + 1) / static_cast<float>(segments));
-    Vertex(centre.x, centre.y, 0.5f, 0.5f, c);
-    Vertex(b.x, b.y, 0.5f, 0.5f, c);
-    Vertex(a.x, a.y, 0.5f, 0.5f, c);
+    Vertex(centre.x, centre.y, wuv.x, wuv.y, c);
+    Vertex(b.x, b.y, wuv.x, wuv.y, c);
+    Vertex(a.x, a.y, wuv.x, wuv.y, c);
   }
 }
+
+// Plain quads sample the atlas's white block once it exists, so that they
+// batch with labels; before any label, a 1 x 1 white texture.
+GLuint UiPass::Solid() const { return text_.atlas() ? text_.atlas() : white_; }
 
 void UiPass::Bind(GLuint texture) {
   if (texture != texture_) {

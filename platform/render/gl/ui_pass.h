@@ -30,6 +30,7 @@ class UiPass {
   void Quad(const Rect& r, const Vec4& uv, const Color& c, GLuint texture);
   void Vertex(float x, float y, float u, float v, const Color& c);
   void Bind(GLuint texture);
+  GLuint Solid() const;
   void Flush();
   void SetTransform(const Mat4& m);
 
