@@ -2,11 +2,14 @@
 
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/web/web_request.h"
+#include "sdk/services_env.h"
 
 namespace KeltoServices {
 
 KeltoCore::KeltoCore(std::string gameId, bool enableDebug)
     : _gameId(std::move(gameId)), _debugEnabled(enableDebug) {
+  platform::WebRequest::SetDefaultTimeout(KeltoConsts::ServicesEnv::RequestTimeoutSeconds);
   platform::Engine& engine = platform::Engine::Current();
   platform::GameObject& services = engine.CreateObject("KeltoServices");
   // Order matters: each component does its creation-time work as it is added.
