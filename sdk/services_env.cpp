@@ -38,6 +38,9 @@ std::vector<StringSetting>& StringSettings() {
 
 constexpr double kDefaultTimeout = 30.0;
 
+// Takes the defaults before main, while the settings still hold them.
+const bool g_defaultsTaken = (StringSettings(), true);
+
 }  // namespace
 
 std::filesystem::path ServicesEnv::ConfigPath(const std::filesystem::path& explicitPath) {

@@ -62,11 +62,13 @@ void TokenVerifier::SetIssuer(std::optional<std::string> issuer, std::optional<s
 }
 void TokenVerifier::ClearCache() {
   cachedUrl_.clear();
+  lastFetch_.reset();
   keys_ = json::array();
 }
 
 bool TokenVerifier::Refresh(const std::string& url, std::string* why) {
   ++fetchCount_;
+  lastFetch_ = now_();
   std::string error;
   const auto text = fetch_(url, &error);
   if (!text) return Fail(why, error.empty() ? "cannot fetch the key set " + url : error);
@@ -129,7 +131,7 @@ std::optional<json> TokenVerifier::Verify(std::string_view token, std::string* w
     fetchedNow = true;
   }
   const json* key = KeyFor(kid, hasKid, alg);
-  if (!key && !fetchedNow) {
+  if (!key && !fetchedNow && (!lastFetch_ || now_() - *lastFetch_ >= kRefetchCooldownSeconds)) {
     // A key we have not seen: the issuer may have rotated its keys.
     if (!Refresh(url, why)) return std::nullopt;
     key = KeyFor(kid, hasKid, alg);

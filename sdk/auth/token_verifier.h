@@ -6,7 +6,9 @@
 //  - the signature verifies against a key of the issuer's key set (JWKS),
 //    chosen by "kid" (or the only key of the right type when the token has
 //    no "kid"); the set is fetched from AuthJwksUrl, cached, and fetched
-//    again once when the token names a key the cache does not have;
+//    again once when the token names a key the cache does not have, at
+//    most once per kRefetchCooldownSeconds (so that made-up key ids cannot
+//    turn each token into a request to the issuer);
 //  - "iss" equals AuthIssuer exactly; "exp" and "nbf", when present, are
 //    numbers and hold with at most 60 s of leeway.
 // The key set is fetched with a blocking request, because the login from a
@@ -31,6 +33,7 @@ class TokenVerifier {
   using Fetcher = std::function<std::optional<std::string>(const std::string& url, std::string* error)>;
 
   static constexpr int64_t kLeewaySeconds = 60;
+  static constexpr int64_t kRefetchCooldownSeconds = 30;
 
   // The verifier the SDK uses, with the settings' issuer and key-set URL
   // read at each check.
@@ -58,6 +61,7 @@ class TokenVerifier {
   std::string cachedUrl_;
   nlohmann::json keys_ = nlohmann::json::array();
   int fetchCount_ = 0;
+  std::optional<int64_t> lastFetch_;
 };
 
 }  // namespace KeltoServices

@@ -77,17 +77,24 @@ TEST_F(TokenTest, VerifiedPayloadWithoutWalletRaises) {
 
 TEST_F(TokenTest, KeySetIsCachedAndFetchedAgainForAnUnknownKey) {
   const json keys = (*fixtures_)["jwks"]["keys"];
+  int64_t now = std::time(nullptr);
+  verifier().SetClock([&] { return now; });
   ServeKeys(json::array({keys[0]}));  // the ES256 key only
   ASSERT_TRUE(auth_->HandleToken(Token("es256")));
   ASSERT_TRUE(auth_->HandleToken(Token("es256")));
   EXPECT_EQ(server_->requestCount(), 1);
-  // The issuer rotates in its RSA key: one more fetch finds it.
+  // The issuer rotates in its RSA key: within the cooldown the cache answers...
   ServeKeys(keys);
+  EXPECT_FALSE(auth_->HandleToken(Token("rs256")));
+  EXPECT_EQ(server_->requestCount(), 1);
+  // ...after it, one more fetch finds the key.
+  now += TokenVerifier::kRefetchCooldownSeconds;
   EXPECT_TRUE(auth_->HandleToken(Token("rs256")));
   EXPECT_EQ(server_->requestCount(), 2);
-  // A key nobody has costs one fetch per token, and still no user.
-  EXPECT_FALSE(auth_->HandleToken((*fixtures_)["attacks"]["unknownKey"].get<std::string>()));
-  EXPECT_EQ(server_->requestCount(), 3);
+  // Made-up key ids cost no further fetches in the cooldown, and give no user.
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(auth_->HandleToken((*fixtures_)["attacks"]["unknownKey"].get<std::string>()));
+  EXPECT_EQ(server_->requestCount(), 2);
+  verifier().SetClock([] { return int64_t(std::time(nullptr)); });
 }
 
 TEST_F(TokenTest, UnreachableKeySetGivesNoUser) {
@@ -107,7 +114,6 @@ TEST_F(TokenTest, ExpiryAndNotBeforeHonourSixtySecondsOfLeeway) {
   }
   verifier().SetClock([=] { return now + 3600 - 30; });  // nbf of now + 3600 is 30 s away
   EXPECT_TRUE(auth_->HandleToken((*fixtures_)["attacks"]["notYetValid"].get<std::string>()));
-  verifier().SetClock(nullptr);
   verifier().SetClock([] { return int64_t(std::time(nullptr)); });
 }
 
