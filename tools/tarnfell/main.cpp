@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
     std::cerr << "tarnfell: --headless cannot be combined with --window or --screenshot\n";
     return 2;
   }
+  if (!screenshot.empty() && app.count("--frames") > 0 && frames == 0) {
+    std::cerr << "tarnfell: --screenshot needs at least one frame (--frames N with N > 0)\n";
+    return 2;
+  }
   windowed = windowed || !screenshot.empty();
   // A windowed run lasts until closed unless told otherwise.
   if (windowed && app.count("--frames") == 0) frames = screenshot.empty() ? 0 : 60;
