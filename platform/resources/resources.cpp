@@ -94,7 +94,8 @@ nlohmann::json LoadJson(std::string_view path) {
   const std::string text = LoadText(path);
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors and numbers out of range alike.
     throw ResourceError(std::string(path), std::string("malformed JSON: ") + e.what(),
                         ResourceError::Kind::Malformed);
   }

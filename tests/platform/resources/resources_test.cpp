@@ -34,6 +34,7 @@ class ResourcesTest : public ::testing::Test {
     Write("webauth.html", "<html>login</html>");
     Write("HttpResponse.txt", "HTTP/1.1 200 OK");
     Write("Empty.json", "");
+    Write("Huge.json", R"({"spawnDelay": 1e999})");
   }
   void TearDown() override { Resources::SetRoot({}); }
   void Write(const std::string& rel, const std::string& text) {
@@ -66,6 +67,7 @@ TEST_F(ResourcesTest, ErrorsNameThePathAndWhatWasWrong) {
       {"Level/Level 9", ResourceError::Kind::NotFound, "not found"},
       {"Level/Level 2", ResourceError::Kind::Malformed, "malformed JSON"},
       {"Empty", ResourceError::Kind::Malformed, "malformed JSON"},
+      {"Huge", ResourceError::Kind::Malformed, "malformed JSON"},
       {"Level/Level 3", ResourceError::Kind::WrongShape, "not a valid data asset"},
       {"../outside", ResourceError::Kind::BadPath, "leaves the asset folder"},
       {"Level/../../outside", ResourceError::Kind::BadPath, "leaves the asset folder"},
