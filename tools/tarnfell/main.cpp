@@ -1,13 +1,15 @@
-// tarnfell: the game's program. Headless it runs a fixed number of
-// deterministic frames and prints what happened; with a window it runs in
-// real time until closed (or for --frames frames), optionally writing the
-// last frame as a PNG.
+// tarnfell: the game's program. Headless it runs deterministic frames (the
+// game's level until its end panel is ready, or --frames frames) and prints
+// what happened; with a window it runs in real time until closed (or for
+// --frames frames), optionally writing the last frame as a PNG.
 
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
+#include "game/scenes/main_report.h"
 #include "game/scenes/scenes.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
@@ -24,6 +26,10 @@
 #include "platform/window/window.h"
 #include "tools/tarnfell/demo_scene.h"
 
+namespace {
+constexpr int kCapMinutes = 20;
+}  // namespace
+
 int main(int argc, char** argv) {
   CLI::App app{"Tarnfell: man the gun, clear the level."};
   bool headless = false, windowed = false;
@@ -32,7 +38,7 @@ int main(int argc, char** argv) {
   std::string dataDir, scene, screenshot;
   app.add_flag("--headless", headless, "Run without a window, at a fixed frame time (the default)");
   app.add_flag("--window", windowed, "Open a window and run in real time until it is closed");
-  app.add_option("--frames", frames, "Frames to run before exiting (headless default 600)")
+  app.add_option("--frames", frames, "Frames to run before exiting (headless default: Main until its level has ended, other scenes 600)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--seed", seed, "Seed of the random source");
   app.add_option("--data-dir", dataDir, "Folder of the settings store and saved data");
@@ -88,6 +94,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::RenderSystem> render;
   if (window) render = std::make_unique<platform::RenderSystem>(engine, *window);
 
+  // Made before the load so that it reads the level about to be played.
+  std::optional<tarnfell::MainSceneWatch> watch;
+  if (scene == "Main") watch.emplace();
+  const bool untilEnd = watch && !window && app.count("--frames") == 0;
+  bool capped = false;
+
   engine.LoadScene(scene);
   int ran = 0;
   if (window) {
@@ -101,11 +113,22 @@ int main(int argc, char** argv) {
                 << "\n";
       return 1;
     }
+  } else if (untilEnd) {
+    // A level lasts a few minutes; a stuck one stops at the cap, and says so.
+    constexpr int kCapFrames = kCapMinutes * 60 * 60;
+    while (!watch->Finished(engine) && ran < kCapFrames) {
+      if (platform::RunHeadless(engine, 1, 1.0f / 60.0f) == 0) break;
+      ++ran;
+    }
+    capped = !watch->Finished(engine) && ran >= kCapFrames;
   } else {
     ran = platform::RunHeadless(engine, frames, 1.0f / 60.0f);
   }
   std::cout << "scene " << scene << ": " << ran << " frames, " << engine.time() << " s of game time, "
             << engine.objectCount() << " objects\n";
+  if (capped)
+    std::cout << "stopped at the cap of " << kCapMinutes << " minutes of game time before the level ended\n";
+  if (watch) std::cout << tarnfell::FormatReport(watch->Read(engine));
   if (!screenshot.empty()) std::cout << "screenshot: " << screenshot << "\n";
   if (renderStats && window) {
     const platform::RenderStats& st = window->renderer().stats();
