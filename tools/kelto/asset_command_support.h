@@ -1,7 +1,7 @@
 #pragma once
 // What the asset and legacy commands share: the facade's user from
 // --public-key or the stored login, running the frame loop until an answer
-// (bounded), and the JSON forms of records.
+// (bounded), and the JSON form of legacy records.
 
 #include <chrono>
 #include <optional>
@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
-#include "sdk/dna/field_table.h"
 #include "sdk/kelto_core.h"
 #include "sdk/services/kelto_legacy_record.h"
 #include "tools/kelto/command.h"
+#include "tools/kelto/record_json.h"
 
 namespace kelto {
 
@@ -50,26 +50,6 @@ void RunUntil(platform::Engine& engine, F done, double seconds, const char* what
   }
   const auto drain = Clock::now() + std::chrono::seconds(5);
   while (engine.runningRoutineCount() > 0 && Clock::now() < drain) step();
-}
-
-// A record as decode-dna prints it: one key per field; a colour is
-// [r, g, b, a], an unset text null.
-inline nlohmann::ordered_json RecordJson(KeltoEntities::DNA::KeltoDNARecord& record) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  for (std::string_view name : record.FieldNames()) {
-    const auto slot = record.FindField(name);
-    nlohmann::ordered_json value;
-    if (auto* b = std::get_if<bool*>(&slot))
-      value = **b;
-    else if (auto* n = std::get_if<uint32_t*>(&slot))
-      value = **n;
-    else if (auto* t = std::get_if<KeltoEntities::DNA::KeltoText*>(&slot))
-      value = **t ? nlohmann::ordered_json(***t) : nlohmann::ordered_json();
-    else if (auto* c = std::get_if<platform::Color*>(&slot))
-      value = {(*c)->r, (*c)->g, (*c)->b, (*c)->a};
-    out[std::string(name)] = value;
-  }
-  return out;
 }
 
 inline nlohmann::ordered_json LegacyJson(const KeltoEntities::KeltoLegacyRecord& r) {

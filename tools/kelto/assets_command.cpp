@@ -3,9 +3,6 @@
 // The player's tokens through the facade with its debug flag set, so that an
 // override file in the data folder applies; printed in fetched order.
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/ethereum/uint256.h"
 #include "sdk/dna/kelto_dna_custom_avatar.h"
 #include "sdk/dna/kelto_dna_default_avatar.h"
@@ -17,19 +14,7 @@ namespace {
 
 using KeltoServices::DNA::KeltoDNAFilter;
 
-KeltoDNAFilter LoadFilter(const std::string& which) {
-  if (which == "avatar") return KeltoDNAFilter::DefaultAvatarFilter();
-  if (which == "item") return KeltoDNAFilter::DefaultItemFilter();
-  std::ifstream in(which, std::ios::binary);
-  if (!in) throw kelto::Failure("--filter: cannot read the filter file \"" + which + "\"");
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return KeltoDNAFilter(text.str());
-  } catch (const std::exception& e) {
-    throw kelto::Failure("--filter \"" + which + "\": " + e.what());
-  }
-}
+using kelto::LoadFilter;
 
 struct Options {
   std::string publicKey, filter, record, gameId = "KeltoDemo";

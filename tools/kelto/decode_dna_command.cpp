@@ -1,47 +1,18 @@
 // kelto decode-dna --filter avatar|item|PATH --record avatar|item|custom-avatar DNA_HEX
 
-#include <fstream>
-#include <sstream>
-
 #include "sdk/auth/convert.h"
 #include "sdk/dna/kelto_dna_custom_avatar.h"
 #include "sdk/dna/kelto_dna_default_avatar.h"
 #include "sdk/dna/kelto_dna_default_item.h"
 #include "sdk/dna/kelto_dna_filter.h"
 #include "tools/kelto/command.h"
+#include "tools/kelto/record_json.h"
 
 namespace {
 
 using KeltoServices::DNA::KeltoDNAFilter;
-
-KeltoDNAFilter LoadFilter(const std::string& which) {
-  if (which == "avatar") return KeltoDNAFilter::DefaultAvatarFilter();
-  if (which == "item") return KeltoDNAFilter::DefaultItemFilter();
-  std::ifstream in(which, std::ios::binary);
-  if (!in) throw kelto::Failure("--filter: cannot read the filter file \"" + which + "\"");
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return KeltoDNAFilter(text.str());
-  } catch (const std::exception& e) {
-    throw kelto::Failure("--filter \"" + which + "\": " + e.what());
-  }
-}
-
-// One key per field of the record; a colour is [r, g, b, a], an unset text null.
-nlohmann::ordered_json RecordJson(KeltoEntities::DNA::KeltoDNARecord& record) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  for (std::string_view name : record.FieldNames()) {
-    const auto slot = record.FindField(name);
-    nlohmann::ordered_json value;
-    if (auto* b = std::get_if<bool*>(&slot)) value = **b;
-    else if (auto* n = std::get_if<uint32_t*>(&slot)) value = **n;
-    else if (auto* t = std::get_if<KeltoEntities::DNA::KeltoText*>(&slot)) value = **t ? nlohmann::ordered_json(***t) : nlohmann::ordered_json();
-    else if (auto* c = std::get_if<platform::Color*>(&slot)) value = {(*c)->r, (*c)->g, (*c)->b, (*c)->a};
-    out[std::string(name)] = value;
-  }
-  return out;
-}
+using kelto::LoadFilter;
+using kelto::RecordJson;
 
 const bool registered = kelto::RegisterCommand([](CLI::App& app, kelto::Commands& commands) {
   auto* sub = app.add_subcommand("decode-dna", "Decode a DNA through a filter into a record");
