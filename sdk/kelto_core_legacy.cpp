@@ -5,6 +5,27 @@
 #include "sdk/kelto_core.h"
 
 namespace KeltoServices {
+namespace {
+
+// False (logged, and reported to onFailure) when the asset has no id, no user
+// is logged in, or the service is gone.
+bool CanReachLegacy(const std::string& assetId, bool hasUser, const KeltoLegacyService* legacy,
+                    const std::string& what, const KeltoCore::FailureCallback& onFailure) {
+  if (assetId == "-1") {
+    platform::Log::Error("Asset ID was not found!");
+    if (onFailure) onFailure("Asset ID was not found!");
+    return false;
+  }
+  if (!hasUser || !legacy) {
+    const std::string why = !hasUser ? "no user is logged in" : "the services object is gone";
+    platform::Log::Error("KeltoCore- " + what + ": " + why);
+    if (onFailure) onFailure(why);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string KeltoCore::GetAssetId(const std::shared_ptr<const void>& asset) const {
   const KeltoSmartContractManager* contract = _smartContract.get();
@@ -15,18 +36,8 @@ std::string KeltoCore::GetAssetId(const std::shared_ptr<const void>& asset) cons
 void KeltoCore::GetLegacyRecords(const std::shared_ptr<const void>& asset, KeltoEnums::KeltoAssetType assetType,
                                  LegacyListCallback onSuccess, std::string gameId, FailureCallback onFailure) {
   const std::string assetId = GetAssetId(asset);
-  if (assetId == "-1") {
-    platform::Log::Error("Asset ID was not found!");
-    if (onFailure) onFailure("Asset ID was not found!");
-    return;
-  }
   KeltoLegacyService* legacy = _legacyService.get();
-  if (!CurrentUser || !legacy) {
-    const std::string why = !CurrentUser ? "no user is logged in" : "the services object is gone";
-    platform::Log::Error("KeltoCore- Legacy records not read: " + why);
-    if (onFailure) onFailure(why);
-    return;
-  }
+  if (!CanReachLegacy(assetId, CurrentUser.has_value(), legacy, "Legacy records not read", onFailure)) return;
   if (gameId.empty()) gameId = _gameId;
   std::weak_ptr<int> life = _life;
   legacy->GetAssetLegacy(
@@ -42,18 +53,8 @@ void KeltoCore::GetLegacyRecords(const std::shared_ptr<const void>& asset, Kelto
 void KeltoCore::AddLegacyRecord(const std::shared_ptr<const void>& asset, KeltoEnums::KeltoAssetType assetType,
                                 std::string data, LegacyCallback onSuccess, FailureCallback onFailure) {
   const std::string assetId = GetAssetId(asset);
-  if (assetId == "-1") {
-    platform::Log::Error("Asset ID was not found!");
-    if (onFailure) onFailure("Asset ID was not found!");
-    return;
-  }
   KeltoLegacyService* legacy = _legacyService.get();
-  if (!CurrentUser || !legacy) {
-    const std::string why = !CurrentUser ? "no user is logged in" : "the services object is gone";
-    platform::Log::Error("KeltoCore- Legacy record not added: " + why);
-    if (onFailure) onFailure(why);
-    return;
-  }
+  if (!CanReachLegacy(assetId, CurrentUser.has_value(), legacy, "Legacy record not added", onFailure)) return;
   KeltoEntities::KeltoLegacyRecord record(KeltoEnums::LegacyRecordTypeEnum::Achievement, assetId, _gameId,
                                           std::move(data), "");
   std::weak_ptr<int> life = _life;
