@@ -10,7 +10,7 @@ void StandInEnemy::Die() {
   const bool wasAlive = isAlive;
   EnemyAI::Die();
   if (!wasAlive) return;
-  if (auto* pool = explosionPool.get()) pool->InstantiateExplosion(transform().position(), 1.0f);
+  if (auto* pool = explosionPool.get()) pool->InstantiateExplosion(transform().position() + explosionOffset, 1.0f);
   Drop();
   platform::Destroy(gameObject());
 }

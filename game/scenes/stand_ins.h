@@ -12,6 +12,10 @@ namespace tarnfell {
 // is removed.
 class StandInEnemy : public EnemyAI {
  public:
+  // Where the explosion goes off, from the enemy's position (an aircraft's
+  // model flies above its lane).
+  platform::Vec3 explosionOffset{0, 0, 0};
+
   void Die() override;
 };
 

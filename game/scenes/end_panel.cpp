@@ -1,0 +1,110 @@
+#include "game/scenes/end_panel.h"
+
+#include <string>
+
+#include "game/flow/game_manager.h"
+#include "game/hud/end_text.h"
+#include "game/hud/end_text_list.h"
+#include "game/scenes/panel_motion.h"
+#include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace tarnfell {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+
+constexpr Color kInk{1.0f, 0.95f, 0.82f};
+
+GameObject& Ui(GameObject& parent, std::string name) {
+  GameObject& o = parent.engine().CreateObject(std::move(name));
+  o.transform().SetParent(&parent.transform(), false);
+  return o;
+}
+
+platform::Text& Label(GameObject& o, int size, bool bold, Color color = kInk) {
+  auto& t = o.AddComponent<platform::Text>();
+  t.fontSize = size;
+  t.bold = bold;
+  t.color = color;
+  return t;
+}
+
+platform::Prefab EndTextTemplate() {
+  return platform::Prefab("EndText", [](GameObject& o) {
+    o.AddComponent<platform::RectTransform>().Place({0.5f, 1.0f}, {700, 96});
+    auto& label = Label(o, 64, true);
+    auto& line = o.AddComponent<EndText>();
+    line.text = label;
+    line.scaleSpeed = 4.0f;
+    line.step = 20;
+  });
+}
+
+}  // namespace
+
+EndPanel BuildEndPanel(GameObject& canvas, platform::Handle<GameManager> manager) {
+  EndPanel out;
+  GameObject& panel = Ui(canvas, "EndPanel");
+  panel.AddComponent<platform::RectTransform>().Stretch();
+  panel.AddComponent<platform::Image>().color = Color(0.02f, 0.04f, 0.08f, 0.5f);
+  auto& panelGroup = panel.AddComponent<platform::CanvasGroup>();
+  panelGroup.alpha = 0;
+  panelGroup.blocksRaycasts = false;
+  auto& anim = panel.AddComponent<platform::Animator>();
+  anim.AddState("Hidden");
+  anim.AddState("Shown");
+  anim.AddTriggerTransition("Hidden", "Shown", "Trigger");
+  auto& reveal = panel.AddComponent<PanelReveal>();
+  reveal.animator = anim;
+  reveal.group = panelGroup;
+  out.animator = anim;
+
+  // Fits 880 x 900 units: inside the reference 1080 x 1920 and inside a
+  // landscape screen's 1080 units of height alike.
+  GameObject& card = Ui(panel, "Card");
+  card.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, {880, 900});
+  card.AddComponent<platform::Image>().color = Color(0.07f, 0.1f, 0.16f, 0.88f);
+  GameObject& band = Ui(card, "Band");
+  band.AddComponent<platform::RectTransform>().layout = {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 12}};
+  band.AddComponent<platform::Image>().color = Color(0.95f, 0.62f, 0.16f);
+
+  GameObject& result = Ui(card, "Result");
+  result.AddComponent<platform::RectTransform>().Place({0.5f, 1.0f}, {820, 180}, {0, -150});
+  out.result = Label(result, 120, true, Color(1.0f, 0.8f, 0.3f));
+
+  GameObject& list = Ui(card, "EndTextList");
+  list.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, {800, 240}, {0, 60});
+  list.AddComponent<EndTextList>().textTemplate = EndTextTemplate();
+  list.AddComponent<StackChildren>().lineHeight = 110;
+
+  GameObject& buttons = Ui(card, "Buttons");
+  buttons.AddComponent<platform::RectTransform>().Place({0.5f, 0.0f}, {800, 200}, {0, 170});
+  auto& group = buttons.AddComponent<platform::CanvasGroup>();
+  group.alpha = 0;
+  group.interactable = false;
+  out.buttons = group;
+
+  // A win stores the next level before the panel shows, so reloading plays
+  // the next level after a win and the same one after a loss.
+  GameObject& next = Ui(buttons, "Continue");
+  next.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, {460, 140});
+  next.AddComponent<platform::Image>().color = Color(0.95f, 0.62f, 0.16f);
+  auto& button = next.AddComponent<platform::Button>();
+  button.onClick.Add(&button, [manager] {
+    if (auto* gm = manager.get()) gm->ReloadScene();
+  });
+  GameObject& label = Ui(next, "Label");
+  label.AddComponent<platform::RectTransform>().Stretch();
+  Label(label, 60, true, Color(0.08f, 0.08f, 0.1f)).text = "Continue";
+  return out;
+}
+
+}  // namespace tarnfell

@@ -1,0 +1,38 @@
+#pragma once
+// The end panel's motion, driven by scene state: the panel fades in once its
+// animator is in the shown state, and the summary lines stack downward in
+// the order they were added.
+
+#include <string>
+
+#include "platform/anim/animator.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/ui/canvas_group.h"
+
+namespace tarnfell {
+
+// Keeps `group` as the scene made it (hidden: alpha 0, letting taps through)
+// until `animator` enters `shownState`; then fades it in at `fadeSpeed` alpha per second of
+// real time, so a slowed game still shows its panel.
+class PanelReveal : public platform::Component {
+ public:
+  platform::Handle<platform::Animator> animator;
+  platform::Handle<platform::CanvasGroup> group;
+  std::string shownState = "Shown";
+  float fadeSpeed = 3.0f;
+
+ private:
+  void Update() override;
+};
+
+// Lays the object's children out top to bottom, `lineHeight` apart.
+class StackChildren : public platform::Component {
+ public:
+  float lineHeight = 100;
+
+ private:
+  void LateUpdate() override;
+};
+
+}  // namespace tarnfell
