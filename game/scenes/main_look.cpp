@@ -56,6 +56,7 @@ MainLook LoadMainLook() {
     Read(cam, "back", look.cameraBack);
     Read(cam, "pitch", look.cameraPitch);
     Read(cam, "fieldOfView", look.fieldOfView);
+    Read(cam, "minHorizontalFov", look.minHorizontalFov);
     const json& vehicle = Part(j, "vehicle");
     Read(vehicle, "hull", look.hull);
     Read(vehicle, "deck", look.deck);

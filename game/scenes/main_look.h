@@ -29,7 +29,8 @@ struct MainLook {
   platform::Color sea{0.06f, 0.3f, 0.44f};
   float seaSize = 1000;  // world units on a side
   // The camera relative to the player: up, and back along Z; pitch down.
-  float cameraHeight = 1.4f, cameraBack = -2.4f, cameraPitch = 6, fieldOfView = 55;
+  float cameraHeight = 1.4f, cameraBack = -2.4f, cameraPitch = 4, fieldOfView = 55;
+  float minHorizontalFov = 48;  // widened vertically on narrow screens to keep this
   platform::Color hull{0.3f, 0.35f, 0.3f}, deck{0.56f, 0.52f, 0.44f}, gun{0.2f, 0.22f, 0.25f},
       stripe{0.85f, 0.55f, 0.15f};
   platform::Color rock{0.42f, 0.44f, 0.42f};

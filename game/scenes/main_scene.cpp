@@ -18,6 +18,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
 namespace tarnfell {
@@ -68,6 +69,21 @@ Prefab ExplosionTemplate() {
   });
 }
 
+// Four short bars around the centre of the screen, where the gun fires.
+void BuildReticle(GameObject& canvas) {
+  const struct {
+    Vec2 offset, size;
+  } bars[] = {{{0, 34}, {6, 30}}, {{0, -34}, {6, 30}}, {{34, 0}, {30, 6}}, {{-34, 0}, {30, 6}}};
+  for (const auto& b : bars) {
+    GameObject& bar = canvas.engine().CreateObject("Reticle");
+    bar.transform().SetParent(&canvas.transform(), false);
+    bar.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, b.size, b.offset);
+    auto& image = bar.AddComponent<platform::Image>();
+    image.color = {1, 1, 1, 0.85f};
+    image.raycastTarget = false;
+  }
+}
+
 }  // namespace
 
 void BuildMainScene(platform::Engine& engine) {
@@ -82,6 +98,7 @@ void BuildMainScene(platform::Engine& engine) {
   auto& c = canvas.AddComponent<platform::Canvas>();
   c.referenceResolution = {1080, 1920};
   c.sortingOrder = 10;
+  BuildReticle(canvas);
   const EndPanel panel = BuildEndPanel(canvas, gm);
   gm.resultText = panel.result;
   gm.endingCanvasAnim = panel.animator;

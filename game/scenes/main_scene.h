@@ -1,6 +1,7 @@
 #pragma once
-// The game scene "Main": the level flow, the spawner with its lanes and
-// enemy templates, the explosion pool, the player and the end panel.
+// The game scene "Main": the world and the vehicle with the main camera, the
+// level flow, the spawner with its lanes and enemy templates, the explosion
+// pool, the player, the reticle and the end panel.
 
 namespace platform {
 class Engine;

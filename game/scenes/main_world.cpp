@@ -1,5 +1,6 @@
 #include "game/scenes/main_world.h"
 
+#include "game/scenes/camera_fit.h"
 #include "game/scenes/main_look.h"
 #include "game/scenes/scene_parts.h"
 #include "platform/engine/engine.h"
@@ -93,6 +94,10 @@ void BuildMainWorld(platform::Engine& engine, const MainLook& look, GameObject& 
   camObj.SetTag("MainCamera");
   auto& cam = camObj.AddComponent<platform::Camera>();
   cam.fieldOfView = look.fieldOfView;
+  auto& fit = camObj.AddComponent<CameraFit>();
+  fit.camera = cam;
+  fit.fieldOfView = look.fieldOfView;
+  fit.minHorizontalFov = look.minHorizontalFov;
   cam.nearClipPlane = 0.2f;
   cam.farClipPlane = look.seaSize;
 }

@@ -1,0 +1,157 @@
+// The game's scene "Main" in a real window under Xvfb with Mesa's software
+// renderer: the screenshot must show a sky over a sea, split by a horizon,
+// with the vehicle in front, at a landscape and a portrait size.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/render/png.h"
+#include "tests/common/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+// Runs a shell command line built only from our own paths and constants.
+RunResult Shell(const std::string& command) {
+  RunResult r;
+  std::string line = command;
+  line += " 2>&1";
+  FILE* p = popen(line.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) r.output += buf;
+  r.status = pclose(p);
+  return r;
+}
+
+std::string Quote(const fs::path& p) {
+  std::string q(1, '\'');
+  q.append(p.string());
+  q.push_back('\'');
+  return q;
+}
+
+bool HaveXvfb() { return Shell("command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null").status == 0; }
+
+struct Rgb {
+  int r, g, b;
+  int sum() const { return r + g + b; }
+};
+
+// x, y from the top-left.
+Rgb At(const platform::PixelImage& img, int x, int y) {
+  const uint8_t* p = img.At(x, y);
+  return {p[0], p[1], p[2]};
+}
+
+std::string Show(const Rgb& c) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "(%d,%d,%d)", c.r, c.g, c.b);
+  return buf;
+}
+
+// The row in column x where brightness falls the most from the rows above
+// to the rows below: the sky's edge on the sea.
+int HorizonRow(const platform::PixelImage& img, int x) {
+  constexpr int kBand = 3;
+  int best = -1, bestDrop = 0;
+  for (int y = kBand; y + kBand <= img.height; ++y) {
+    int above = 0, below = 0;
+    for (int i = 0; i < kBand; ++i) {
+      above += At(img, x, y - 1 - i).sum();
+      below += At(img, x, y + i).sum();
+    }
+    if (above - below > bestDrop) {
+      bestDrop = above - below;
+      best = y;
+    }
+  }
+  return best;
+}
+
+struct ScreenSize {
+  int width, height;
+};
+
+class MainScreenshot : public ::testing::TestWithParam<ScreenSize> {
+ protected:
+  void SetUp() override {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+    const ScreenSize s = GetParam();
+    const fs::path png = dir_.path() / "main.png";
+    // Leak checks off for the windowed child: Mesa's driver keeps memory to
+    // exit and is unloaded before the check.
+    run_ = Shell("xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
+                 "ASAN_OPTIONS=detect_leaks=0 " +
+                 Quote(TF_TARNFELL_PROGRAM) + " --scene Main --frames 30 --width " + std::to_string(s.width) +
+                 " --height " + std::to_string(s.height) + " --data-dir " + Quote(dir_.path()) + " --screenshot " +
+                 Quote(png));
+    ASSERT_EQ(0, run_.status) << run_.output;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng(png.string(), image_, &error)) << error << "\n" << run_.output;
+    ASSERT_EQ(s.width, image_.width);
+    ASSERT_EQ(s.height, image_.height);
+  }
+
+  tests::ScratchDir dir_;
+  RunResult run_;
+  platform::PixelImage image_;
+};
+
+TEST_P(MainScreenshot, SkyAboveTheHorizonAndSeaBelowIt) {
+  const int w = image_.width, h = image_.height;
+  // Near the left edge: clear of the vehicle, the enemies and the rocks.
+  const int x = w * 3 / 100;
+  const int horizon = HorizonRow(image_, x);
+  ASSERT_GT(horizon, h / 4) << "no horizon in the upper quarter expected, found row " << horizon;
+  ASSERT_LT(horizon, h * 65 / 100) << "the horizon is too low: row " << horizon;
+
+  const Rgb zenith = At(image_, x, h / 20);
+  const Rgb haze = At(image_, x, horizon - 4);
+  const Rgb sea = At(image_, x, (horizon + h) / 2);
+  EXPECT_GT(zenith.b, zenith.r + 60) << "sky " << Show(zenith);
+  EXPECT_GT(zenith.b, 150) << "sky " << Show(zenith);
+  // Bright haze at the horizon over a darker, blue-green sea.
+  EXPECT_GT(haze.sum(), sea.sum() + 150) << Show(haze) << " over " << Show(sea);
+  EXPECT_GT(sea.b, sea.r + 40) << "sea " << Show(sea);
+  EXPECT_GT(sea.g, sea.r + 20) << "sea " << Show(sea);
+  EXPECT_LT(sea.sum(), zenith.sum()) << Show(sea) << " under " << Show(zenith);
+  // The same sky at the other edge.
+  const Rgb right = At(image_, w - 1 - x, h / 20);
+  EXPECT_LT(std::abs(right.sum() - zenith.sum()), 30) << Show(right) << " vs " << Show(zenith);
+}
+
+TEST_P(MainScreenshot, TheVehicleStandsOutAndThePictureIsNotUniform) {
+  const int w = image_.width, h = image_.height;
+  // Bottom centre is the deck and the gun, not the sea ahead of them.
+  const int horizon = HorizonRow(image_, w * 3 / 100);
+  ASSERT_GT(horizon, 0);
+  const Rgb deck = At(image_, w / 2, h * 95 / 100);
+  const Rgb sea = At(image_, w * 3 / 100, horizon + h / 20);
+  EXPECT_GT(std::abs(deck.r - sea.r) + std::abs(deck.g - sea.g) + std::abs(deck.b - sea.b), 60)
+      << Show(deck) << " vs " << Show(sea);
+  std::set<int> colours;
+  for (int y = 0; y < h; y += 4)
+    for (int x = 0; x < w; x += 4) {
+      const Rgb c = At(image_, x, y);
+      colours.insert((c.r / 16) << 8 | (c.g / 16) << 4 | (c.b / 16));
+    }
+  EXPECT_GE(colours.size(), 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MainScreenshot, ::testing::Values(ScreenSize{960, 540}, ScreenSize{405, 720}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
