@@ -92,8 +92,9 @@ void BuildMainScene(platform::Engine& engine) {
   GameObject& manager = engine.CreateObject("GameManager");
   auto& gm = manager.AddComponent<GameManager>();
 
-  // The end panel: hidden until the level ends, then brought in by the
-  // trigger "Trigger" and faded in by the summary.
+  // The screen canvas: the reticle, and the end panel, hidden until the
+  // level ends, then brought in by the trigger "Trigger" and faded in by the
+  // summary.
   GameObject& canvas = engine.CreateObject("Canvas");
   auto& c = canvas.AddComponent<platform::Canvas>();
   c.referenceResolution = {1080, 1920};
