@@ -58,13 +58,14 @@ Prefab ExplosionTemplate() {
     fx.duration = 0.6f;
     fx.emissionRate = 0;
     fx.burstCount = 60;
-    fx.startLifetime = 1.0f;
-    fx.startSpeed = 7.0f;
-    fx.spreadAngle = 75.0f;
-    fx.startSize = 1.4f;
-    fx.endSize = 3.5f;
-    fx.startColor = {1.0f, 0.72f, 0.25f, 1.0f};
-    fx.endColor = {0.25f, 0.24f, 0.24f, 0.0f};
+    // Fire that turns to smoke as it fades.
+    fx.startLifetime = 1.2f;
+    fx.startSpeed = 9.0f;
+    fx.spreadAngle = 70.0f;
+    fx.startSize = 1.2f;
+    fx.endSize = 3.8f;
+    fx.startColor = {1.0f, 0.6f, 0.15f, 1.0f};
+    fx.endColor = {0.18f, 0.17f, 0.17f, 0.0f};
     fx.gravity = 3.0f;
   });
 }
