@@ -14,9 +14,11 @@ struct GameRun {
 };
 
 // The program headless on "Main" with `dir` as its data folder; `extra` are
-// more options, built only from constants.
-GameRun RunGame(const std::filesystem::path& dir, const std::string& extra = "") {
-  std::string cmd = "'";
+// more options, `env` variables set for it, both built only from constants
+// and our own paths.
+GameRun RunGame(const std::filesystem::path& dir, const std::string& extra = "", const std::string& env = "") {
+  std::string cmd = env;
+  cmd += " '";
   cmd += tests::BinPath("tarnfell").string();
   cmd += "' --headless --data-dir '";
   cmd += dir.string();
@@ -85,6 +87,18 @@ TEST(HeadlessReportTest, AFrameCountStopsMidLevelAndSaysSo) {
   EXPECT_TRUE(Has(r.output, "level: 1\n")) << r.output;
   EXPECT_TRUE(Has(r.output, "result: still playing\n")) << r.output;
   EXPECT_TRUE(Has(r.output, "reward: 0 coins\n")) << r.output;
+  EXPECT_TRUE(Has(r.output, "stored level: 0\n")) << r.output;
+}
+
+// A level that cannot end (no level data, so no schedule and no win) stops
+// at the cap and says so, with the progress untouched.
+TEST(HeadlessReportTest, ALevelThatCannotEndStopsAtTheCap) {
+  tests::ScratchDir dir, noAssets;
+  const GameRun r = RunGame(dir.path(), "", "TARNFELL_ASSETS='" + noAssets.path().string() + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "scene Main: 72000 frames")) << r.output;
+  EXPECT_TRUE(Has(r.output, "stopped at the cap of 20 minutes of game time before the level ended\n")) << r.output;
+  EXPECT_TRUE(Has(r.output, "result: still playing\n")) << r.output;
   EXPECT_TRUE(Has(r.output, "stored level: 0\n")) << r.output;
 }
 

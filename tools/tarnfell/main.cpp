@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
   std::string dataDir, scene, screenshot;
   app.add_flag("--headless", headless, "Run without a window, at a fixed frame time (the default)");
   app.add_flag("--window", windowed, "Open a window and run in real time until it is closed");
-  app.add_option("--frames", frames, "Frames to run before exiting (headless default: Main until its level has ended, other scenes 600)")
+  app.add_option("--frames", frames,
+                 "Frames to run before exiting (headless default: Main until its level has ended, others 600)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--seed", seed, "Seed of the random source");
   app.add_option("--data-dir", dataDir, "Folder of the settings store and saved data");
