@@ -24,6 +24,7 @@
 #include "platform/window/realtime_loop.h"
 #include "platform/window/render_system.h"
 #include "platform/window/window.h"
+#include "tools/tarnfell/deep_link_start.h"
 #include "tools/tarnfell/demo_scene.h"
 
 namespace {
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "Write the last frame as a PNG file, then exit (implies --window)");
   app.add_option("--width", width, "Window width in pixels")->check(CLI::Range(16, 16384));
   app.add_option("--height", height, "Window height in pixels")->check(CLI::Range(16, 16384));
+  std::string deepLink;
+  app.add_option("--deep-link", deepLink,
+                 "A tarnfell:// link: handed to the running game if there is one, else opened with this start");
   bool renderStats = false;
   app.add_flag("--render-stats", renderStats, "Print the draw calls of the last frame drawn");
   CLI11_PARSE(app, argc, argv);
@@ -65,6 +69,13 @@ int main(int argc, char** argv) {
   if (!dataDir.empty()) platform::SetDataFolder(dataDir);
   platform::Random::InitState(seed);
   platform::Screen::SetSize(width, height);
+
+  // Outlives the engine, which holds its channel as a system.
+  tarnfell::DeepLinkStart links(deepLink);
+  if (links.handedOff()) {
+    std::cout << "deep link handed to the running game\n";
+    return 0;
+  }
 
   platform::Engine engine;
   tarnfell::RegisterDemoScenes(engine);
@@ -102,6 +113,8 @@ int main(int argc, char** argv) {
   bool capped = false;
 
   engine.LoadScene(scene);
+  // Only an interactive game, or one started by a link, listens for later links.
+  if (window || !deepLink.empty()) links.Attach(engine);
   int ran = 0;
   if (window) {
     platform::RealtimeOptions ro;
