@@ -43,9 +43,13 @@ bool WaitExit(pid_t pid, double seconds) {
 std::filesystem::path SourceDir() { return TF_SOURCE_DIR; }
 
 DevStack::DevStack(const std::vector<std::string>& parts, double readySeconds) {
-  config_ = dir_.path() / "kelto.json";
-  infoFile_ = dir_.path() / "info.json";
-  log_ = dir_.path() / "stack.log";
+  std::random_device rd;
+  dir_ = std::filesystem::temp_directory_path() / ("tarnfell-devstack-" + std::to_string(getpid()) + "-" +
+                                                   std::to_string(rd()));
+  std::filesystem::create_directories(dir_);
+  config_ = dir_ / "kelto.json";
+  infoFile_ = dir_ / "info.json";
+  log_ = dir_ / "stack.log";
 
   std::string only;
   for (const auto& p : parts) only += (only.empty() ? "" : ",") + p;
@@ -110,6 +114,8 @@ DevStack::~DevStack() {
       WaitExit(pid_, 5);
     }
   }
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
 }
 
 const nlohmann::json& DevStack::Player(const std::string& id) const {

@@ -10,8 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/common/scratch.h"
-
 namespace integration {
 
 class DevStack {
@@ -32,8 +30,7 @@ class DevStack {
   const nlohmann::json& Player(const std::string& id) const;
 
  private:
-  tests::ScratchDir dir_;  // outlives the child: removed after the destructor stops it
-  std::filesystem::path config_, infoFile_, log_;
+  std::filesystem::path dir_, config_, infoFile_, log_;
   nlohmann::json configJson_, info_;
   pid_t pid_ = -1;
   int stdinFd_ = -1;
