@@ -1,0 +1,148 @@
+#pragma once
+// A scene's tuning values: the data asset "scenes/<Scene>". Its sections are
+// named by component class or template ("Player", "BoatWeak") and hold values
+// by the field's name in code; the file holds every default the game ships
+// with. The run's overrides (NAME.FIELD=VALUE) replace single values each time
+// a scene's values are loaded, so a recipe that loads them before building
+// sees the overridden values.
+//
+// A value written with a decimal point is a number, one without is a whole
+// number: overrides keep that kind, so floats are written 10.0 in the files.
+//
+// Reading a value that is missing or of the wrong kind logs an error naming
+// "Scene.Section.field" and leaves the field as it was: broken content shows
+// up in the log without stopping the frame loop.
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/render/color.h"
+
+namespace platform {
+
+// A malformed override, or one that names no known value.
+class SceneValueError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// NAME.FIELD=VALUE, as given on the command line. The value stays text until
+// it is checked against the kind of the value it replaces.
+struct SceneOverride {
+  std::string section, field, text;
+};
+
+// Splits "NAME.FIELD=VALUE"; throws SceneValueError when a part is missing.
+SceneOverride ParseSceneOverride(std::string_view text);
+
+namespace scene_values_detail {
+// Each returns false when `j` is not of the kind `out` needs.
+bool Convert(const nlohmann::json& j, int& out);
+bool Convert(const nlohmann::json& j, float& out);
+bool Convert(const nlohmann::json& j, double& out);
+bool Convert(const nlohmann::json& j, bool& out);
+bool Convert(const nlohmann::json& j, std::string& out);
+bool Convert(const nlohmann::json& j, Vec2& out);
+bool Convert(const nlohmann::json& j, Vec3& out);
+bool Convert(const nlohmann::json& j, Color& out);
+template <class T>
+bool Convert(const nlohmann::json& j, std::vector<T>& out) {
+  if (!j.is_array()) return false;
+  std::vector<T> values(j.size());
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!Convert(j[i], values[i])) return false;
+  out = std::move(values);
+  return true;
+}
+void LogBad(std::string_view where, std::string_view what);
+}  // namespace scene_values_detail
+
+class SceneSection {
+ public:
+  const std::string& name() const { return name_; }
+  bool Has(std::string_view field) const { return values_->contains(field); }
+  // True when one of the run's overrides set this field.
+  bool Overridden(std::string_view field) const;
+
+  // Sets `out` from the field. Logs an error and returns false, leaving `out`
+  // alone, when the field is missing or of the wrong kind.
+  template <class T>
+  bool Read(std::string_view field, T& out) const {
+    const auto it = values_->find(field);
+    if (it == values_->end()) {
+      scene_values_detail::LogBad(Where(field), "missing");
+      return false;
+    }
+    if (!scene_values_detail::Convert(*it, out)) {
+      scene_values_detail::LogBad(Where(field), "has the wrong kind of value: " + it->dump());
+      return false;
+    }
+    return true;
+  }
+  // The field's value, or `fallback` (with the error logged).
+  template <class T>
+  T Get(std::string_view field, T fallback) const {
+    Read(field, fallback);
+    return fallback;
+  }
+  const nlohmann::json& json() const { return *values_; }
+
+ private:
+  friend class SceneValues;
+  SceneSection(std::string scene, std::string name, const nlohmann::json* values,
+               const std::vector<std::string>* overridden)
+      : scene_(std::move(scene)), name_(std::move(name)), values_(values), overridden_(overridden) {}
+  std::string Where(std::string_view field) const;
+
+  std::string scene_, name_;
+  // Both owned by the SceneValues it came from.
+  const nlohmann::json* values_;
+  const std::vector<std::string>* overridden_;
+};
+
+class SceneValues {
+ public:
+  // Reads "scenes/<scene>" and applies the run's overrides for it. A missing
+  // or malformed file is logged and gives no sections.
+  static SceneValues Load(std::string_view scene);
+  // Values from memory (tests, tools); the run's overrides apply as well.
+  static SceneValues FromJson(std::string scene, nlohmann::json values);
+
+  const std::string& scene() const { return scene_; }
+  bool HasSection(std::string_view name) const;
+  // The section by name; an absent one is logged once here and reads as
+  // empty. Valid while this SceneValues lives.
+  SceneSection Section(std::string_view name) const;
+  std::vector<std::string> SectionNames() const;
+  const nlohmann::json& json() const { return values_; }
+
+  // Every value an override may replace, as "Section.field" and its current
+  // value: numbers, booleans, strings and arrays of numbers.
+  std::vector<std::pair<std::string, nlohmann::json>> Tunables() const;
+
+  // ---- The run's overrides ----
+  // Checks each override against the scene data files under the asset
+  // folder's "scenes/" and keeps them for the rest of the run. Throws
+  // SceneValueError naming the known sections (unknown NAME), the section's
+  // fields (unknown FIELD), or the kind expected (wrong VALUE). On a throw,
+  // the overrides in force are left unchanged.
+  static void SetOverrides(const std::vector<SceneOverride>& overrides);
+  static void ClearOverrides();
+  // The scene names that have a data file under "scenes/".
+  static std::vector<std::string> KnownScenes();
+
+ private:
+  SceneValues(std::string scene, nlohmann::json values);
+  void ApplyOverrides();
+
+  std::string scene_;
+  nlohmann::json values_;
+  std::vector<std::string> overridden_;  // "Section.field"
+};
+
+}  // namespace platform
