@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -20,6 +17,8 @@
 #include "platform/render/post_process_volume.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/common/scratch.h"
+#include "tests/common/x_input.h"
+#include "tests/common/xvfb.h"
 #include "tools/tarnfell/demo_scene.h"
 
 namespace {
@@ -27,47 +26,19 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-// Runs a shell command line built only from our own paths and constants.
-RunResult Shell(const std::string& command) {
-  RunResult r;
-  std::string line = command + " 2>&1";
-  FILE* p = popen(line.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) r.output += buf;
-  r.status = pclose(p);
-  return r;
-}
-
 // Where the build put the program and where this test's files are; fixed at
 // build time so the test does not depend on the runner's environment.
-fs::path Tarnfell() { return TF_TARNFELL_PROGRAM; }
+std::string Tarnfell() { return TF_TARNFELL_PROGRAM; }
 fs::path TestFile(const char* name) { return fs::path(TF_RENDER_TEST_DIR) / name; }
-
-std::string Quote(const fs::path& p) {
-  std::string q(1, '\'');
-  q.append(p.string());
-  q.push_back('\'');
-  return q;
-}
 
 // The child may be built with sanitizers. Headless it runs with full leak
 // checks. In a window, Mesa's driver keeps allocations to exit and is
 // unloaded before the leak check runs, so its frames cannot be named for a
 // suppression: leak checks are off for the windowed child only.
-std::string SanitizerEnv(bool windowed) {
-  const fs::path supp = TestFile("lsan.supp");
-  return "LSAN_OPTIONS=suppressions=" + supp.string() + ":print_suppressions=0 ASAN_OPTIONS=detect_leaks=" +
-         (windowed ? "0 " : "1 ");
+tests::EnvChanges SanitizerEnv(bool windowed) {
+  return {"LSAN_OPTIONS=suppressions=" + TestFile("lsan.supp").string() + ":print_suppressions=0",
+          std::string("ASAN_OPTIONS=detect_leaks=") + (windowed ? "0" : "1")};
 }
-
-bool HaveXvfb() { return Shell("command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null").status == 0; }
 
 struct Rgb {
   int r, g, b;
@@ -98,7 +69,7 @@ Rgb Expected(const Color& c, const Color& tint, float strength) {
 // One screenshot per window size, taken once and shared by the checks.
 struct Shot {
   tests::ScratchDir dir;
-  RunResult run;
+  tests::ChildResult run;
   PixelImage image;
 };
 
@@ -114,18 +85,17 @@ class DemoScreenshot : public ::testing::TestWithParam<ScreenSize> {
     if (slot) return *slot;
     slot = std::make_unique<Shot>();
     const fs::path png = slot->dir.path() / "demo.png";
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
-                            SanitizerEnv(true) + Quote(Tarnfell()) + " --scene demo --frames 20 --width " +
-                            std::to_string(width) + " --height " + std::to_string(height) + " --data-dir " +
-                            Quote(slot->dir.path()) + " --screenshot " + Quote(png);
-    slot->run = Shell(cmd);
+    slot->run = tests::Xvfb::Shared().Run({Tarnfell(), "--scene", "demo", "--frames", "20", "--width",
+                                           std::to_string(width), "--height", std::to_string(height), "--data-dir",
+                                           slot->dir.path().string(), "--screenshot", png.string()},
+                                          SanitizerEnv(true));
     std::string error;
     if (!ReadPng(png.string(), slot->image, &error)) slot->run.output += "\nreading the screenshot: " + error;
     return *slot;
   }
 
   void SetUp() override {
-    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+    ASSERT_TRUE(tests::Xvfb::Shared().Ready());
     width_ = GetParam().width;
     height_ = GetParam().height;
     Shot& shot = Take(width_, height_);
@@ -167,7 +137,8 @@ TEST_P(DemoScreenshot, ReferenceBoxShowsItsUnlitColourThroughTheTint) {
 
 TEST_P(DemoScreenshot, TintedCopyDiffersFromItsUntintedTwin) {
   const Vec2 a = OnScreen(tarnfell::demo::kTwinShared), b = OnScreen(tarnfell::demo::kTwinTinted);
-  if (!InView(a) || !InView(b)) GTEST_SKIP() << "the twins are outside this narrow view";
+  ASSERT_TRUE(InView(a)) << a.x << "," << a.y;
+  ASSERT_TRUE(InView(b)) << b.x << "," << b.y;
   const Rgb shared = PixelAt(*image_, a);
   const Rgb tinted = PixelAt(*image_, b);
   EXPECT_TRUE(Near(Expected(Color(1, 0.85f, 0), tint_, strength_), shared, 6));
@@ -227,26 +198,29 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DemoScreenshot, ::testing::Values(ScreenSize{960
                          });
 
 TEST(DemoWindow, TerminateClosesTheWindowAndQuitsCleanly) {
-  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  tests::Xvfb& x = tests::Xvfb::Shared();
+  ASSERT_TRUE(x.Ready());
   tests::ScratchDir dir;
-  // SDL turns SIGTERM into a quit event, as closing the window does. The
-  // outer timeout only guards against a hang.
-  const std::string program = SanitizerEnv(true) + "timeout 60 " + Quote(Tarnfell()) +
-                              " --window --scene demo --width 320 --height 180 --data-dir " + Quote(dir.path());
-  const RunResult r = Shell("xvfb-run -a -s '-screen 0 640x480x24' sh -c \"LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
-                            program + " & pid=\\$!; sleep 3; kill -TERM \\$pid; wait \\$pid; echo status=\\$?\"");
-  ASSERT_EQ(0, r.status) << r.output;
-  EXPECT_NE(std::string::npos, r.output.find("status=0")) << r.output;
+  tests::Child game = x.Start({Tarnfell(), "--window", "--scene", "demo", "--width", "320", "--height", "180",
+                               "--data-dir", dir.path().string()},
+                              SanitizerEnv(true));
+  // SDL turns SIGTERM into a quit event, as closing the window does; once
+  // the window shows, SDL is listening for it.
+  tests::XWindow window;
+  ASSERT_TRUE(tests::XWindow::OfProcess(x, game, window));
+  const tests::ChildResult r = game.Stop();
+  EXPECT_EQ(0, r.status) << r.output;
   EXPECT_NE(std::string::npos, r.output.find("scene demo: ")) << r.output;
 }
 
 TEST(DemoWindow, CrowdOfTwoHundredDrawsInOneInstancedCallPerMeshAndMaterial) {
-  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  tests::Xvfb& x = tests::Xvfb::Shared();
+  ASSERT_TRUE(x.Ready());
   tests::ScratchDir dir;
-  const RunResult r = Shell("xvfb-run -a -s '-screen 0 640x480x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
-                            SanitizerEnv(true) + Quote(Tarnfell()) +
-                            " --scene demo-crowd --frames 3 --width 320 --height 180 --render-stats --screenshot " +
-                            Quote(dir.path() / "crowd.png") + " --data-dir " + Quote(dir.path()));
+  const tests::ChildResult r =
+      x.Run({Tarnfell(), "--scene", "demo-crowd", "--frames", "3", "--width", "320", "--height", "180",
+             "--render-stats", "--screenshot", (dir.path() / "crowd.png").string(), "--data-dir", dir.path().string()},
+            SanitizerEnv(true));
   ASSERT_EQ(0, r.status) << r.output;
   // Five pairs of mesh and material: five mesh draws carry all 200 objects.
   EXPECT_NE(std::string::npos, r.output.find(" 5 mesh batches, ")) << r.output;
@@ -255,14 +229,19 @@ TEST(DemoWindow, CrowdOfTwoHundredDrawsInOneInstancedCallPerMeshAndMaterial) {
 
 TEST(DemoHeadless, RunsWithNoDisplay) {
   tests::ScratchDir dir;
-  const RunResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + SanitizerEnv(false) + Quote(Tarnfell()) +
-                          " --headless --scene demo --frames 240 --data-dir " + Quote(dir.path()));
+  tests::EnvChanges env = SanitizerEnv(false);
+  env.insert(env.end(), {"DISPLAY", "WAYLAND_DISPLAY"});
+  const tests::ChildResult r =
+      tests::Child::Start({Tarnfell(), "--headless", "--scene", "demo", "--frames", "240", "--data-dir",
+                           dir.path().string()},
+                          env)
+          .Wait();
   ASSERT_EQ(0, r.status) << r.output;
   EXPECT_NE(std::string::npos, r.output.find("scene demo: 240 frames")) << r.output;
 }
 
 TEST(DemoHeadless, HelpNamesTheWindowOptions) {
-  const RunResult r = Shell(Quote(Tarnfell()) + " --help");
+  const tests::ChildResult r = tests::Child::Start({Tarnfell(), "--help"}).Wait();
   ASSERT_EQ(0, r.status) << r.output;
   for (const char* option : {"--window", "--screenshot", "--width", "--height", "--headless", "--scene"})
     EXPECT_NE(std::string::npos, r.output.find(option)) << option;

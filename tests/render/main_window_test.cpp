@@ -11,37 +11,11 @@
 
 #include "platform/render/png.h"
 #include "tests/common/scratch.h"
+#include "tests/common/xvfb.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-// Runs a shell command line built only from our own paths and constants.
-RunResult Shell(const std::string& command) {
-  RunResult r;
-  std::string line = command;
-  line += " 2>&1";
-  FILE* p = popen(line.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) r.output += buf;
-  r.status = pclose(p);
-  return r;
-}
-
-std::string Quote(const fs::path& p) {
-  std::string q(1, '\'');
-  q.append(p.string());
-  q.push_back('\'');
-  return q;
-}
-
-bool HaveXvfb() { return Shell("command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null").status == 0; }
 
 struct Rgb {
   int r, g, b;
@@ -86,16 +60,16 @@ struct ScreenSize {
 class MainScreenshot : public ::testing::TestWithParam<ScreenSize> {
  protected:
   void SetUp() override {
-    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+    tests::Xvfb& x = tests::Xvfb::Shared();
+    ASSERT_TRUE(x.Ready());
     const ScreenSize s = GetParam();
     const fs::path png = dir_.path() / "main.png";
     // Leak checks off for the windowed child: Mesa's driver keeps memory to
     // exit and is unloaded before the check.
-    run_ = Shell("xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
-                 "ASAN_OPTIONS=detect_leaks=0 " +
-                 Quote(TF_TARNFELL_PROGRAM) + " --scene Main --frames 30 --width " + std::to_string(s.width) +
-                 " --height " + std::to_string(s.height) + " --data-dir " + Quote(dir_.path()) + " --screenshot " +
-                 Quote(png));
+    run_ = x.Run({TF_TARNFELL_PROGRAM, "--scene", "Main", "--frames", "30", "--width", std::to_string(s.width),
+                  "--height", std::to_string(s.height), "--data-dir", dir_.path().string(), "--screenshot",
+                  png.string()},
+                 {"ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_EQ(0, run_.status) << run_.output;
     std::string error;
     ASSERT_TRUE(platform::ReadPng(png.string(), image_, &error)) << error << "\n" << run_.output;
@@ -104,7 +78,7 @@ class MainScreenshot : public ::testing::TestWithParam<ScreenSize> {
   }
 
   tests::ScratchDir dir_;
-  RunResult run_;
+  tests::ChildResult run_;
   platform::PixelImage image_;
 };
 

@@ -186,10 +186,11 @@ void BuildExtras(Engine& e, DemoDriver& driver, const RenderTexturePtr& preview)
   Model(Place(e, demo::kReferenceBox, {0, 2, 0}, {0, 0, 0}, {2, 2, 2}), Meshes::Box(),
         MakeMaterial(Color(1, 0, 0), Shading::Unlit, "Reference"));
 
-  // Twins share one material; the right one tints its own copy.
+  // Twins share one material; the right one tints its own copy. Near the
+  // camera and low, so that a narrow portrait view still shows both.
   const MaterialPtr shared = MakeMaterial(Color(1, 0.85f, 0), Shading::Unlit, "Twin");
-  Model(Place(e, demo::kTwinShared, {-4, 1.5f, 1}, {0, 0, 0}, {1.6f, 1.6f, 1.6f}), Meshes::Box(), shared);
-  auto& tinted = Model(Place(e, demo::kTwinTinted, {4, 1.5f, 1}, {0, 0, 0}, {1.6f, 1.6f, 1.6f}), Meshes::Box(), shared);
+  Model(Place(e, demo::kTwinShared, {-1.4f, 0.9f, -4}, {0, 0, 0}, {1, 1, 1}), Meshes::Box(), shared);
+  auto& tinted = Model(Place(e, demo::kTwinTinted, {1.4f, 0.9f, -4}, {0, 0, 0}, {1, 1, 1}), Meshes::Box(), shared);
   tinted.material().color = Color(0, 0.8f, 1);
 
   auto& fountain = Place(e, "Fountain", {-7, 0.2f, 5}, {-90, 0, 0}).AddComponent<ParticleSystem>();
@@ -238,7 +239,7 @@ void BuildExtras(Engine& e, DemoDriver& driver, const RenderTexturePtr& preview)
   pcam.depth = -1;
 
   // A world-space life bar over the shared twin.
-  auto& barObj = Place(e, "Twin Life Bar", {-4, 3.0f, 1}, {0, 0, 0}, {0.01f, 0.01f, 0.01f});
+  auto& barObj = Place(e, "Twin Life Bar", {-1.4f, 1.6f, -4}, {0, 0, 0}, {0.005f, 0.005f, 0.005f});
   barObj.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
   barObj.AddComponent<RectTransform>().layout.sizeDelta = {200, 26};
   Fill(Ui(e, "Back", barObj, Stretched()), Color(0.05f, 0.05f, 0.05f, 0.8f));
