@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,29 @@ std::vector<StringSetting>& StringSettings() {
 }
 
 constexpr double kDefaultTimeout = 30.0;
+constexpr int32_t kDefaultBatchLimit = 100;
+constexpr int32_t kDefaultLegacyReadsInFlight = 4;
+
+struct IntSetting {
+  std::string_view key;
+  int32_t* value;
+  int32_t fallback;
+};
+
+const std::vector<IntSetting>& IntSettings() {
+  using E = ServicesEnv;
+  static const std::vector<IntSetting> table = {
+      {"BatchLimit", &E::BatchLimit, kDefaultBatchLimit},
+      {"LegacyReadsInFlight", &E::LegacyReadsInFlight, kDefaultLegacyReadsInFlight},
+  };
+  return table;
+}
+
+const IntSetting* FindInt(std::string_view key) {
+  for (const auto& s : IntSettings())
+    if (s.key == key) return &s;
+  return nullptr;
+}
 
 // Takes the defaults before main, while the settings still hold them.
 const bool g_defaultsTaken = (StringSettings(), true);
@@ -81,6 +105,15 @@ void ServicesEnv::Apply(std::string_view jsonText, std::string_view origin) {
         throw ConfigError(where + ": \"RequestTimeoutSeconds\" must be a positive number");
       continue;
     }
+    if (key == "BatchRequests") {
+      if (!value.is_boolean()) throw ConfigError(where + ": \"BatchRequests\" must be true or false");
+      continue;
+    }
+    if (FindInt(key)) {
+      if (!value.is_number_integer() || value.get<int64_t>() < 1 || value.get<int64_t>() > 100000)
+        throw ConfigError(where + ": \"" + key + "\" must be a whole number from 1 to 100000");
+      continue;
+    }
     bool known = false;
     for (const auto& s : StringSettings())
       if (s.key == key) known = true;
@@ -92,6 +125,14 @@ void ServicesEnv::Apply(std::string_view jsonText, std::string_view origin) {
       RequestTimeoutSeconds = value.get<double>();
       continue;
     }
+    if (key == "BatchRequests") {
+      BatchRequests = value.get<bool>();
+      continue;
+    }
+    if (const IntSetting* setting = FindInt(key)) {
+      *setting->value = static_cast<int32_t>(value.get<int64_t>());
+      continue;
+    }
     for (auto& s : StringSettings())
       if (s.key == key) *s.value = value.get<std::string>();
   }
@@ -100,6 +141,8 @@ void ServicesEnv::Apply(std::string_view jsonText, std::string_view origin) {
 void ServicesEnv::ResetToDefaults() {
   for (auto& s : StringSettings()) *s.value = s.fallback;
   RequestTimeoutSeconds = kDefaultTimeout;
+  BatchRequests = false;
+  for (const auto& s : IntSettings()) *s.value = s.fallback;
 }
 
 }  // namespace KeltoConsts

@@ -39,6 +39,15 @@ struct ServicesEnv {
   static inline std::string AuthJwksUrl = "http://127.0.0.1:8787/.well-known/jwks.json";
   // Seconds after which an unanswered web request fails.
   static inline double RequestTimeoutSeconds = 30.0;
+  // Fetches send the tokenOfOwnerByIndex and the tokenURI calls as one
+  // JSON-RPC batch each (three round trips for any number of tokens), and
+  // legacy reads run up to LegacyReadsInFlight at once. Off: one call at a
+  // time, as the contracts are read without it.
+  static inline bool BatchRequests = false;
+  // Calls per batch request; a longer batch is split into several requests.
+  static inline int32_t BatchLimit = 100;
+  // Legacy reads in flight at once with BatchRequests; later ones wait.
+  static inline int32_t LegacyReadsInFlight = 4;
 
   // ---- Fixed names ----
   static constexpr std::string_view AuthHttpResponseFileName = "HttpResponse";

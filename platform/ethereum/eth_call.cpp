@@ -2,22 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ethereum/rpc_answer.h"
 #include "platform/web/web_request.h"
 
 namespace platform::eth {
-namespace {
+namespace detail {
 
-uint64_t NextId() {
-  static uint64_t id = 0;
-  return ++id;
-}
-
-std::string Clip(std::string_view text, size_t max = 200) {
+std::string Clip(std::string_view text, size_t max) {
   if (text.size() <= max) return std::string(text);
   return std::string(text.substr(0, max)) + "...";
 }
 
-// "message (code N, data 0x...)" from a JSON-RPC error object.
 std::string RpcErrorText(const nlohmann::json& error) {
   if (!error.is_object()) return "JSON-RPC error " + Clip(error.dump());
   std::string text = error.contains("message") && error["message"].is_string()
@@ -35,22 +30,12 @@ std::string RpcErrorText(const nlohmann::json& error) {
   return extra.empty() ? text : text + " (" + extra + ")";
 }
 
-}  // namespace
-
-std::string EthCallBody(uint64_t id, const std::string& from, const std::string& to, const Bytes& data) {
-  nlohmann::json call = {{"from", from}, {"to", to}, {"data", ToHex(data)}};
-  nlohmann::json body = {{"jsonrpc", "2.0"}, {"id", id}, {"method", "eth_call"}, {"params", {call, "latest"}}};
-  return body.dump();
-}
-
-std::string ReadEthCallAnswer(std::string_view body, uint64_t id, FunctionOutput& output) {
-  const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
-  if (answer.is_discarded() || !answer.is_object())
-    return "the answer is not a JSON-RPC object: " + Clip(body);
+std::string ReadAnswerObject(const nlohmann::json& answer, uint64_t id, FunctionOutput& output,
+                             std::string_view raw) {
   if (answer.contains("error")) return "the node answered with an error: " + RpcErrorText(answer["error"]);
-  if (!answer.contains("id") || answer["id"] != id) return "the answer is for another request: " + Clip(body);
+  if (!answer.contains("id") || answer["id"] != id) return "the answer is for another request: " + Clip(raw);
   if (!answer.contains("result") || !answer["result"].is_string())
-    return "the answer has no result text: " + Clip(body);
+    return "the answer has no result text: " + Clip(raw);
   const std::string& hex = answer["result"].get_ref<const std::string&>();
   if (hex.size() < 2 || hex[0] != '0' || hex[1] != 'x') return "the result is not \"0x\" hex: " + Clip(hex);
   Bytes data;
@@ -67,6 +52,29 @@ std::string ReadEthCallAnswer(std::string_view body, uint64_t id, FunctionOutput
   return {};
 }
 
+}  // namespace detail
+
+using detail::Clip;
+using detail::RpcErrorText;
+
+uint64_t NextRequestId() {
+  static uint64_t id = 0;
+  return ++id;
+}
+
+std::string EthCallBody(uint64_t id, const std::string& from, const std::string& to, const Bytes& data) {
+  nlohmann::json call = {{"from", from}, {"to", to}, {"data", ToHex(data)}};
+  nlohmann::json body = {{"jsonrpc", "2.0"}, {"id", id}, {"method", "eth_call"}, {"params", {call, "latest"}}};
+  return body.dump();
+}
+
+std::string ReadEthCallAnswer(std::string_view body, uint64_t id, FunctionOutput& output) {
+  const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
+  if (answer.is_discarded() || !answer.is_object())
+    return "the answer is not a JSON-RPC object: " + Clip(body);
+  return detail::ReadAnswerObject(answer, id, output, body);
+}
+
 Routine EthCall(std::string nodeUrl, std::string from, std::string to, const FunctionMessage& function,
                 FunctionOutput& output, CallResult& result) {
   result = {};
@@ -78,7 +86,7 @@ Routine EthCall(std::string nodeUrl, std::string from, std::string to, const Fun
     result.error = name + ": cannot encode the call: " + e.what();
     co_return;
   }
-  const uint64_t id = NextId();
+  const uint64_t id = NextRequestId();
   auto request = WebRequest::Post(std::move(nodeUrl), EthCallBody(id, from, to, data));
   request->SetRequestHeader("Content-Type", "application/json");
   co_await request->Send();

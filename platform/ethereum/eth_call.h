@@ -31,6 +31,9 @@ struct CallResult {
   std::string error;
 };
 
+// A JSON-RPC request id not used before in this process.
+uint64_t NextRequestId();
+
 // The JSON-RPC request body for an eth_call of `data` from `from` to `to`.
 std::string EthCallBody(uint64_t id, const std::string& from, const std::string& to, const Bytes& data);
 

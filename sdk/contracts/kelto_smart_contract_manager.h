@@ -5,6 +5,14 @@
 // tokens), decodes each token's DNA through a filter, and remembers which
 // token each decoded record came from.
 //
+// With ServicesEnv::BatchRequests the fetch of all tokens makes three round
+// trips whatever their number: balanceOf, then every tokenOfOwnerByIndex as
+// one JSON-RPC batch, then every tokenURI as another (split at BatchLimit
+// calls). The list, the records entered and the failure messages are the
+// ones the one-by-one calls give. A node that does not take batches is found
+// out by the first batch; that fetch then goes on one call at a time, with
+// one warning in the log.
+//
 // Every operation starts a routine on this component and returns at once;
 // the callbacks run on the main thread in a later frame. When a call fails
 // (the node cannot be reached, answers with an error, the token does not
@@ -76,6 +84,12 @@ class KeltoSmartContractManager : public platform::Component {
   template <class T>
   platform::Routine ReadAll(Contract contract, std::string publicKey, DNA::KeltoDNAFilter filter,
                             ListCallback<T> onComplete, FailureCallback onFailure);
+  // The tokens at owner indexes 0 to count - 1, batched, into `list`. On a
+  // failure `error` is set; when the node does not take batches neither is
+  // touched and `unsupported` is set.
+  template <class T>
+  platform::Routine ReadBatched(Contract contract, const std::string& from, const DNA::KeltoDNAFilter& filter,
+                                int32_t count, Records<T>& list, std::string& error, bool& unsupported);
   template <class T>
   platform::Routine ReadOne(Contract contract, std::string publicKey, DNA::KeltoDNAFilter filter,
                             platform::eth::uint256 id, RecordCallback<T> onComplete, FailureCallback onFailure);

@@ -1,11 +1,15 @@
 #pragma once
 // The routines of KeltoSmartContractManager (templates on the record type).
 
+#include <algorithm>
 #include <limits>
 
+#include "platform/ethereum/eth_batch.h"
+#include "platform/log/log.h"
 #include "sdk/auth/convert.h"
 #include "sdk/contracts/kelto_contract_functions.h"
 #include "sdk/contracts/kelto_contract_outputs.h"
+#include "sdk/services_env.h"
 
 namespace KeltoServices {
 
@@ -86,6 +90,16 @@ platform::Routine KeltoSmartContractManager::ReadAll(Contract contract, std::str
                    onFailure);
   const auto count = static_cast<int32_t>(balance.ReturnValue1);
 
+  if (KeltoConsts::ServicesEnv::BatchRequests && count > 0) {
+    std::string error;
+    bool unsupported = false;
+    co_await ReadBatched<T>(contract, *from, filter, count, *list, error, unsupported);
+    if (!unsupported) {
+      if (!error.empty()) co_return Fail(what, error, onFailure);
+      if (onComplete) onComplete(std::move(list));
+      co_return;
+    }
+  }
   for (int32_t i = 0; i < count; ++i) {
     Contracts::TokenOfOwnerByIndexFunction byIndex;
     byIndex.Owner = *from;
@@ -100,6 +114,59 @@ platform::Routine KeltoSmartContractManager::ReadAll(Contract contract, std::str
     list->push_back(std::move(record));
   }
   if (onComplete) onComplete(std::move(list));
+}
+
+template <class T>
+platform::Routine KeltoSmartContractManager::ReadBatched(Contract contract, const std::string& from,
+                                                         const DNA::KeltoDNAFilter& filter, int32_t count,
+                                                         Records<T>& list, std::string& error, bool& unsupported) {
+  const auto limit = static_cast<size_t>(std::max(1, KeltoConsts::ServicesEnv::BatchLimit));
+  const std::string address = ContractAddress(contract);
+
+  std::vector<Contracts::TokenOfOwnerByIndexFunction> byIndex(static_cast<size_t>(count));
+  std::vector<Contracts::TokenOfOwnerByIndexOutputDTO> tokens(byIndex.size());
+  std::vector<platform::eth::BatchCall> calls(byIndex.size());
+  for (size_t i = 0; i < byIndex.size(); ++i) {
+    byIndex[i].Owner = from;
+    byIndex[i].Index = i;
+    calls[i].function = &byIndex[i];
+    calls[i].output = &tokens[i];
+  }
+  platform::eth::BatchOutcome outcome;
+  co_await platform::eth::EthCallBatch(NodeUrl(), from, address, calls, limit, outcome);
+  if (outcome.unsupported) {
+    platform::Log::Warning("KeltoSmartContractManager- the node at " + NodeUrl() +
+                           " does not take batched calls (" + outcome.why + "); reading the " +
+                           ContractNoun(contract) + "s one call at a time");
+    unsupported = true;
+    co_return;
+  }
+  // The first failure in owner order is the one the one-by-one path meets.
+  for (const auto& c : calls)
+    if (!c.result.ok) {
+      error = c.result.error;
+      co_return;
+    }
+
+  std::vector<Contracts::TokenURIFunction> uris(byIndex.size());
+  std::vector<Contracts::TokenURIOutputDTO> dnas(byIndex.size());
+  for (size_t i = 0; i < uris.size(); ++i) {
+    uris[i].TokenId = tokens[i].ReturnValue1;
+    calls[i].function = &uris[i];
+    calls[i].output = &dnas[i];
+  }
+  co_await platform::eth::EthCallBatch(NodeUrl(), from, address, calls, limit, outcome);
+  for (size_t i = 0; i < calls.size(); ++i) {
+    // A node that took the first batch and refuses the second is failing.
+    if (!calls[i].result.ok) {
+      error = calls[i].result.error;
+      co_return;
+    }
+    auto record = Decode<T>(filter, dnas[i].ReturnValue1, error);
+    if (!record) co_return;
+    AddAssetToIdTable(record, uris[i].TokenId);
+    list.push_back(std::move(record));
+  }
 }
 
 template <class T>

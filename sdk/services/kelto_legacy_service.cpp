@@ -1,5 +1,7 @@
 #include "sdk/services/kelto_legacy_service.h"
 
+#include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "platform/log/log.h"
@@ -47,8 +49,41 @@ void KeltoLegacyService::GetAssetLegacy(std::string assetId, std::string assetTy
                                         std::string publicKey, RecordsCallback onSuccess, FailureCallback onFailure) {
   const auto player = AddressOrFail(publicKey, kReadFailed, onFailure);
   if (!player) return;
-  StartCoroutine(ReadPages(std::move(assetId), std::move(assetType), std::move(gameAddress), *player,
-                           std::move(onSuccess), std::move(onFailure)));
+  StartCoroutine(QueuedRead(std::move(assetId), std::move(assetType), std::move(gameAddress), *player,
+                            std::move(onSuccess), std::move(onFailure)));
+}
+
+platform::Routine KeltoLegacyService::QueuedRead(std::string assetId, std::string assetType, std::string gameAddress,
+                                                 std::string playerAddress, RecordsCallback onSuccess,
+                                                 FailureCallback onFailure) {
+  // Counts stay right when the routine is stopped while it waits or reads.
+  struct Count {
+    size_t& n;
+    explicit Count(size_t& c) : n(c) { ++n; }
+    ~Count() { --n; }
+  };
+  Count running(running_);
+  if (KeltoConsts::ServicesEnv::BatchRequests) {
+    const auto limit = static_cast<size_t>(std::max(1, KeltoConsts::ServicesEnv::LegacyReadsInFlight));
+    const uint64_t ticket = nextTicket_++;
+    {
+      // In the queue until its turn; a routine stopped while it waits leaves it.
+      struct Place {
+        std::deque<uint64_t>& queue;
+        uint64_t ticket;
+        ~Place() { std::erase(queue, ticket); }
+      } place{queue_, ticket};
+      queue_.push_back(ticket);
+      auto myTurn = [this, ticket, limit] { return queue_.front() == ticket && inFlight_ < limit; };
+      while (!myTurn()) co_await platform::WaitUntil(myTurn);
+    }
+    Count inFlight(inFlight_);
+    co_await ReadPages(std::move(assetId), std::move(assetType), std::move(gameAddress), std::move(playerAddress),
+                       std::move(onSuccess), std::move(onFailure));
+  } else {
+    co_await ReadPages(std::move(assetId), std::move(assetType), std::move(gameAddress), std::move(playerAddress),
+                       std::move(onSuccess), std::move(onFailure));
+  }
 }
 
 platform::Routine KeltoLegacyService::ReadPages(std::string assetId, std::string assetType, std::string gameAddress,

@@ -9,8 +9,14 @@
 // response, or a page that brings no new records while fewer than "total"
 // have arrived (which would otherwise ask for the same page without end).
 // Every failure also logs an error line.
+//
+// Reads of several assets overlap. With ServicesEnv::BatchRequests at most
+// LegacyReadsInFlight of them have a request in flight; the others wait, in
+// the order asked, for one to end. Each read's pages still go one after the
+// other.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +35,10 @@ class KeltoLegacyService : public platform::Component {
   // The page size of every read.
   int32_t requestLimit = 20;
 
+  // Reads started and not yet ended, and those of them that wait for a turn.
+  size_t readsRunning() const { return running_; }
+  size_t readsWaiting() const { return queue_.size(); }
+
   void GetAssetLegacy(std::string assetId, std::string assetType, std::string gameAddress, std::string publicKey,
                       RecordsCallback onSuccess, FailureCallback onFailure = {});
   // Stores `legacy` (its asset id, game address and data; type and timestamp
@@ -37,10 +47,19 @@ class KeltoLegacyService : public platform::Component {
                       SuccessCallback onSuccess = {}, FailureCallback onFailure = {});
 
  private:
+  // Waits for a turn when reads are limited, then reads.
+  platform::Routine QueuedRead(std::string assetId, std::string assetType, std::string gameAddress,
+                               std::string playerAddress, RecordsCallback onSuccess, FailureCallback onFailure);
   platform::Routine ReadPages(std::string assetId, std::string assetType, std::string gameAddress,
                               std::string playerAddress, RecordsCallback onSuccess, FailureCallback onFailure);
   platform::Routine Add(KeltoEntities::KeltoLegacyRecord legacy, std::string assetType, std::string playerAddress,
                         SuccessCallback onSuccess, FailureCallback onFailure);
+
+  size_t running_ = 0;
+  size_t inFlight_ = 0;
+  // Reads waiting for a turn, in the order asked.
+  std::deque<uint64_t> queue_;
+  uint64_t nextTicket_ = 0;
 };
 
 }  // namespace KeltoServices

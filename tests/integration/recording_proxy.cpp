@@ -1,5 +1,6 @@
 #include "tests/integration/recording_proxy.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <httplib.h>
@@ -21,14 +22,50 @@ RecordingProxy::RecordingProxy(std::string targetOrigin)
       call.selector = call.data.substr(0, 10);
       call.from = j["params"][0].value("from", "");
     }
+    if (j.is_array()) {
+      call.isBatch = true;
+      for (const auto& e : j) {
+        BatchedCall b;
+        if (e.is_object()) {
+          b.id = e.value("id", nlohmann::json());
+          if (e.contains("params") && e["params"].is_array() && !e["params"].empty() && e["params"][0].is_object()) {
+            b.data = e["params"][0].value("data", "");
+            b.selector = b.data.substr(0, 10);
+            b.from = e["params"][0].value("from", "");
+          }
+        }
+        call.batch.push_back(std::move(b));
+      }
+    }
     size_t index;
     Fault fault;
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       index = calls_.size();
+      call.arrived = ++events_;
       calls_.push_back(call);
       fault = fault_;
+      maxInFlight_ = std::max(maxInFlight_, ++inFlight_);
+      if (!gateOpen_) {
+        if (inFlight_ >= gateCount_) {
+          gateOpen_ = gateReached_ = true;
+          changed_.notify_all();
+        } else {
+          changed_.wait_for(lock, std::chrono::duration<double>(gateSeconds_), [this] { return gateOpen_; });
+          gateOpen_ = true;
+        }
+      }
     }
+    // Marks the answer as handed back however the handler returns.
+    struct Done {
+      RecordingProxy& proxy;
+      size_t index;
+      ~Done() {
+        std::lock_guard lock(proxy.mutex_);
+        --proxy.inFlight_;
+        if (index < proxy.calls_.size()) proxy.calls_[index].answered = ++proxy.events_;
+      }
+    } done{*this, index};
     FaultAnswer answer;
     if (fault && fault(index, call, nullptr, answer)) {
       res.status = answer.status;
@@ -82,6 +119,25 @@ std::vector<ProxiedCall> RecordingProxy::Calls() const {
 void RecordingProxy::ClearCalls() {
   std::lock_guard lock(mutex_);
   calls_.clear();
+  maxInFlight_ = inFlight_;
+}
+
+void RecordingProxy::HoldUntilInFlight(size_t count, double seconds) {
+  std::lock_guard lock(mutex_);
+  gateCount_ = count;
+  gateSeconds_ = seconds;
+  gateOpen_ = false;
+  gateReached_ = false;
+}
+
+bool RecordingProxy::gateReached() const {
+  std::lock_guard lock(mutex_);
+  return gateReached_;
+}
+
+size_t RecordingProxy::maxInFlight() const {
+  std::lock_guard lock(mutex_);
+  return maxInFlight_;
 }
 
 }  // namespace integration

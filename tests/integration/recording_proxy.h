@@ -3,6 +3,7 @@
 // target origin, records what passed, and can answer in the target's place
 // to inject faults.
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,14 @@ class Server;
 
 namespace integration {
 
+// One eth_call of a JSON-RPC batch.
+struct BatchedCall {
+  nlohmann::json id;
+  std::string selector;
+  std::string from;
+  std::string data;
+};
+
 struct ProxiedCall {
   std::string method;
   std::string path;   // with the query
@@ -27,6 +36,13 @@ struct ProxiedCall {
   std::string selector;
   std::string from;
   std::string data;
+  // For a JSON-RPC batch (an array body): its eth_calls, in request order.
+  bool isBatch = false;
+  std::vector<BatchedCall> batch;
+  // Order of events at the proxy: when the request arrived and when its
+  // answer was handed back (one counter for both, over all calls).
+  uint64_t arrived = 0;
+  uint64_t answered = 0;
 };
 
 struct FaultAnswer {
@@ -50,6 +66,14 @@ class RecordingProxy {
   void SetFault(Fault fault);
   std::vector<ProxiedCall> Calls() const;
   void ClearCalls();
+  // Holds every request until `count` are in flight at once, or `seconds`
+  // have passed; once reached the gate stays open. Shows that a client keeps
+  // that many requests going without depending on how fast they are answered.
+  void HoldUntilInFlight(size_t count, double seconds);
+  // Whether the gate opened because `count` requests were in flight.
+  bool gateReached() const;
+  // The most requests that were in flight at once.
+  size_t maxInFlight() const;
 
  private:
   std::string target_;
@@ -59,6 +83,14 @@ class RecordingProxy {
   mutable std::mutex mutex_;
   std::vector<ProxiedCall> calls_;
   Fault fault_;
+  std::condition_variable changed_;
+  uint64_t events_ = 0;
+  size_t inFlight_ = 0;
+  size_t maxInFlight_ = 0;
+  size_t gateCount_ = 0;
+  double gateSeconds_ = 0;
+  bool gateOpen_ = true;
+  bool gateReached_ = false;
 };
 
 }  // namespace integration
