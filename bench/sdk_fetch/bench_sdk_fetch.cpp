@@ -1,9 +1,12 @@
 // Fetching 20 items (41 read calls) through the SDK, against the development
 // stack's node, compared in the same run with ethers making the same calls
-// and with 41 bare keep-alive eth_call requests.
+// and with 41 bare keep-alive eth_call requests; and the batched fetch
+// against the one-call-at-a-time fetch through a proxy that delays every
+// request by 100 ms, as a distant node would.
 //
 //   bench_sdk_fetch            Google Benchmark runs of the SDK fetch and the bare calls
-//   bench_sdk_fetch --figures  fetch20_vs_ethers_ratio and fetch20_vs_raw_ratio (medians)
+//   bench_sdk_fetch --figures  fetch20_vs_ethers_ratio, fetch20_vs_raw_ratio and
+//                              fetch20_batched_rtt100_ratio (medians)
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -28,6 +31,7 @@
 #include "sdk/contracts/kelto_smart_contract_manager.h"
 #include "sdk/dna/kelto_dna_default_item.h"
 #include "sdk/services_env.h"
+#include "bench/sdk_fetch/latency_proxy.h"
 #include "tests/integration/dev_stack.h"
 
 namespace {
@@ -37,6 +41,8 @@ using KeltoConsts::ServicesEnv;
 using KeltoEntities::DNA::KeltoDNADefaultItem;
 
 constexpr int kRuns = 31;
+constexpr int kDelayedRuns = 3;
+constexpr int kDelayMs = 100;
 
 struct Bench {
   integration::DevStack stack{{"node"}};
@@ -67,7 +73,8 @@ class SdkFetch {
   SdkFetch() : filter_(KeltoServices::DNA::KeltoDNAFilter::DefaultItemFilter()) {
     manager_ = &engine_.CreateObject("KeltoServices").AddComponent<KeltoServices::KeltoSmartContractManager>();
   }
-  size_t Run() {
+  size_t Run(bool batched = false) {
+    ServicesEnv::BatchRequests = batched;
     size_t got = 0;
     bool failed = false;
     manager_->GetItems<KeltoDNADefaultItem>(
@@ -217,6 +224,31 @@ void BM_RawCalls41(benchmark::State& state) {
 }
 BENCHMARK(BM_RawCalls41)->Unit(benchmark::kMillisecond);
 
+// The batched fetch against the one-call-at-a-time fetch of the same 20
+// items, both through one proxy that delays each request; the median of
+// per-round ratios.
+int DelayedFigure() {
+  bench::LatencyProxy proxy(TheBench().node, kDelayMs);
+  const std::string direct = ServicesEnv::SmartContractUrl;
+  ServicesEnv::SmartContractUrl = proxy.origin();
+  SdkFetch fetch;
+  if (fetch.Run(true) != 20) throw std::runtime_error("the batched fetch did not bring 20 items");
+  std::vector<double> ratios, batchedMs, oneByOneMs;
+  for (int round = 0; round < kDelayedRuns; ++round) {
+    const double one = Ms([&] { fetch.Run(false); });
+    const double batched = Ms([&] { fetch.Run(true); });
+    ratios.push_back(batched / one);
+    batchedMs.push_back(batched);
+    oneByOneMs.push_back(one);
+  }
+  ServicesEnv::SmartContractUrl = direct;
+  ServicesEnv::BatchRequests = false;
+  std::cout << "fetch20_batched_rtt100_ratio: " << Median(ratios) << "\n";
+  std::cerr << "bench_sdk_fetch: medians at " << kDelayMs << " ms a request: batched " << Median(batchedMs)
+            << " ms, one by one " << Median(oneByOneMs) << " ms\n";
+  return 0;
+}
+
 int Figures() {
   const auto& b = TheBench();
   if (b.items != 20) throw std::runtime_error("the bulk player holds " + std::to_string(b.items) + " items, not 20");
@@ -243,7 +275,7 @@ int Figures() {
   std::cout << "fetch20_vs_raw_ratio: " << Median(vsRaw) << "\n";
   std::cerr << "bench_sdk_fetch: medians per 41 calls: sdk " << Median(sdkMs) << " ms, ethers " << Median(ethersMs)
             << " ms, bare " << Median(rawMs) << " ms\n";
-  return 0;
+  return DelayedFigure();
 }
 
 }  // namespace

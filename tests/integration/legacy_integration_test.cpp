@@ -195,6 +195,52 @@ TEST_F(LegacyTest, AFailedAddLogsTwoLinesAndReportsTheError) {
   EXPECT_TRUE(log_.Contains(platform::LogLevel::Info, R"({"error":"bad"})"));
 }
 
+TEST_F(LegacyTest, WithBatchRequestsFourReadsOverlapAndEachKeepsItsPagesInOrder) {
+  ServicesEnv::BatchRequests = true;
+  legacy_->requestLimit = 2;
+  const std::string first = assetId_;
+  std::vector<std::string> assets;
+  for (int a = 0; a < 7; ++a) {
+    assetId_ = first + "0" + std::to_string(a);
+    assets.push_back(assetId_);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Add(assetId_ + " #" + std::to_string(i)));
+  }
+  proxy_->ClearCalls();
+  // No page is answered until four are asked at once.
+  proxy_->HoldUntilInFlight(4, 30);
+
+  std::map<std::string, std::vector<std::vector<KeltoLegacyRecord>>> got;
+  for (const auto& asset : assets)
+    legacy_->GetAssetLegacy(asset, "item", "g1", Key("dev"), [&got, asset](auto records) {
+      got[asset].push_back(std::move(records));
+    });
+  EXPECT_EQ(legacy_->readsWaiting(), 3u);
+  ASSERT_TRUE(integration::PumpUntil(engine_, [&] { return got.size() == assets.size(); }));
+  integration::PumpFor(engine_, 0.05);
+
+  EXPECT_TRUE(proxy_->gateReached());
+  EXPECT_EQ(proxy_->maxInFlight(), 4u);
+  EXPECT_EQ(legacy_->readsRunning(), 0u);
+  for (const auto& asset : assets) {
+    SCOPED_TRACE(asset);
+    ASSERT_EQ(got[asset].size(), 1u) << "one callback per read";
+    const auto& records = got[asset][0];
+    ASSERT_EQ(records.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(records[i].data, asset + " #" + std::to_string(i));
+    // Its pages went one after the other: each asked after the last was answered.
+    std::vector<ProxiedCall> pages;
+    for (const auto& c : Gets())
+      if (c.path.find("&assetId=" + asset + "&") != std::string::npos) pages.push_back(c);
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+      EXPECT_NE(pages[i].path.find("&offset=" + std::to_string(2 * i)), std::string::npos) << pages[i].path;
+      if (i) {
+        EXPECT_GT(pages[i].arrived, pages[i - 1].answered);
+      }
+    }
+  }
+}
+
 TEST_F(LegacyTest, TheTrackRequestBody) {
   const std::string tracksUrl = stack().info()["analyticsTracksUrl"];
   integration::HttpRequest("DELETE", tracksUrl);
