@@ -1,6 +1,7 @@
 // A filter file and a DNA: input = filter JSON, a 0 byte, then DNA hex
 // digits (no 0 byte: the whole input is the DNA, under fixed avatar rules).
-// Decoding must fill a record or raise a typed error, and every decoded
+// Decoding must fill a record or raise a typed error, agree with the rules
+// read one by one (the same record, or the same error), and every decoded
 // colour must be opaque with channels in 0..1.
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "sdk/dna/kelto_dna_custom_avatar.h"
 #include "sdk/dna/kelto_dna_default_item.h"
 #include "sdk/dna/kelto_dna_filter.h"
+#include "tests/sdk/dna_reference_decoder.h"
 
 namespace {
 
@@ -22,6 +24,23 @@ const char kAvatarRules[] = R"([
  {"id":"mask","type":"map","gene":0,"start":16,"length":3,"values":[{"value":1,"key":"skull"}]},
  {"id":"primary_color","type":"Color","gene":1,"start":0,"length":24},
  {"id":"secondary_color","type":"COLOR","gene":2,"start":0,"length":24}])";
+
+// The record's text, or the error's.
+template <class T, class F>
+std::string Outcome(F&& decode) {
+  try {
+    return decode()->ToString();
+  } catch (const KeltoServices::DNA::DnaError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+template <class T>
+void Agree(const KeltoServices::DNA::KeltoDNAFilter& filter, const std::string& bits) {
+  if (Outcome<T>([&] { return filter.FilterDNA<T>(bits); }) !=
+      Outcome<T>([&] { return tests::ReferenceDecode<T>(filter, bits); }))
+    __builtin_trap();
+}
 
 }  // namespace
 
@@ -40,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     const KeltoDNAFilter filter(filterText);
+    Agree<Tarnfell::KeltoIntegration::KeltoDNACustomAvatar>(filter, bits);
+    Agree<KeltoEntities::DNA::KeltoDNADefaultItem>(filter, bits);
     std::shared_ptr<Tarnfell::KeltoIntegration::KeltoDNACustomAvatar> avatar;
     try {
       avatar = filter.FilterDNA<Tarnfell::KeltoIntegration::KeltoDNACustomAvatar>(bits);

@@ -1,7 +1,6 @@
 #include "platform/ethereum/eth_batch.h"
 
 #include <memory>
-#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -25,52 +24,6 @@ std::string Named(const BatchCall& call, const std::string& what) {
 }
 
 }  // namespace
-
-std::string EthCallBatchBody(std::span<const uint64_t> ids, const std::string& from, const std::string& to,
-                             std::span<const Bytes> data) {
-  nlohmann::json body = nlohmann::json::array();
-  for (size_t k = 0; k < ids.size(); ++k) {
-    nlohmann::json call = {{"from", from}, {"to", to}, {"data", ToHex(data[k])}};
-    body.push_back({{"jsonrpc", "2.0"}, {"id", ids[k]}, {"method", "eth_call"}, {"params", {call, "latest"}}});
-  }
-  return body.dump();
-}
-
-bool ReadBatchAnswer(std::string_view body, std::span<const uint64_t> ids, std::span<FunctionOutput* const> outputs,
-                     std::vector<std::string>& errors) {
-  const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
-  if (answer.is_discarded() || !answer.is_array()) return false;
-  std::unordered_map<uint64_t, size_t> byId;
-  for (size_t k = 0; k < ids.size(); ++k) byId.emplace(ids[k], k);
-  std::vector<const nlohmann::json*> entry(ids.size(), nullptr);
-  std::vector<bool> twice(ids.size(), false);
-  // An error that names no call (id null: the node refused the batch as a
-  // whole, or part of it) explains the calls left without an entry.
-  std::string unclaimed;
-  for (const auto& e : answer) {
-    if (!e.is_object()) continue;
-    const auto id = e.find("id");
-    const auto it = id != e.end() && id->is_number_unsigned() ? byId.find(id->get<uint64_t>()) : byId.end();
-    if (it == byId.end()) {
-      if (unclaimed.empty() && e.contains("error")) unclaimed = detail::RpcErrorText(e["error"]);
-      continue;
-    }
-    if (entry[it->second]) twice[it->second] = true;
-    entry[it->second] = &e;
-  }
-  errors.assign(ids.size(), {});
-  for (size_t k = 0; k < ids.size(); ++k) {
-    if (twice[k]) {
-      errors[k] = "the batch answer has more than one entry for this call";
-    } else if (!entry[k]) {
-      errors[k] = "the batch answer has no entry for this call";
-      if (!unclaimed.empty()) errors[k] += " (the node said: " + unclaimed + ")";
-    } else {
-      errors[k] = detail::ReadAnswerObject(*entry[k], ids[k], *outputs[k], entry[k]->dump());
-    }
-  }
-  return true;
-}
 
 Routine EthCallBatch(std::string nodeUrl, std::string from, std::string to, std::span<BatchCall> calls,
                      size_t limit, BatchOutcome& outcome) {

@@ -6,53 +6,6 @@
 #include "platform/web/web_request.h"
 
 namespace platform::eth {
-namespace detail {
-
-std::string Clip(std::string_view text, size_t max) {
-  if (text.size() <= max) return std::string(text);
-  return std::string(text.substr(0, max)) + "...";
-}
-
-std::string RpcErrorText(const nlohmann::json& error) {
-  if (!error.is_object()) return "JSON-RPC error " + Clip(error.dump());
-  std::string text = error.contains("message") && error["message"].is_string()
-                         ? error["message"].get<std::string>()
-                         : std::string("(no message)");
-  std::string extra;
-  if (error.contains("code") && error["code"].is_number_integer())
-    extra += "code " + std::to_string(error["code"].get<int64_t>());
-  if (error.contains("data")) {
-    const auto& d = error["data"];
-    const std::string data = d.is_string() ? d.get<std::string>() : d.dump();
-    if (!extra.empty()) extra += ", ";
-    extra += "data " + Clip(data);
-  }
-  return extra.empty() ? text : text + " (" + extra + ")";
-}
-
-std::string ReadAnswerObject(const nlohmann::json& answer, uint64_t id, FunctionOutput& output,
-                             std::string_view raw) {
-  if (answer.contains("error")) return "the node answered with an error: " + RpcErrorText(answer["error"]);
-  if (!answer.contains("id") || answer["id"] != id) return "the answer is for another request: " + Clip(raw);
-  if (!answer.contains("result") || !answer["result"].is_string())
-    return "the answer has no result text: " + Clip(raw);
-  const std::string& hex = answer["result"].get_ref<const std::string&>();
-  if (hex.size() < 2 || hex[0] != '0' || hex[1] != 'x') return "the result is not \"0x\" hex: " + Clip(hex);
-  Bytes data;
-  try {
-    data = FromHex(hex);
-  } catch (const HexError& e) {
-    return std::string("the result is not hex: ") + e.what();
-  }
-  try {
-    output.Decode(data);
-  } catch (const AbiError& e) {
-    return "the result does not decode (" + std::to_string(data.size()) + " bytes): " + e.what();
-  }
-  return {};
-}
-
-}  // namespace detail
 
 using detail::Clip;
 using detail::RpcErrorText;

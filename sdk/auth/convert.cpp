@@ -1,6 +1,7 @@
 #include "sdk/auth/convert.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace KeltoUtils {
@@ -20,6 +21,28 @@ constexpr auto kDecode = MakeDecodeTable();
 constexpr std::array<const char*, 16> kNibbleBits = {
     "0000", "0001", "0010", "0011", "0100", "0101", "0110", "0111",
     "1000", "1001", "1010", "1011", "1100", "1101", "1110", "1111"};
+
+// Each digit's four bit characters as one word (0 for a character that is
+// not a digit), so a digit costs one load and one store.
+constexpr std::array<uint32_t, 256> MakeBitWords() {
+  std::array<uint32_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    int worth = -1;
+    if (c >= '0' && c <= '9') worth = c - '0';
+    if (c >= 'a' && c <= 'f') worth = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') worth = c - 'A' + 10;
+    if (worth < 0) continue;
+    uint32_t word = 0;
+    for (int k = 0; k < 4; ++k) {
+      // Laid out so that storing the word writes the characters in order.
+      const int shift = std::endian::native == std::endian::little ? 8 * k : 24 - 8 * k;
+      word |= uint32_t(static_cast<uint8_t>(kNibbleBits[worth][k])) << shift;
+    }
+    t[c] = word;
+  }
+  return t;
+}
+constexpr auto kBitWords = MakeBitWords();
 
 int NibbleOf(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -127,12 +150,12 @@ std::string Convert::HexStringToBinary(std::string_view hex) {
   std::string out(hex.size() * 4, '0');
   char* p = out.data();
   for (size_t i = 0; i < hex.size(); ++i, p += 4) {
-    const int worth = NibbleOf(hex[i]);
-    if (worth < 0)
+    const uint32_t word = kBitWords[static_cast<uint8_t>(hex[i])];
+    if (!word)
       throw KeyNotFoundError("The given key '" + std::string(1, hex[i]) +
                              "' was not present in the hexadecimal digit table (index " +
                              std::to_string(i) + ")");
-    std::memcpy(p, kNibbleBits[worth], 4);
+    std::memcpy(p, &word, 4);
   }
   return out;
 }

@@ -7,6 +7,7 @@
 
 
 namespace KeltoServices::DNA {
+using detail::RuleName;
 namespace {
 
 using nlohmann::json;
@@ -18,10 +19,6 @@ bool SameLetters(std::string_view a, std::string_view b) {
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
-}
-
-std::string RuleName(size_t index, std::string_view id) {
-  return "rule " + std::to_string(index) + " (\"" + std::string(id) + "\")";
 }
 
 // The value of a case-insensitive key, or nullptr.
@@ -130,25 +127,34 @@ KeltoDNAFilter::KeltoDNAFilter(std::string_view filterJson) {
   }
 }
 
-uint32_t KeltoDNAFilter::ReadBits(std::string_view dna, const KeltoDNAFilterItem& rule, size_t index) {
-  const int64_t first = int64_t(rule.gene) * 32 + rule.start;
-  if (rule.length < 1 || rule.length > 32)
-    throw DnaError(RuleName(index, rule.id) + ": length " + std::to_string(rule.length) +
-                   " is not 1 to 32 bits");
-  if (first < 0 || first + rule.length > int64_t(dna.size()))
-    throw DnaError(RuleName(index, rule.id) + ": bits " + std::to_string(first) + " to " +
-                   std::to_string(first + rule.length - 1) + " lie outside the DNA of " +
-                   std::to_string(dna.size()) + " bits");
+namespace detail {
+
+std::string RuleName(size_t index, std::string_view id) {
+  return "rule " + std::to_string(index) + " (\"" + std::string(id) + "\")";
+}
+
+uint32_t ReadRuleBits(std::string_view dna, int64_t first, int32_t length, size_t index, std::string_view id) {
+  if (length < 1 || length > 32)
+    throw DnaError(RuleName(index, id) + ": length " + std::to_string(length) + " is not 1 to 32 bits");
+  if (first < 0 || first + length > int64_t(dna.size()))
+    throw DnaError(RuleName(index, id) + ": bits " + std::to_string(first) + " to " +
+                   std::to_string(first + length - 1) + " lie outside the DNA of " + std::to_string(dna.size()) +
+                   " bits");
   uint32_t v = 0;
   const char* p = dna.data() + first;
-  for (int32_t k = 0; k < rule.length; ++k) {
+  for (int32_t k = 0; k < length; ++k) {
     const char c = p[k];
     if (c != '0' && c != '1')
-      throw DnaError(RuleName(index, rule.id) + ": bit " + std::to_string(first + k) +
-                     " is not 0 or 1");
+      throw DnaError(RuleName(index, id) + ": bit " + std::to_string(first + k) + " is not 0 or 1");
     v = (v << 1) | uint32_t(c - '0');
   }
   return v;
+}
+
+}  // namespace detail
+
+uint32_t KeltoDNAFilter::ReadBits(std::string_view dna, const KeltoDNAFilterItem& rule, size_t index) {
+  return detail::ReadRuleBits(dna, int64_t(rule.gene) * 32 + rule.start, rule.length, index, rule.id);
 }
 
 const KeltoText* KeltoDNAFilter::MatchMap(const KeltoDNAFilterItem& rule, int64_t v, bool signedValues,

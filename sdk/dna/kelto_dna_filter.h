@@ -43,6 +43,9 @@ class FilterFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+template <class T>
+class KeltoDNADecodePlan;
+
 // A value of the map form of FilterDNA.
 using DnaValue = std::variant<bool, int32_t, std::string, platform::Color>;
 
@@ -77,8 +80,14 @@ class KeltoDNAFilter {
 
   // A new T (a record type with a static Fields() table) filled by the rules
   // in order; a later rule with the same id overwrites an earlier one.
+  // Goes through Plan<T>().
   template <class T>
   std::shared_ptr<T> FilterDNA(std::string_view dna) const;
+  // The rules compiled for T, on first use; kept until `rules` is replaced
+  // or resized. A filter is fixed once built: change a rule in place only
+  // before its first decode. Used from one thread at a time.
+  template <class T>
+  const KeltoDNADecodePlan<T>& Plan() const;
 
   // One entry per rule that produced a value, bits read as a signed 32-bit
   // number; a repeated id fails.
@@ -101,43 +110,42 @@ class KeltoDNAFilter {
                                    size_t index);
 
  private:
-  template <class T>
-  static void Apply(std::string_view dna, const KeltoDNAFilterItem& rule, size_t index, uint32_t v,
-                    T& field);
+  // The plans compiled from `rules`, one per record type. A copy of the
+  // filter compiles its own.
+  class PlanCache {
+   public:
+    PlanCache() = default;
+    PlanCache(const PlanCache&) {}
+    PlanCache& operator=(const PlanCache&) {
+      entries_.clear();
+      return *this;
+    }
+    PlanCache(PlanCache&&) noexcept = default;
+    PlanCache& operator=(PlanCache&&) noexcept = default;
+    // The plan kept for `type`, compiled from the rules at `rules` (their
+    // count `count`), or null.
+    const void* Find(const void* type, const void* rules, size_t count) const {
+      for (const auto& e : entries_)
+        if (e.type == type && e.rules == rules && e.count == count) return e.plan.get();
+      return nullptr;
+    }
+    void Keep(const void* type, const void* rules, size_t count, std::shared_ptr<const void> plan) {
+      std::erase_if(entries_, [&](const Entry& e) { return e.type == type; });
+      entries_.push_back({type, rules, count, std::move(plan)});
+    }
+
+   private:
+    struct Entry {
+      const void* type;
+      const void* rules;
+      size_t count;
+      std::shared_ptr<const void> plan;
+    };
+    std::vector<Entry> entries_;
+  };
+  mutable PlanCache plans_;
 };
 
-template <class T>
-void KeltoDNAFilter::Apply(std::string_view dna, const KeltoDNAFilterItem& rule, size_t index,
-                           uint32_t v, T& field) {
-  if constexpr (std::is_same_v<T, bool>) {
-    if (rule.kind == KeltoDNAType::Bool) field = v == 1;
-  } else if constexpr (std::is_same_v<T, uint32_t>) {
-    if (rule.kind == KeltoDNAType::Int) field = v;
-  } else if constexpr (std::is_same_v<T, KeltoEntities::DNA::KeltoText>) {
-    const KeltoEntities::DNA::KeltoText* key = nullptr;
-    if (rule.kind == KeltoDNAType::Map)
-      key = MatchMap(rule, v, false, index);
-    else if (rule.kind == KeltoDNAType::Range)
-      key = MatchRange(rule, v, index);
-    if (key) field = *key;
-  } else if constexpr (std::is_same_v<T, platform::Color>) {
-    if (rule.kind == KeltoDNAType::Color) field = ReadColor(dna, rule, index);
-  }
-}
-
-template <class T>
-std::shared_ptr<T> KeltoDNAFilter::FilterDNA(std::string_view dna) const {
-  auto record = std::make_shared<T>();
-  const auto& table = T::Fields();
-  for (size_t i = 0; i < rules.size(); ++i) {
-    const KeltoDNAFilterItem& rule = rules[i];
-    const auto* entry = table.Find(rule.id);
-    if (!entry) continue;
-    const uint32_t v = ReadBits(dna, rule, i);
-    if (rule.kind == KeltoDNAType::Undefined) continue;
-    std::visit([&](auto member) { Apply(dna, rule, i, v, (*record).*member); }, entry->member);
-  }
-  return record;
-}
-
 }  // namespace KeltoServices::DNA
+
+#include "sdk/dna/kelto_dna_decode_plan.h"

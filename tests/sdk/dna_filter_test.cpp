@@ -8,6 +8,7 @@
 #include "sdk/dna/kelto_dna_custom_avatar.h"
 #include "sdk/dna/kelto_dna_default_avatar.h"
 #include "sdk/dna/kelto_dna_default_item.h"
+#include "tests/sdk/dna_reference_decoder.h"
 
 namespace {
 
@@ -132,6 +133,109 @@ TEST(FilterDNA, FaultsFailTheWholeDecode) {
     const KeltoDNAFilter filter(c.filter);
     EXPECT_THROW(filter.FilterDNA<Probe>(c.dna), DnaError);
   }
+}
+
+// What a decode gave: the fields, or the error's text.
+template <class T>
+std::string Outcome(const std::function<std::shared_ptr<T>()>& decode) {
+  try {
+    const auto r = decode();
+    if constexpr (std::is_same_v<T, Probe>)
+      return std::to_string(r->flag) + "|" + std::to_string(r->number) + "|" + r->text.value_or("(none)") + "|" +
+             std::to_string(r->color.r) + "," + std::to_string(r->color.g) + "," + std::to_string(r->color.b) + "," +
+             std::to_string(r->color.a);
+    else
+      return r->ToString();
+  } catch (const DnaError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+TEST(FilterDNA, TheCompiledPlanAgreesWithTheRulesReadOneByOne) {
+  std::string twelveBitMap = "[";
+  for (int v = 0; v < 3000; v += 7) twelveBitMap += R"({"value":)" + std::to_string(v) + R"(,"key":"k)" + std::to_string(v) + R"("},)";
+  twelveBitMap += R"({"value":"bad","key":"x"}])";
+  const std::string zeros(64, '0');
+  const struct {
+    const char* name;
+    std::string filter, dna;
+    const char* expect;  // part of the outcome
+  } cases[] = {
+      {"a bad character no rule reads", L({Rule("number", "Int", 0, 0, 4), Rule("flag", "Bool", 0, 8, 1)}),
+       "0101xx??1", "1|5|"},
+      {"a bad character in the second rule", L({Rule("number", "Int", 0, 0, 4), Rule("flag", "Bool", 0, 5, 2)}),
+       "010100x0", "rule 1 (\"flag\"): bit 6 is not 0 or 1"},
+      {"a DNA too short for the last rule", L({Rule("number", "Int", 0, 0, 4), Rule("color", "Color", 0, 4, 24)}),
+       "0101" + std::string(20, '1'), "rule 1 (\"color\"): bits 4 to 27 lie outside the DNA of 24 bits"},
+      {"a bad length before bits outside", L({Rule("flag", "Int", 0, 0, 40), Rule("number", "Int", 9, 0, 4)}), "01",
+       "rule 0 (\"flag\"): length 40 is not 1 to 32 bits"},
+      {"a short Color after its bits are checked", L({Rule("color", "Color", 0, 0, 16)}), "1111x111" + zeros,
+       "bit 4 is not 0 or 1"},
+      {"a short Color with good bits", L({Rule("color", "Color", 0, 0, 16)}), zeros,
+       "a Color rule needs at least 24 bits, not 16"},
+      {"bits across a word", L({Rule("number", "Int", 1, 28, 8)}), zeros + "1111000011110000" + zeros, "|15|"},
+      {"a 28-bit Color", L({Rule("color", "Color", 0, 3, 28)}), "000" + std::string(8, '1') + std::string(20, '0') + "1",
+       "1.000000,0.000000,0.000000,1.000000"},
+      {"a long Map matched before its bad pair", L({Rule("text", "Map", 0, 0, 12, twelveBitMap)}),
+       "101110110100", "k2996"},
+      {"a long Map meets its bad pair", L({Rule("text", "Map", 0, 0, 12, twelveBitMap)}), "000000000001",
+       "value of pair 429 is not an unsigned 32-bit integer"},
+      {"a long Range", L({Rule("text", "Range", 0, 4, 12, R"([{"value":[0,99],"key":"lo"},{"value":[100,4095],"key":"hi"}])")}),
+       "0000111111111111", "hi"},
+      {"rules far into a long DNA", L({Rule("number", "Int", 40, 0, 6), Rule("flag", "Bool", 0, 0, 1)}),
+       "1" + std::string(40 * 32 - 1, '0') + "101010", "1|42|"},
+      {"a rule with a negative start", L({Rule("flag", "Bool", 0, 0, 1), Rule("number", "Int", 0, -3, 4)}), zeros,
+       "rule 1 (\"number\"): bits -3 to 0 lie outside"},
+      {"an undefined type with bad bits", L({Rule("number", "Nope", 0, 0, 3)}), "01z", "bit 2 is not 0 or 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const KeltoDNAFilter filter(c.filter);
+    const auto planned = Outcome<Probe>([&] { return filter.FilterDNA<Probe>(c.dna); });
+    EXPECT_EQ(planned, Outcome<Probe>([&] { return tests::ReferenceDecode<Probe>(filter, c.dna); }));
+    EXPECT_NE(planned.find(c.expect), std::string::npos) << planned;
+  }
+
+  // The default filters on many DNAs, into each record type.
+  const auto avatar = KeltoDNAFilter::DefaultAvatarFilter();
+  const auto item = KeltoDNAFilter::DefaultItemFilter();
+  std::mt19937 rng(3);
+  for (int n = 0; n < 300; ++n) {
+    std::string hex;
+    for (int i = 0, len = 20 + int(rng() % 16); i < len; ++i) hex += "0123456789abcdef"[rng() % 16];
+    const auto bits = Bits(hex);
+    using Custom = Tarnfell::KeltoIntegration::KeltoDNACustomAvatar;
+    using KeltoEntities::DNA::KeltoDNADefaultAvatar;
+    using KeltoEntities::DNA::KeltoDNADefaultItem;
+    EXPECT_EQ(Outcome<Custom>([&] { return avatar.FilterDNA<Custom>(bits); }),
+              Outcome<Custom>([&] { return tests::ReferenceDecode<Custom>(avatar, bits); }))
+        << hex;
+    EXPECT_EQ(Outcome<KeltoDNADefaultAvatar>([&] { return avatar.FilterDNA<KeltoDNADefaultAvatar>(bits); }),
+              Outcome<KeltoDNADefaultAvatar>([&] { return tests::ReferenceDecode<KeltoDNADefaultAvatar>(avatar, bits); }))
+        << hex;
+    EXPECT_EQ(Outcome<KeltoDNADefaultItem>([&] { return item.FilterDNA<KeltoDNADefaultItem>(bits); }),
+              Outcome<KeltoDNADefaultItem>([&] { return tests::ReferenceDecode<KeltoDNADefaultItem>(item, bits); }))
+        << hex;
+  }
+}
+
+TEST(FilterDNA, APlanFollowsItsFiltersRules) {
+  KeltoDNAFilter filter(L({Rule("number", "Int", 0, 0, 4)}));
+  EXPECT_EQ(filter.FilterDNA<Probe>("01101")->number, 6u);
+  // A copy compiles its own plan from its own rules.
+  KeltoDNAFilter copy = filter;
+  copy.rules[0].length = 5;
+  EXPECT_EQ(copy.FilterDNA<Probe>("01101")->number, 13u);
+  EXPECT_EQ(filter.FilterDNA<Probe>("01101")->number, 6u);
+  // A rule added after the first decode counts.
+  filter.rules.push_back(copy.rules[0]);
+  filter.rules.back().id = "flag";
+  filter.rules.back().kind = KeltoServices::DNA::KeltoDNAType::Bool;
+  filter.rules.back().length = 1;
+  filter.rules.back().start = 4;
+  EXPECT_TRUE(filter.FilterDNA<Probe>("01101")->flag);
+  // Plans are per record type.
+  EXPECT_EQ(filter.FilterDNA<Probe>("00011")->number, 1u);
 }
 
 TEST(FilterDNA, FilterFileFaultsAreReported) {

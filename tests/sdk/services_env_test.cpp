@@ -65,6 +65,20 @@ TEST_F(ServicesEnvTest, ExplicitFileThenEnvironmentThenConfigFolder) {
   EXPECT_EQ(ServicesEnv::AuthJwksUrl, "http://127.0.0.1:8787/.well-known/jwks.json");
 }
 
+TEST_F(ServicesEnvTest, BatchSettingsAreOffByDefaultAndComeBackToTheirDefaults) {
+  EXPECT_FALSE(ServicesEnv::BatchRequests);
+  EXPECT_EQ(ServicesEnv::BatchLimit, 100);
+  EXPECT_EQ(ServicesEnv::LegacyReadsInFlight, 4);
+  ServicesEnv::Load(Write("batch.json", R"({"BatchRequests":true,"BatchLimit":25,"LegacyReadsInFlight":2})"));
+  EXPECT_TRUE(ServicesEnv::BatchRequests);
+  EXPECT_EQ(ServicesEnv::BatchLimit, 25);
+  EXPECT_EQ(ServicesEnv::LegacyReadsInFlight, 2);
+  ServicesEnv::ResetToDefaults();
+  EXPECT_FALSE(ServicesEnv::BatchRequests);
+  EXPECT_EQ(ServicesEnv::BatchLimit, 100);
+  EXPECT_EQ(ServicesEnv::LegacyReadsInFlight, 4);
+}
+
 TEST_F(ServicesEnvTest, BadConfigsNameTheFaultAndChangeNothing) {
   const struct {
     const char* text;
@@ -73,6 +87,9 @@ TEST_F(ServicesEnvTest, BadConfigsNameTheFaultAndChangeNothing) {
       {R"({"SmartContractUrl":"http://x","SmartContractUrll":"typo"})", "unknown key \"SmartContractUrll\""},
       {R"({"AnalyticsToken":42})", "\"AnalyticsToken\" must be a string"},
       {R"({"RequestTimeoutSeconds":-1})", "RequestTimeoutSeconds"},
+      {R"({"BatchRequests":"yes"})", "\"BatchRequests\" must be true or false"},
+      {R"({"BatchRequests":true,"BatchLimit":0})", "\"BatchLimit\" must be a whole number from 1 to 100000"},
+      {R"({"LegacyReadsInFlight":2.5})", "\"LegacyReadsInFlight\" must be a whole number"},
       {R"(["SmartContractUrl"])", "must be an object"},
       {R"({"SmartContractUrl":)", "malformed JSON"},
   };
@@ -86,6 +103,7 @@ TEST_F(ServicesEnvTest, BadConfigsNameTheFaultAndChangeNothing) {
       EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
     }
     EXPECT_EQ(ServicesEnv::SmartContractUrl, "http://127.0.0.1:8545");
+    EXPECT_FALSE(ServicesEnv::BatchRequests);
   }
   EXPECT_THROW(ServicesEnv::Load(dir_.path() / "missing.json"), ConfigError);
   setenv("KELTO_CONFIG", (dir_.path() / "missing.json").c_str(), 1);
