@@ -54,6 +54,7 @@ void EnemyAI::Die() {
   isAlive = false;
   if (gm) gm->AddCoin(coinToAdd);
   OnDeath.Raise();
+  OnAnyDeath.Raise(*this);
 }
 
 platform::Handle<platform::GameObject> EnemyAI::Drop() {

@@ -40,6 +40,8 @@ class EnemyAI : public platform::Component {
 
   // Raised once, at death.
   platform::Event<> OnDeath;
+  // Raised once for every enemy's common death, after its own OnDeath.
+  static inline platform::Event<EnemyAI&> OnAnyDeath;
 
   // health -= damage; at 0 or below Die() (also when dead or disabled; Die
   // ignores a dead enemy); otherwise OnTakeDamage() if alive and enabled.

@@ -118,7 +118,8 @@ bool EnemySpawn::Spawn(EnemyType enemyType) {
   const int k = platform::Random::Range(0, spawnPositionCount);
   const platform::Vec3 at =
       LanePosition(p, k, spawnPositionCount, distanceBetweenPositions, xAxis);
-  platform::Instantiate(enemyList.objects[index], at, platform::Identity());
+  platform::GameObject& enemy = platform::Instantiate(enemyList.objects[index], at, platform::Identity());
+  OnSpawn.Raise(enemy, enemyType);
   return true;
 }
 

@@ -57,6 +57,8 @@ class EnemySpawn : public platform::Component {
 
   static inline platform::Handle<EnemySpawn> instance;
   static inline int enemyInDangerZone = 0;
+  // Raised with each enemy the schedule places, right after it is created.
+  static inline platform::Event<platform::GameObject&, EnemyType> OnSpawn;
 
   // A uniformly random element, left in the list. The list must not be empty.
   ObjectHandle RandomToFollow();

@@ -127,6 +127,13 @@ class Engine {
     }
     return nullptr;
   }
+  // Every live object, active or not, in the order they were created.
+  std::vector<GameObject*> AllObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+      if (!o->destroyed_) out.push_back(o.get());
+    return out;
+  }
   // The first active object with this name, or nullptr.
   GameObject* Find(std::string_view name) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;

@@ -135,6 +135,20 @@ bool SettingsStore::HasKey(std::string_view key) const {
   return sqlite3_step(s) == SQLITE_ROW;
 }
 
+std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
+  std::lock_guard lock(impl_->mutex);
+  Statement all(impl_->db, "SELECT key, kind FROM settings ORDER BY key");
+  std::vector<Entry> out;
+  while (sqlite3_step(all.get()) == SQLITE_ROW) {
+    const auto* text = sqlite3_column_text(all.get(), 0);
+    std::string key(reinterpret_cast<const char*>(text ? text : reinterpret_cast<const unsigned char*>("")),
+                    static_cast<size_t>(sqlite3_column_bytes(all.get(), 0)));
+    const int kind = sqlite3_column_int(all.get(), 1);
+    out.push_back({std::move(key), kind == kInt ? Type::Int : kind == kFloat ? Type::Float : Type::String});
+  }
+  return out;
+}
+
 void SettingsStore::DeleteKey(std::string_view key) {
   std::lock_guard lock(impl_->mutex);
   sqlite3_stmt* s = impl_->del->get();

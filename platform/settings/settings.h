@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +34,13 @@ class SettingsStore {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
+  // Every stored key with the type it was written with, in key order.
+  enum class Type { Int, Float, String };
+  struct Entry {
+    std::string key;
+    Type type;
+  };
+  std::vector<Entry> Entries() const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
   const std::filesystem::path& file() const { return file_; }

@@ -76,6 +76,24 @@ TEST(Settings, HasDeleteAndDeleteAll) {
   EXPECT_FALSE(s.HasKey("Coin"));
 }
 
+TEST(Settings, EntriesListEveryKeyWithItsLastWrittenType) {
+  ScratchDir dir;
+  SettingsStore s(dir.path() / "s.db");
+  EXPECT_TRUE(s.Entries().empty());
+  s.SetInt("Coin", 2);
+  s.SetInt("", 1);
+  s.SetFloat("Senci", 1.5f);
+  s.SetString("Coin", "x");  // a rewrite moves the key to its new type
+  const std::vector<SettingsStore::Entry> entries = s.Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].key, "");
+  EXPECT_EQ(entries[0].type, SettingsStore::Type::Int);
+  EXPECT_EQ(entries[1].key, "Coin");
+  EXPECT_EQ(entries[1].type, SettingsStore::Type::String);
+  EXPECT_EQ(entries[2].key, "Senci");
+  EXPECT_EQ(entries[2].type, SettingsStore::Type::Float);
+}
+
 TEST(Settings, ValuesPersistAcrossReopening) {
   ScratchDir dir;
   const auto file = dir.path() / "nested" / "folder" / "s.db";

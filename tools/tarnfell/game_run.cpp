@@ -1,0 +1,267 @@
+// One run of the game: headless at a fixed frame time, or in a window in real
+// time, with the QA tools the options ask for wired to the game's own input
+// queue and events.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "game/qa/input_script.h"
+#include "game/qa/replay.h"
+#include "game/qa/scene_dump.h"
+#include "game/qa/settings_keys.h"
+#include "game/qa/trace.h"
+#include "game/scenes/main_report.h"
+#include "platform/audio/audio_system.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/random.h"
+#include "platform/input/input.h"
+#include "platform/input/screen.h"
+#include "platform/input/scripted_input.h"
+#include "platform/resources/resources.h"
+#include "platform/settings/data_folder.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/ui_input.h"
+#include "platform/window/realtime_loop.h"
+#include "platform/window/render_system.h"
+#include "platform/window/window.h"
+#include "tools/tarnfell/deep_link_start.h"
+#include "tools/tarnfell/run_options.h"
+
+namespace tarnfell {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCapMinutes = 20;
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+int Refuse(const std::string& why) {
+  std::cerr << "tarnfell: " << why << "\n";
+  return 2;
+}
+
+// A fresh folder for a replay's settings, removed when the run ends.
+class TempFolder {
+ public:
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& Make() {
+    std::string pattern = (fs::temp_directory_path() / "tarnfell-replay-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+    return path_;
+  }
+
+ private:
+  fs::path path_;
+};
+
+std::optional<std::string> CheckOptions(const RunOptions& o) {
+  if (o.headless && (o.windowed || !o.screenshot.empty()))
+    return "--headless cannot be combined with --window or --screenshot";
+  if (!o.screenshot.empty() && o.framesGiven && o.frames == 0)
+    return "--screenshot needs at least one frame (--frames N with N > 0)";
+  if (!o.replay.empty()) {
+    if (o.windowed || !o.screenshot.empty()) return "--replay runs headless; it cannot open a window";
+    if (!o.input.empty() || o.autopilot) return "--replay plays its own recorded input; drop --input and --autopilot";
+    if (o.seedGiven || !o.scene.empty() || o.width || o.height || !o.tune.empty())
+      return "--replay takes the seed, scene, screen size and tuning from the recording";
+    if (!o.record.empty()) return "--replay cannot record a new recording";
+    if (o.framesGiven) return "--replay runs the recorded frames; drop --frames";
+  }
+  if (!o.input.empty() && o.autopilot) return "--input and --autopilot both want finger 0; choose one";
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
+  if (auto why = CheckOptions(o)) return Refuse(*why);
+  o.windowed = o.windowed || !o.screenshot.empty();
+  // A windowed run lasts until closed unless told otherwise.
+  if (o.windowed && !o.framesGiven) o.frames = o.screenshot.empty() ? 0 : 60;
+  if (o.width == 0) o.width = o.windowed ? 1280 : 960;
+  if (o.height == 0) o.height = o.windowed ? 720 : 540;
+
+  std::optional<qa::Replay> replay;
+  if (!o.replay.empty()) {
+    try {
+      replay = qa::LoadReplay(o.replay);
+    } catch (const qa::ReplayError& e) {
+      return Refuse(e.what());
+    }
+    o.seed = replay->header.seed;
+    o.scene = replay->header.scene;
+    o.width = replay->header.width;
+    o.height = replay->header.height;
+    o.tune = replay->header.tune;
+    if (o.assets.empty()) o.assets = replay->header.assets;
+  }
+  if (!o.assets.empty()) {
+    std::error_code ec;
+    if (!fs::is_directory(o.assets, ec)) return Refuse("--assets " + o.assets + ": not a folder");
+    platform::Resources::SetRoot(fs::absolute(o.assets));
+  }
+
+  TempFolder replayFolder;
+  if (replay && o.dataDir.empty()) {
+    o.dataDir = replayFolder.Make().string();
+    if (o.dataDir.empty()) return Refuse("cannot make a temporary data folder for the replay");
+  }
+  if (!o.dataDir.empty()) platform::SetDataFolder(o.dataDir);
+  nlohmann::json startSettings;
+  try {
+    platform::SettingsStore& store = platform::Settings();
+    if (replay) {
+      // The replay starts from the recorded progress, not from what the folder held.
+      store.DeleteAll();
+      if (auto why = qa::RestoreSettings(store, replay->header.settings))
+        return Refuse(o.replay + ": settings: " + *why);
+    }
+    startSettings = qa::SnapshotSettings(store);
+  } catch (const platform::SettingsError& e) {
+    std::cerr << "tarnfell: " << e.what() << "\n";
+    return 1;
+  }
+
+  platform::Random::InitState(o.seed);
+  platform::Screen::SetSize(o.width, o.height);
+
+  std::optional<platform::ScriptedInput> script;
+  if (!o.input.empty()) {
+    try {
+      script = qa::LoadInputScript(o.input);
+    } catch (const qa::InputScriptError& e) {
+      return Refuse(e.what());
+    }
+  }
+  std::ofstream traceFile, recordFile;
+  if (!o.trace.empty()) {
+    traceFile.open(o.trace);
+    if (!traceFile) return Refuse("--trace " + o.trace + ": cannot be written");
+  }
+  if (!o.record.empty()) {
+    recordFile.open(o.record);
+    if (!recordFile) return Refuse("--record " + o.record + ": cannot be written");
+  }
+
+  // Outlives the engine, which holds its channel as a system.
+  DeepLinkStart links(o.deepLink);
+  if (links.handedOff()) {
+    std::cout << "deep link handed to the running game\n";
+    return 0;
+  }
+
+  platform::Engine engine;
+  registerScenes(engine);
+  if (o.scene.empty()) o.scene = engine.HasScene("Main") ? "Main" : "demo";
+  if (!engine.HasScene(o.scene)) return Refuse("no scene named \"" + o.scene + "\"");
+
+  platform::InputSystem input(engine);
+  platform::UiInput ui(engine);
+  std::unique_ptr<platform::Window> window;
+  if (o.windowed) {
+    platform::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    std::string error;
+    window = platform::Window::Open(wo, &error);
+    if (!window) {
+      std::cerr << "tarnfell: cannot open a window: " << error << "\n";
+      return 1;
+    }
+    input.AddSource(window.get());
+  }
+  std::optional<qa::ReplayInput> replayInput;
+  if (replay) input.AddSource(&replayInput.emplace(*replay));
+  if (script) input.AddSource(&*script);
+
+  // After the input system, so that it records the touches each frame read.
+  std::optional<qa::ReplayRecorder> recorder;
+  if (recordFile.is_open()) {
+    qa::ReplayHeader header;
+    header.seed = o.seed;
+    header.scene = o.scene;
+    header.width = o.width;
+    header.height = o.height;
+    header.settings = startSettings;
+    header.tune = o.tune;
+    if (!o.assets.empty()) header.assets = fs::absolute(o.assets).string();
+    recorder.emplace(engine, recordFile, header);
+  }
+  std::optional<qa::TraceLog> trace;
+  if (traceFile.is_open()) trace.emplace(engine, traceFile).Attach();
+
+  platform::AudioSystem audio(engine, window ? platform::AudioSystem::Mode::Device : platform::AudioSystem::Mode::Silent);
+  std::unique_ptr<platform::RenderSystem> render;
+  if (window) render = std::make_unique<platform::RenderSystem>(engine, *window);
+
+  // Made before the load so that it reads the level about to be played.
+  std::optional<MainSceneWatch> watch;
+  if (o.scene == "Main") watch.emplace();
+  const bool untilEnd = watch && !window && !o.framesGiven && !replay;
+  bool capped = false;
+
+  engine.LoadScene(o.scene);
+  // Only an interactive game, or one started by a link, listens for later links.
+  if (window || !o.deepLink.empty()) links.Attach(engine);
+  int ran = 0;
+  if (window) {
+    platform::RealtimeOptions ro;
+    ro.frames = o.frames;
+    ro.screenshot = o.screenshot;
+    const platform::RealtimeResult r = platform::RunRealtime(engine, *window, ro);
+    ran = r.frames;
+    if (!o.screenshot.empty() && !r.screenshotWritten) {
+      std::cerr << "tarnfell: screenshot not written: " << (r.error.empty() ? "quit before the last frame" : r.error)
+                << "\n";
+      return 1;
+    }
+  } else if (replay) {
+    for (const qa::ReplayFrame& f : replay->frames) {
+      if (platform::RunHeadless(engine, 1, f.dt) == 0) break;
+      ++ran;
+    }
+  } else if (untilEnd) {
+    // A level lasts a few minutes; a stuck one stops at the cap, and says so.
+    constexpr int kCapFrames = kCapMinutes * 60 * 60;
+    while (!watch->Finished(engine) && ran < kCapFrames) {
+      if (platform::RunHeadless(engine, 1, kHeadlessFrame) == 0) break;
+      ++ran;
+    }
+    capped = !watch->Finished(engine) && ran >= kCapFrames;
+  } else {
+    ran = platform::RunHeadless(engine, o.frames, kHeadlessFrame);
+  }
+  if (recorder) recorder->Finish();
+  if (trace) trace->Detach();
+
+  int status = 0;
+  if (!o.dump.empty()) {
+    std::string error;
+    if (!qa::WriteSceneDump(engine, platform::Settings(), o.dump, error)) {
+      std::cerr << "tarnfell: --dump " << error << "\n";
+      status = 1;
+    }
+  }
+  std::cout << "scene " << o.scene << ": " << ran << " frames, " << engine.time() << " s of game time, "
+            << engine.objectCount() << " objects\n";
+  if (capped) std::cout << "stopped at the cap of " << kCapMinutes << " minutes of game time before the level ended\n";
+  if (watch) std::cout << FormatReport(watch->Read(engine));
+  if (!o.screenshot.empty()) std::cout << "screenshot: " << o.screenshot << "\n";
+  if (o.renderStats && window) {
+    const platform::RenderStats& st = window->renderer().stats();
+    std::cout << "render: " << st.drawCalls << " draw calls, " << st.sceneBatches << " mesh batches, " << st.uiBatches
+              << " UI batches, " << st.instances << " instances, " << st.cameras << " cameras\n";
+  }
+  return status;
+}
+
+}  // namespace tarnfell

@@ -1,0 +1,16 @@
+#pragma once
+// `tarnfell settings list|get KEY|set KEY VALUE|reset [--data-dir DIR]`: the
+// real settings store from the command line, typed by the game's table of
+// keys.
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+
+namespace tarnfell {
+
+// Adds the command to `app`; `run` is set to its action when it is chosen.
+// `dataDir` is the program's own --data-dir, used when the command has none.
+void AddSettingsCommand(CLI::App& app, std::function<int()>& run, const std::string& dataDir);
+
+}  // namespace tarnfell
