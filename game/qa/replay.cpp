@@ -47,7 +47,7 @@ ReplayRecorder::ReplayRecorder(platform::Engine& engine, std::ostream& out, cons
   h["scene"] = header.scene;
   h["width"] = header.width;
   h["height"] = header.height;
-  h["settings"] = header.settings;
+  h["settings"] = header.settings.is_null() ? nlohmann::json::object() : header.settings;
   h["tune"] = header.tune;
   if (!header.assets.empty()) h["assets"] = header.assets;
   out_ << h.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
