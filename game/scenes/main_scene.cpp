@@ -17,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
+#include "platform/resources/scene_values.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -92,6 +93,9 @@ void BuildMainScene(platform::Engine& engine) {
 
   GameObject& manager = engine.CreateObject("GameManager");
   auto& gm = manager.AddComponent<GameManager>();
+  // A tuned reward base (--tune GameManager.endCoin=N) replaces the one the menu left.
+  if (const auto values = platform::SceneValues::Load("Main"); values.Section("GameManager").Overridden("endCoin"))
+    values.Section("GameManager").Read("endCoin", GameManager::endCoin);
 
   // The screen canvas: the reticle, and the end panel, hidden until the
   // level ends, then brought in by the trigger "Trigger" and faded in by the

@@ -23,7 +23,6 @@
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/input/scripted_input.h"
-#include "platform/resources/resources.h"
 #include "platform/settings/data_folder.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_input.h"
@@ -32,6 +31,7 @@
 #include "platform/window/window.h"
 #include "tools/tarnfell/deep_link_start.h"
 #include "tools/tarnfell/run_options.h"
+#include "tools/tarnfell/tune_command.h"
 
 namespace tarnfell {
 namespace {
@@ -104,11 +104,7 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     o.tune = replay->header.tune;
     if (o.assets.empty()) o.assets = replay->header.assets;
   }
-  if (!o.assets.empty()) {
-    std::error_code ec;
-    if (!fs::is_directory(o.assets, ec)) return Refuse("--assets " + o.assets + ": not a folder");
-    platform::Resources::SetRoot(fs::absolute(o.assets));
-  }
+  if (auto why = ApplyTuning(o.assets, o.tune)) return Refuse(*why);
 
   TempFolder replayFolder;
   if (replay && o.dataDir.empty()) {

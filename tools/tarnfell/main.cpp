@@ -14,6 +14,7 @@
 #include "tools/tarnfell/demo_scene.h"
 #include "tools/tarnfell/run_options.h"
 #include "tools/tarnfell/settings_command.h"
+#include "tools/tarnfell/tune_command.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void AddRunOptions(CLI::App& app, tarnfell::RunOptions& o) {
                  "A tarnfell:// link: handed to the running game if there is one, else opened with this start");
   app.add_flag("--render-stats", o.renderStats, "Print the draw calls of the last frame drawn");
 
+  app.add_option("--tune", o.tune, "NAME.FIELD=VALUE: set a tuning value before the scene is built (repeatable)");
   app.add_option("--assets", o.assets, "Run on another copy of the assets folder (levels, guns, scenes)");
   app.add_option("--input", o.input, "Play finger 0 from a script of JSON lines {frame, x, y, down}");
   app.add_option("--record", o.record, "Write a recording of this run (seed, scene, screen, time steps, input)");
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
   AddRunOptions(app, options);
   std::function<int()> command;
   tarnfell::AddSettingsCommand(app, command, options.dataDir);
+  tarnfell::AddTuneCommand(app, command, options.assets, options.tune);
   CLI11_PARSE(app, argc, argv);
   if (command) return command();
 

@@ -1,0 +1,94 @@
+// Tuning from the command line: bad names, fields and values stop the run
+// before anything is built and say what is known; good ones change the game;
+// --assets runs on another copy of the data.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/tools/run_tool.h"
+
+namespace tests {
+namespace {
+
+ToolRun Headless(const ScratchDir& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), {"--headless", "--data-dir", (dir.path() / "data").string()});
+  return RunTarnfell(args);
+}
+
+TEST(TuneCommand, BadOverridesAreRefusedWithWhatIsKnown) {
+  ScratchDir dir;
+  const struct {
+    const char* tune;
+    const char* error;
+  } cases[] = {
+      {"GameManager.endCoin", "expected NAME.FIELD=VALUE"},
+      {"endCoin=5", "expected NAME.FIELD=VALUE"},
+      {"GameManagr.endCoin=5", "unknown name \"GameManagr\""},
+      {"GameManagr.endCoin=5", "known names: "},
+      {"GameManager.endcoin=5", "unknown field \"endcoin\" of GameManager; known fields: endCoin"},
+      {"GameManager.endCoin=lots", "bad value \"lots\" for GameManager.endCoin: expected a whole number"},
+      {"GameManager.endCoin=2.5", "expected a whole number"},
+      {"sky.zenith=1,2", "expected 3 comma-separated numbers"},
+      {"sky.zenith=1,2,x", "expected 3 comma-separated numbers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tune);
+    const ToolRun r = Headless(dir, {"--tune", c.tune});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Contains(r.err, c.error)) << r.err;
+    EXPECT_FALSE(Contains(r.out, "scene Main")) << "nothing ran";
+    const ToolRun list = RunTarnfell({"tune", "--list", "--tune", c.tune});
+    EXPECT_EQ(list.status, 2);
+    EXPECT_TRUE(Contains(list.err, c.error)) << list.err;
+  }
+}
+
+TEST(TuneCommand, TheRewardBaseAndTheListFollowTheOverrides) {
+  ScratchDir dir;
+  const ToolRun plain = Headless(dir, {"--trace", (dir.path() / "plain.jsonl").string()});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const ToolRun tuned = Headless(dir, {"--tune", "GameManager.endCoin=700", "--trace", (dir.path() / "t.jsonl").string()});
+  ASSERT_EQ(tuned.status, 0) << tuned.err;
+  const auto end = nlohmann::json::parse(ReadLines(dir.path() / "t.jsonl").back());
+  ASSERT_EQ(end["event"], "end_game");
+  EXPECT_GE(end["reward"].get<int>(), 700) << "a win pays the base and a bonus per kill";
+  const auto plainEnd = nlohmann::json::parse(ReadLines(dir.path() / "plain.jsonl").back());
+  EXPECT_LT(plainEnd["reward"].get<int>(), 700);
+
+  const ToolRun list = RunTarnfell({"tune", "--list", "--scene", "Main", "--tune", "GameManager.endCoin=700",
+                                    "--tune", "sky.zenith=0.5,0.25,1"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_TRUE(Contains(list.out, "Main.GameManager.endCoin = 700  (tuned)\n")) << list.out;
+  EXPECT_TRUE(Contains(list.out, "Main.sky.zenith = 0.5,0.25,1.0  (tuned)\n")) << list.out;
+  EXPECT_TRUE(Contains(list.out, "Main.fog.start = ")) << list.out;
+  const ToolRun unknown = RunTarnfell({"tune", "--list", "--scene", "Nowhere"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_TRUE(Contains(unknown.err, "known scenes: Main")) << unknown.err;
+}
+
+TEST(TuneCommand, AssetsRunsOnAnotherCopyOfTheData) {
+  ScratchDir dir;
+  const auto copy = dir.path() / "assets";
+  std::filesystem::copy(SourcePath("assets"), copy, std::filesystem::copy_options::recursive);
+  // A first level of one boat, and a changed default.
+  std::ofstream(copy / "Level" / "Level 1.json")
+      << R"({"levelType": "Main", "world": "Desert", "spawnDatas": [{"enemyType": ["Boat"], "spawnDelay": 1.0, "timeToNext": 1.0}]})";
+  auto main = nlohmann::json::parse(ReadText(copy / "scenes" / "Main.json"));
+  main["fog"]["start"] = 12;
+  std::ofstream(copy / "scenes" / "Main.json") << main.dump();
+
+  const ToolRun r = Headless(dir, {"--assets", copy.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "enemies: 1 spawned, 1 killed\n")) << r.out;
+  const ToolRun list = RunTarnfell({"tune", "--list", "--assets", copy.string()});
+  EXPECT_TRUE(Contains(list.out, "Main.fog.start = 12\n")) << list.out;
+  const ToolRun missing = Headless(dir, {"--assets", (dir.path() / "nothing").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_TRUE(Contains(missing.err, "not a folder")) << missing.err;
+}
+
+}  // namespace
+}  // namespace tests
