@@ -100,8 +100,9 @@ class TraceLog {
   std::string TypeOf(const platform::GameObject& object) const;
 
   // ---- Listening ----
-  // Adds `handler` to `event` until the log detaches. Handlers must not
-  // throw: a throwing handler would stop the game's own raise.
+  // Adds `handler` to `event` until the log detaches; the event must outlive
+  // the log (static events and the engine's do). Handlers must not throw: a
+  // throwing handler would stop the game's own raise.
   template <class... A, class F>
   void Listen(platform::Event<A...>& event, F handler) {
     const void* key = NextKey();

@@ -82,10 +82,10 @@ TEST(TraceLog, AnIdBelongsToOneLifeOfAnObject) {
 }
 
 TEST(TraceLog, AHandlerKeepsTheGamesOwnRaiseGoingOnBadText) {
+  platform::Event<std::string> named;  // outlives the log, as the game's static events do
   platform::Engine engine;
   std::ostringstream out;
   TraceLog log(engine, out);
-  platform::Event<std::string> named;
   int after = 0;
   log.Listen(named, [&log](std::string s) { log.Emit("named").Field("name", s); });
   named.Add(&after, [&after](std::string) { ++after; });
