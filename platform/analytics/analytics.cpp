@@ -3,6 +3,7 @@
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 
 #include "platform/log/log.h"
 #include "platform/settings/data_folder.h"
@@ -65,6 +66,10 @@ void NewProgressionEvent(ProgressionStatus status, std::string_view progression0
         {"status", ProgressionStatusName(status)},
         {"progression01", progression01},
         {"progression02", progression02}});
+}
+
+void NewProgressionEvent(ProgressionStatus status, int level) {
+  NewProgressionEvent(status, std::to_string(level), "");
 }
 
 void NewDesignEvent(std::string_view eventName) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,11 +39,25 @@ class JsonLinesSink : public AnalyticsSink {
   std::filesystem::path file_;
 };
 
+// Keeps the events in memory, for tests and tools that read what was sent.
+class RecordingAnalyticsSink : public AnalyticsSink {
+ public:
+  void Write(const nlohmann::json& event) override { events_.push_back(event); }
+  const std::vector<nlohmann::json>& events() const { return events_; }
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<nlohmann::json> events_;
+};
+
 namespace Analytics {
 // The record: {"type":"progression","status":"started","progression01":"3","progression02":""}.
 void NewProgressionEvent(ProgressionStatus status, std::string_view progression01,
                          std::string_view progression02 = "");
-// The record: {"type":"design","event":"<name>"}.
+// A level's progression: its number in decimal as the first text, the
+// second empty.
+void NewProgressionEvent(ProgressionStatus status, int level);
+// A custom event by name. The record: {"type":"design","event":"<name>"}.
 void NewDesignEvent(std::string_view eventName);
 // Replaces the sink (nullptr restores the JSON-lines file in the data folder).
 void SetSink(std::shared_ptr<AnalyticsSink> sink);

@@ -20,6 +20,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/random.h"
+#include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/input/scripted_input.h"
@@ -174,6 +175,7 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
       return 1;
     }
     input.AddSource(window.get());
+    platform::Haptics::UseControllerRumble();  // a connected controller vibrates
   }
   std::optional<qa::ReplayInput> replayInput;
   if (replay) input.AddSource(&replayInput.emplace(*replay));
