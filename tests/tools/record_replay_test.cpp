@@ -74,6 +74,7 @@ TEST(RecordReplay, ReplaysRefuseWhatTheRecordingDecidesAndBadFiles) {
       {{"--replay", rec, "--frames", "10"}, "runs the recorded frames"},
       {{"--replay", (dir.path() / "missing").string()}, "cannot be read"},
       {{"--replay", rec, "--input", rec}, "plays its own recorded input"},
+      {{"--replay", rec, "--autopilot"}, "plays its own recorded input"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "game/qa/autopilot.h"
 #include "game/qa/input_script.h"
 #include "game/qa/replay.h"
 #include "game/qa/scene_dump.h"
@@ -180,6 +181,8 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   std::optional<qa::ReplayInput> replayInput;
   if (replay) input.AddSource(&replayInput.emplace(*replay));
   if (script) input.AddSource(&*script);
+  std::optional<qa::Autopilot> pilot;
+  if (o.autopilot) input.AddSource(&pilot.emplace(engine));
 
   // After the input system, so that it records the touches each frame read.
   std::optional<qa::ReplayRecorder> recorder;

@@ -47,6 +47,7 @@ void AddRunOptions(CLI::App& app, tarnfell::RunOptions& o) {
   app.add_option("--replay", o.replay, "Replay a recording headless: the same game, event for event");
   app.add_option("--trace", o.trace, "Write the event log as JSON lines");
   app.add_option("--dump", o.dump, "Write the scene as one JSON object when the run ends");
+  app.add_flag("--autopilot", o.autopilot, "Let the autopilot play through finger 0, as a person would");
 }
 
 }  // namespace

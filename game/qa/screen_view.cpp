@@ -1,0 +1,132 @@
+#include "game/qa/screen_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/enemies/enemy_ai.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace tarnfell::qa {
+namespace {
+
+using platform::Vec2;
+using platform::Vec3;
+using platform::Vec4;
+
+bool EndsWith(const std::string& s, std::string_view tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The union of the renderers' bounds below `root`, in root's own space.
+void ModelBounds(const platform::GameObject& root, Vec3& lo, Vec3& hi) {
+  lo = Vec3(std::numeric_limits<float>::max());
+  hi = -lo;
+  const platform::Mat4 toRoot = root.transform().worldToLocalMatrix();
+  for (const platform::MeshRenderer* r : root.GetComponentsInChildren<platform::MeshRenderer>()) {
+    if (!r->mesh) continue;
+    const Vec3 a = r->mesh->boundsMin(), b = r->mesh->boundsMax();
+    const platform::Mat4 m = toRoot * r->transform().localToWorldMatrix();
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner(i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z);
+      const Vec3 p = Vec3(m * Vec4(corner, 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  if (lo.x > hi.x) lo = hi = Vec3(0);  // no model: a point
+}
+
+}  // namespace
+
+bool ShootableKind(const platform::GameObject& object, TargetKind& kind) {
+  const auto* enemy = object.GetComponent<EnemyAI>();
+  if (!enemy || !enemy->isAlive || !object.activeInHierarchy()) return false;
+  // Templates are named for what they are.
+  const std::string& name = object.name();
+  if (name.rfind("Missile", 0) == 0) {
+    kind = TargetKind::Missile;
+  } else if (EndsWith(name, "PowerUp") || EndsWith(name, "PowerUp(Clone)")) {
+    kind = TargetKind::PowerUp;
+  } else {
+    kind = TargetKind::Enemy;
+  }
+  return true;
+}
+
+Projection::Projection(const platform::Camera& camera) {
+  viewProjection_ = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  size_ = Vec2(static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()));
+  focal_ = size_.y * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  position_ = camera.transform().position();
+  forward_ = camera.transform().forward();
+}
+
+Vec3 Projection::Project(const Vec3& world) const {
+  const Vec4 clip = viewProjection_ * Vec4(world, 1.0f);
+  // The projection keeps the depth in front of the camera in w.
+  if (std::abs(clip.w) < 1e-6f) return {size_.x * 0.5f, size_.y * 0.5f, 0};
+  return {(clip.x / clip.w + 1) * 0.5f * size_.x, (clip.y / clip.w + 1) * 0.5f * size_.y, clip.w};
+}
+
+Vec2 Projection::AngleFromCentre(const Vec2& screen) const {
+  const Vec2 d = screen - centre();
+  return {glm::degrees(std::atan(d.x / focal_)), glm::degrees(std::atan(d.y / focal_))};
+}
+
+void ScreenView::Search(const platform::Engine& engine) {
+  for (const EnemyAI* enemy : engine.FindObjectsOfType<EnemyAI>()) {
+    platform::GameObject& o = enemy->gameObject();
+    const uint64_t key = o.instanceId();
+    if (std::any_of(known_.begin(), known_.end(), [key](const Known& k) { return k.key == key; })) continue;
+    TargetKind kind;
+    if (!ShootableKind(o, kind)) continue;
+    Known k{o, key, kind, {}, {}};
+    ModelBounds(o, k.localMin, k.localMax);
+    known_.push_back(k);
+  }
+}
+
+void ScreenView::Look(const platform::Engine& engine, const platform::Camera& camera, std::vector<Sighting>& out) {
+  out.clear();
+  const uint64_t frame = engine.frameCount();
+  if (!searched_ || frame >= lastSearch_ + static_cast<uint64_t>(searchEvery_)) {
+    Search(engine);
+    searched_ = true;
+    lastSearch_ = frame;
+  }
+  const Projection view(camera);
+  size_t kept = 0;
+  for (Known& k : known_) {
+    platform::GameObject* o = k.object.get();
+    TargetKind kind;
+    if (!o || !ShootableKind(*o, kind)) continue;  // gone or dead: forgotten
+    known_[kept++] = k;
+    const platform::Mat4 m = o->transform().localToWorldMatrix();
+    Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    float nearest = std::numeric_limits<float>::max();
+    bool behind = false;
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner(i & 1 ? k.localMax.x : k.localMin.x, i & 2 ? k.localMax.y : k.localMin.y,
+                        i & 4 ? k.localMax.z : k.localMin.z);
+      const Vec3 s = view.Project(Vec3(m * Vec4(corner, 1.0f)));
+      if (s.z <= camera.nearClipPlane) behind = true;
+      nearest = std::min(nearest, s.z);
+      lo = glm::min(lo, Vec2(s));
+      hi = glm::max(hi, Vec2(s));
+    }
+    if (behind || nearest > camera.farClipPlane) continue;
+    Sighting s;
+    s.object = k.object;
+    s.key = k.key;
+    s.kind = k.kind;
+    s.box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    s.centre = s.box.center();
+    s.distance = nearest;
+    s.onScreen = hi.x >= 0 && hi.y >= 0 && lo.x <= view.size().x && lo.y <= view.size().y;
+    out.push_back(s);
+  }
+  known_.resize(kept);
+}
+
+}  // namespace tarnfell::qa

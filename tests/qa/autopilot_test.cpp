@@ -1,0 +1,149 @@
+// The autopilot's machinery on a small rig: a camera turned by dragging, as
+// the gun is, and a few boxes that can be shot. It finds what is on the
+// screen through the camera, turns the reticle onto its choice by dragging
+// finger 0, learns how far a drag turns whatever the sensitivity, holds the
+// finger down while something is under the reticle, and lifts it when
+// nothing is left.
+
+#include <gtest/gtest.h>
+
+#include "game/enemies/enemy_ai.h"
+#include "game/flow/explosion_pool.h"
+#include "game/qa/autopilot.h"
+#include "platform/input/screen.h"
+#include "platform/render/mesh_renderer.h"
+#include "tests/flow/flow_fixture.h"
+
+namespace {
+
+using platform::Vec2;
+using platform::Vec3;
+using tarnfell::qa::Autopilot;
+
+// Turns its object by the first finger's movement, within limits, the way
+// a drag aims the gun: `turn` degrees per pixel (negative inverts an axis).
+class DragAim : public platform::Component {
+ public:
+  Vec2 turn{0.03f, 0.03f};
+  float yaw = 0, pitch = 0;
+
+ private:
+  void Update() override {
+    if (platform::Input::touchCount() == 0) return;
+    const Vec2 d = platform::Input::GetTouch(0).deltaPosition;
+    yaw = platform::Clamp(yaw + d.x * turn.x, -80, 80);
+    pitch = platform::Clamp(pitch - d.y * turn.y, -40, 40);
+    transform().SetLocalEulerAngles({pitch, yaw, 0});
+  }
+};
+
+// Counts the frames the finger was down.
+class FingerWatch : public platform::Component {
+ public:
+  int downFrames = 0;
+
+ private:
+  void Update() override { downFrames += platform::Input::touchCount() > 0; }
+};
+
+class Target : public tarnfell::EnemyAI {};
+
+class AutopilotTest : public tests::FlowFixture {
+ protected:
+  void Build(Vec2 turn) {
+    platform::Screen::SetSize(960, 540);
+    GameObject& rig = engine->CreateObject("Rig");
+    aim = &rig.AddComponent<DragAim>();
+    aim->turn = turn;
+    GameObject& cam = engine->CreateObject("Main Camera");
+    cam.transform().SetParent(&rig.transform(), false);
+    cam.SetTag("MainCamera");
+    camera = &cam.AddComponent<platform::Camera>();
+    camera->fieldOfView = 50;
+    watch = &rig.AddComponent<FingerWatch>();
+    engine->CreateObject("Explosion").AddComponent<tarnfell::ExplosionPool>();
+  }
+  Target& AddTarget(const char* name, Vec3 at) {
+    GameObject& o = engine->CreateObject(name);
+    o.transform().SetPosition(at);
+    o.transform().SetLocalScale({2, 2, 2});
+    o.AddComponent<platform::MeshRenderer>().mesh = platform::Meshes::Box();
+    auto& t = o.AddComponent<Target>();
+    t.explosionFXName = "Explosion";
+    return t;
+  }
+  // Where `t` is on the screen now.
+  Vec2 OnScreen(const Target& t) const { return Vec2(camera->WorldToScreenPoint(t.transform().position())); }
+  using GameObject = platform::GameObject;
+
+  DragAim* aim = nullptr;
+  platform::Camera* camera = nullptr;
+  FingerWatch* watch = nullptr;
+};
+
+TEST_F(AutopilotTest, TurnsOntoATargetAndHoldsTheFingerDownOnIt) {
+  const struct {
+    const char* name;
+    Vec2 turn;
+  } rigs[] = {{"usual", {0.03f, 0.03f}}, {"slow", {0.008f, 0.01f}}, {"fast", {0.09f, 0.07f}},
+              {"inverted", {-0.03f, -0.04f}}};
+  for (const auto& r : rigs) {
+    SCOPED_TRACE(r.name);
+    tests::ResetGameStatics();
+    engine = std::make_unique<platform::Engine>();
+    platform::InputSystem input(*engine);
+    Autopilot pilot(*engine);
+    input.AddSource(&pilot);
+    Build(r.turn);
+    // Up and to the right, well away from the centre.
+    Target& boat = AddTarget("Boat(Clone)", {14, 6, 40});
+    ASSERT_GT(glm::distance(OnScreen(boat), Vec2(480, 270)), 150.0f);
+    engine->RunFrames(240, 1.0f / 60.0f);
+    EXPECT_LT(glm::distance(OnScreen(boat), Vec2(480, 270)), 6.0f);
+    EXPECT_TRUE(pilot.fingerDown());
+    EXPECT_TRUE(pilot.onTarget());
+    EXPECT_NEAR(pilot.turnPerPixel().x, r.turn.x, std::abs(r.turn.x) * 0.15f);
+    EXPECT_NEAR(pilot.turnPerPixel().y, r.turn.y, std::abs(r.turn.y) * 0.15f);
+    input.RemoveSource(&pilot);
+  }
+}
+
+TEST_F(AutopilotTest, TakesMissilesFirstThenTheRestAndLiftsWhenNothingIsLeft) {
+  platform::InputSystem input(*engine);
+  Autopilot pilot(*engine);
+  input.AddSource(&pilot);
+  Build({0.03f, 0.03f});
+  Target& near = AddTarget("BoatWeak(Clone)", {2, 0, 40});
+  Target& missile = AddTarget("Missile(Clone)", {-16, 3, 40});
+  engine->RunFrames(150, 1.0f / 60.0f);
+  EXPECT_LT(glm::distance(OnScreen(missile), Vec2(480, 270)), 6.0f) << "the missile first, though farther off";
+  missile.Die();
+  engine->RunFrames(150, 1.0f / 60.0f);
+  EXPECT_LT(glm::distance(OnScreen(near), Vec2(480, 270)), 6.0f);
+  near.Die();
+  engine->RunFrames(30, 1.0f / 60.0f);
+  EXPECT_FALSE(pilot.fingerDown());
+  EXPECT_FALSE(pilot.target().has_value());
+  const int down = watch->downFrames;
+  engine->RunFrames(60, 1.0f / 60.0f);
+  EXPECT_EQ(watch->downFrames, down) << "nothing to shoot: the finger stays up";
+}
+
+TEST_F(AutopilotTest, IgnoresWhatIsBehindTheCameraAndWaitsForTheGameToShowSomething) {
+  platform::InputSystem input(*engine);
+  Autopilot pilot(*engine);
+  input.AddSource(&pilot);
+  Build({0.03f, 0.03f});
+  AddTarget("Boat(Clone)", {0, 0, -30});
+  engine->RunFrames(60, 1.0f / 60.0f);
+  EXPECT_EQ(watch->downFrames, 0);
+  // Something new is noticed after a short while, not at once.
+  Target& late = AddTarget("AirEnemy(Clone)", {-5, 4, 35});
+  engine->RunFrames(2, 1.0f / 60.0f);
+  EXPECT_EQ(watch->downFrames, 0);
+  engine->RunFrames(200, 1.0f / 60.0f);
+  EXPECT_GT(watch->downFrames, 0);
+  EXPECT_LT(glm::distance(OnScreen(late), Vec2(480, 270)), 6.0f);
+}
+
+}  // namespace
