@@ -11,6 +11,7 @@
 
 #include "game/scenes/scenes.h"
 #include "platform/engine/engine.h"
+#include "tools/tarnfell/balance_command.h"
 #include "tools/tarnfell/demo_scene.h"
 #include "tools/tarnfell/run_options.h"
 #include "tools/tarnfell/settings_command.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   std::function<int()> command;
   tarnfell::AddSettingsCommand(app, command, options.dataDir);
   tarnfell::AddTuneCommand(app, command, options.assets, options.tune);
+  tarnfell::AddBalanceCommand(app, command, options.assets, options.tune);
   CLI11_PARSE(app, argc, argv);
   if (command) return command();
 
