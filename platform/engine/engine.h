@@ -4,7 +4,7 @@
 //
 // One frame, Step(dt):
 //   1. time advances: unscaled by dt, scaled by dt * timeScale
-//   2. systems' FrameBegin (input, web requests)
+//   2. systems' FrameBegin (input, web requests, tweens: see tween.h)
 //   3. Start of every component that became enabled and active before this
 //      frame began, in that order
 //   4. physics steps: 0..n fixed steps of fixedDeltaTime (0.02 s) taken from

@@ -33,8 +33,10 @@
 // transform or component it moves (or the material, or what SetTarget named).
 // Kill and Complete by target also take sequences that hold such a tween.
 //
-// Needs a current engine (Engine::Current()); the tween service is made on
-// first use and dies with the engine.
+// Needs a current engine (Engine::Current()). The tween service is made on
+// first use, on a hidden object named "Tweens" that is kept across scene
+// loads, and dies with the engine. A tween made inside FixedUpdate counts
+// from the frame's time, as a delayed call made there does.
 
 #include <cstdint>
 #include <functional>
@@ -65,8 +67,8 @@ class Tween {
   bool active() const;
   explicit operator bool() const { return active(); }
 
-  // Settings, for a tween that has not begun to move yet; each returns the
-  // same handle, so that they chain.
+  // Settings, given as the tween is made; each returns the same handle, so
+  // that they chain. Delay and clock can no longer change once it has begun.
   Tween SetEase(Ease ease) const;
   // `loops` passes in all (-1: for ever; 0 counts as 1). With PingPong every
   // second pass runs backwards: SetLoops(2, PingPong) goes there and back.
@@ -79,6 +81,9 @@ class Tween {
   }
   // What Kill and Complete by target match; `target` is only compared.
   Tween SetTarget(const void* target) const;
+  // Also ends the tween quietly, as when its target goes, once `owner` is
+  // destroyed: for callbacks that reach into an object other than the target.
+  Tween SetLink(const Object& owner) const;
   // Starts from this value instead of the current one, and writes it at once.
   // The overload must fit the tween's value (float, vector or colour);
   // another is logged and ignored.
@@ -94,7 +99,8 @@ class Tween {
   // pass) and runs OnComplete; then the tween ends. Inside a sequence it
   // completes the whole sequence.
   void Complete() const;
-  // Ends the tween where it is; with `complete`, as Complete instead.
+  // Ends the tween where it is, with no callbacks; with `complete`, as
+  // Complete instead.
   void Kill(bool complete = false) const;
 
   // Seconds moved (all passes, not the delay) and one pass's duration.
@@ -113,7 +119,11 @@ class Tween {
 // Tweens played one after another (Append) or together (Join, Insert). The
 // sequence starts like a tween, in the frame after it was made: build it at
 // once. Its own ease (linear by default) shapes its time; each member keeps
-// its ease. A member's handle is inert once it is in a sequence.
+// its ease, its loops and its delay (which moves it later in the sequence);
+// the sequence's clock and time scale rule. Once a tween is in a sequence
+// its settings are fixed (changes are logged and ignored), OnComplete runs
+// each time the sequence passes the member's end going forward, and
+// Complete or Kill on it act on the whole sequence.
 class Sequence : public Tween {
  public:
   Sequence() = default;
@@ -186,6 +196,8 @@ int Complete(const Component& component);
 int Complete(const void* target);
 // Running tweens of a target, and in all (a sequence counts once).
 int Count(const GameObject& object);
+int Count(const Transform& transform);
+int Count(const Component& component);
 int Count(const void* target);
 int RunningCount();
 

@@ -23,23 +23,28 @@ uint64_t g_serial = 0;
 // (its hidden object survives scene loads and goes at teardown).
 class TweenHost final : public Component {
  public:
-  ~TweenHost() override { Drop(); }
+  ~TweenHost() override { Stop(); }
   void Make(Engine& engine) {
     engine_ = &engine;
     system_ = std::make_unique<TweenSystem>(engine);
     engine.AddSystem(system_.get());
+    running_ = true;
   }
-  TweenSystem* system() const { return system_.get(); }
+  // None once stopped: the next tween makes a new service.
+  TweenSystem* system() const { return running_ ? system_.get() : nullptr; }
 
  private:
-  void OnDestroy() override { Drop(); }
-  void Drop() {
-    if (!system_) return;
+  // The service itself goes with the host's memory, at the end of the frame:
+  // the host may be destroyed from inside one of its callbacks.
+  void OnDestroy() override { Stop(); }
+  void Stop() {
+    if (!running_) return;
+    running_ = false;
     engine_->RemoveSystem(system_.get());
-    system_.reset();
   }
   Engine* engine_ = nullptr;
   std::unique_ptr<TweenSystem> system_;
+  bool running_ = false;
 };
 
 Handle<TweenHost> g_host;
@@ -100,11 +105,12 @@ void Store(float* out, const Color& c) {
 TweenSystem* TweenSystem::Existing() {
   Engine* engine = Engine::TryCurrent();
   if (!engine) return nullptr;
-  if (TweenHost* h = g_host.get(); h && &h->engine() == engine) return h->system();
-  if (TweenHost* h = engine->FindObjectOfType<TweenHost>(true)) {
-    g_host = h;
-    return h->system();
-  }
+  if (TweenHost* h = g_host.get(); h && &h->engine() == engine && h->system()) return h->system();
+  for (TweenHost* h : engine->FindObjectsOfType<TweenHost>(true))
+    if (h->system()) {
+      g_host = h;
+      return h->system();
+    }
   return nullptr;
 }
 
@@ -278,6 +284,13 @@ void TweenSystem::SetTarget(const Tween& t, const void* target) {
   if (Slot* s = SlotOf(t)) s->key = target;
 }
 
+void TweenSystem::SetLink(const Tween& t, std::shared_ptr<const LifeToken> link) {
+  Slot* s = SlotOf(t);
+  if (!s || s->ended || !link) return;
+  s->link = std::move(link);
+  StateOf(*s)->flags |= kLinked;
+}
+
 void TweenSystem::SetFrom(const Tween& t, const float* value, int count) {
   Slot* s = SlotOf(t);
   if (!s || s->ended) return;
@@ -326,8 +339,12 @@ float TweenSystem::Elapsed(const Tween& t) const {
   if (!st || !(st->flags & kStarted)) return 0;
   double e = Now(st->flags & kUnscaled) - st->start;
   if (s->parent != kNone) {
-    const State& seq = *StateOf(slots_[s->parent]);
+    // A member's time is the sequence's, less where the member starts in it.
+    const Slot& seqSlot = slots_[s->parent];
+    const State& seq = *StateOf(seqSlot);
     e = Now(seq.flags & kUnscaled) - seq.start;
+    for (const Member& m : seqSlot.members)
+      if (m.slot == t.slot_) e -= m.at;
   }
   if (st->loops >= 0) e = std::min(e, static_cast<double>(st->duration) * st->loops);
   return static_cast<float>(std::max(e, 0.0));
@@ -400,7 +417,7 @@ void TweenSystem::EvaluateSequence(Slot& seq, double position, int64_t pass, boo
   for (size_t k = members.size(); k-- > 0;) {
     Slot& slot = slots_[members[k].slot];
     State& st = slot.member;
-    if (position >= members[k].at || st.kind == TweenKind::Callback) continue;
+    if (position + kEpsilon >= members[k].at || st.kind == TweenKind::Callback) continue;
     if ((st.flags & kStarted) && !(st.flags & kRemoved) && Alive(st, slot)) Write(st, slot, 0);
   }
   for (size_t k = 0; k < members.size(); ++k) {
@@ -434,6 +451,7 @@ void TweenSystem::EvaluateSequence(Slot& seq, double position, int64_t pass, boo
 
 bool TweenSystem::Alive(const State& s, const Slot& slot) const {
   if (s.life && !s.life->alive) return false;
+  if ((s.flags & kLinked) && !slot.link->alive) return false;
   if (s.kind == TweenKind::MaterialColor) return !slot.material.expired();
   return true;
 }

@@ -57,6 +57,7 @@ class TweenSystem final : public EngineSystem {
   void SetDelay(const Tween& t, float seconds);
   void SetTimeKind(const Tween& t, TimeKind time);
   void SetTarget(const Tween& t, const void* target);
+  void SetLink(const Tween& t, std::shared_ptr<const LifeToken> link);
   void SetFrom(const Tween& t, const float* value, int count);
   void SetOnComplete(const Tween& t, std::function<void()> fn);
   void SetOnUpdate(const Tween& t, std::function<void()> fn);
@@ -84,6 +85,7 @@ class TweenSystem final : public EngineSystem {
     kRemoved = 8,     // ended, or moved into a sequence: skipped, compacted away
     kHasFrom = 16,    // From gave the start value
     kPingPong = 32,
+    kLinked = 64,     // SetLink gave a second life to watch
   };
 
   // What the per-frame pass reads, one per running tween.
@@ -115,6 +117,7 @@ class TweenSystem final : public EngineSystem {
     bool ended = false;
     const void* key = nullptr;
     std::shared_ptr<const LifeToken> keep;
+    std::shared_ptr<const LifeToken> link;
     std::weak_ptr<Material> material;
     std::function<float()> get;
     std::function<void(float)> set;

@@ -59,6 +59,10 @@ Tween Tween::SetTarget(const void* target) const {
   if (TweenSystem* s = ServiceOf(serial_)) s->SetTarget(*this, target);
   return *this;
 }
+Tween Tween::SetLink(const Object& owner) const {
+  if (TweenSystem* s = ServiceOf(serial_)) s->SetLink(*this, owner.lifeToken());
+  return *this;
+}
 Tween Tween::From(float value) const {
   if (TweenSystem* s = ServiceOf(serial_)) s->SetFrom(*this, &value, 1);
   return *this;
@@ -203,6 +207,8 @@ int Count(const void* target) {
   return s ? s->CountTarget(target) : 0;
 }
 int Count(const GameObject& o) { return Count(static_cast<const void*>(&o)); }
+int Count(const Transform& t) { return Count(t.gameObject()); }
+int Count(const Component& c) { return Count(c.gameObject()); }
 int RunningCount() {
   const TweenSystem* s = TweenSystem::Existing();
   return s ? s->RunningCount() : 0;

@@ -8,7 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/log/log.h"
+#include "platform/resources/scene_values.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/ease_values.h"
 
 namespace {
 
@@ -104,6 +107,32 @@ TEST(EaseTest, AnUnknownNameIsAnErrorThatNamesIt) {
     const std::string what = e.what();
     EXPECT_NE(what.find("\"EaseInOutWobble\""), std::string::npos) << what;
     EXPECT_NE(what.find("InOutSine"), std::string::npos) << what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EaseValuesTest, ScenesNameTheirEasings) {
+  platform::CapturingLog log;
+  const auto values = platform::SceneValues::FromJson(
+      "Main", {{"Vehicle", {{"easeMove", "InOutSine"}, {"typo", "InOutSign"}, {"number", 3}}}});
+  const platform::SceneSection vehicle = values.Section("Vehicle");
+  Ease e = Ease::Linear;
+  EXPECT_TRUE(platform::ReadEase(vehicle, "easeMove", e));
+  EXPECT_EQ(e, Ease::InOutSine);
+  const struct {
+    const char* field;
+    const char* logged;
+  } bad[] = {{"typo", "Vehicle.typo unknown easing \"InOutSign\""},
+             {"number", "Main.Vehicle.number has the wrong kind"},
+             {"missing", "Main.Vehicle.missing missing"}};
+  for (const auto& b : bad) {
+    e = Ease::OutBack;
+    EXPECT_FALSE(platform::ReadEase(vehicle, b.field, e));
+    EXPECT_EQ(e, Ease::OutBack);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, b.logged)) << b.field;
   }
 }
 

@@ -155,6 +155,53 @@ TEST_F(TweenLifetimeTest, ATargetDestroyedBeforeItsTweenBeginsIsNeverRead) {
   EXPECT_EQ(Tweens::RunningCount(), 0);
 }
 
+TEST_F(TweenLifetimeTest, ALinkedOwnerEndsTheTweenWhenItGoes) {
+  GameObject& camera = Make("camera");
+  GameObject& player = Make("player");
+  int calls = 0;
+  // The callback reaches into the player: the tween must not outlive it.
+  const Tween turn = Tweens::Rotate(camera.transform(), {0, 90, 0}, 1)
+                         .SetLink(player)
+                         .OnComplete([&] { ++calls; })
+                         .OnUpdate([&] { ++calls; });
+  platform::Sequence seq = Tweens::NewSequence();
+  seq.Append(Tweens::MoveX(camera.transform(), 2, 1));
+  seq.SetLink(player);
+  Run(10);
+  const platform::Quat where = camera.transform().rotation();
+  calls = 0;
+  engine.Destroy(player);
+  Run(60);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(turn.active());
+  EXPECT_FALSE(seq.active());
+  EXPECT_EQ(camera.transform().rotation(), where);
+  EXPECT_LT(camera.transform().position().x, 2);
+  EXPECT_EQ(Tweens::Count(camera.transform()), 0);
+}
+
+TEST_F(TweenLifetimeTest, TheFirstTweenMadeInsideAnotherSystemsFrameStepKeepsTime) {
+  // Pointer presses arrive in the input system's FrameBegin, before the
+  // tween service's in the same step, and may be what makes the service.
+  struct Presser : platform::EngineSystem {
+    platform::Transform* button = nullptr;
+    uint64_t pressAt = 0, doneAt = 0;
+    platform::Engine* engine = nullptr;
+    void FrameBegin() override {
+      if (engine->frameCount() != pressAt) return;
+      Tweens::Scale(*button, 0.75f, 0.1f).SetUnscaled().OnComplete([this] { doneAt = engine->frameCount(); });
+    }
+  } presser;
+  GameObject& button = Make("button");
+  presser.button = &button.transform();
+  presser.engine = &engine;
+  presser.pressAt = engine.frameCount() + 3;
+  engine.AddSystem(&presser);
+  Run(20);
+  engine.RemoveSystem(&presser);
+  EXPECT_EQ(presser.doneAt, presser.pressAt + 5);
+}
+
 TEST_F(TweenLifetimeTest, CallbacksMayMakeAndEndTweensMidFrame) {
   GameObject& a = Make("a");
   GameObject& b = Make("b");
@@ -192,6 +239,19 @@ TEST_F(TweenLifetimeTest, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "bad setter"));
   EXPECT_EQ(after, 1);
   EXPECT_EQ(Tweens::RunningCount(), 0);  // the failing setter ended its tween
+}
+
+TEST_F(TweenLifetimeTest, DestroyingTheServiceFromItsOwnCallbackIsSafe) {
+  GameObject& o = Make();
+  Tweens::MoveX(o.transform(), 1, 0.02f).OnComplete([&] { engine.DestroyImmediate(*engine.Find("Tweens")); });
+  Tweens::MoveY(o.transform(), 1, 0.04f);
+  Run(2);
+  // A new service takes over; the old one's tweens went with it.
+  EXPECT_EQ(Tweens::RunningCount(), 0);
+  EXPECT_LT(o.transform().position().y, 1);
+  Tweens::MoveZ(o.transform(), 1, 0.02f);
+  Run(1);
+  EXPECT_FLOAT_EQ(o.transform().position().z, 1);
 }
 
 TEST_F(TweenLifetimeTest, TheServiceSurvivesSceneLoadsAndDiesWithItsEngine) {
