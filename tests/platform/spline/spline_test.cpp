@@ -8,7 +8,10 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/log/log.h"
+#include "platform/resources/scene_values.h"
 #include "platform/spline/spline.h"
+#include "platform/spline/spline_values.h"
 
 namespace {
 
@@ -119,6 +122,34 @@ TEST(SplineTest, PointsThatMakeNoCurveAreRefused) {
   const Spline empty;
   EXPECT_EQ(empty.length(), 0);
   EXPECT_EQ(empty.PointAt(0.5f), Vec3(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SplineValuesTest, ScenesGiveTheControlPoints) {
+  platform::CapturingLog log;
+  const auto values = platform::SceneValues::FromJson(
+      "Main", {{"AirPath", {{"points", {{0, 20, 80}, {10, 25, 60}, {0, 20, 40}}},
+                            {"one", {{1, 2, 3}}},
+                            {"flat", {1, 2, 3}}}}});
+  const platform::SceneSection path = values.Section("AirPath");
+  const auto spline = platform::ReadSpline(path, "points");
+  ASSERT_TRUE(spline);
+  EXPECT_EQ(spline->points().size(), 3u);
+  EXPECT_FALSE(spline->closed());
+  EXPECT_TRUE(platform::ReadSpline(path, "points", true)->closed());
+  const struct {
+    const char* field;
+    const char* logged;
+  } bad[] = {{"one", "AirPath.one a spline needs at least 2 distinct points, got 1"},
+             {"flat", "Main.AirPath.flat has the wrong kind"},
+             {"missing", "Main.AirPath.missing missing"}};
+  for (const auto& b : bad) {
+    EXPECT_EQ(platform::ReadSpline(path, b.field), nullptr) << b.field;
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, b.logged)) << b.field;
+  }
 }
 
 }  // namespace
