@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/flow/loading_manager.h"
+
 #include "game/hud/end_text_list.h"
 #include "platform/analytics/analytics.h"
 #include "platform/anim/animator.h"
@@ -103,14 +105,12 @@ void GameManager::GameOver() {
 void GameManager::AddCoin(int /*toAdd*/) { OnSetCoin.Raise(coin); }
 
 void GameManager::ReloadScene() {
-  // The loading manager takes this over once it exists; until then the
-  // engine reloads the scene directly.
   const platform::Scene active = engine().activeScene();
   if (!active.IsValid()) {
     platform::Log::Error("ReloadScene: no active scene");
     return;
   }
-  engine().LoadScene(active.name);
+  LoadingManager::Load(active.name);
 }
 
 void GameManager::SetPanel(const std::string& text) {

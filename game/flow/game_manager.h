@@ -71,7 +71,7 @@ class GameManager : public platform::Component {
   void GameOver();
   // Re-announces the unchanged total; coins are paid only at the end.
   void AddCoin(int toAdd);
-  // Reloads the active scene by name.
+  // Reloads the active scene by name, through the loading manager.
   void ReloadScene();
 
   bool complete() const { return complete_; }
