@@ -1,11 +1,10 @@
 #include "game/progression/look_at_on_start.h"
 
-#include "game/player/player.h"
-
 namespace tarnfell {
 
 void LookAtiOnStart::Start() {
-  if (const Player* p = Player::instance.get()) transform().LookAt(p->position(), platform::kUp);
+  const auto found = engine().FindGameObjectsWithTag(kPlayerTag);
+  if (!found.empty()) transform().LookAt(found.front()->transform().position(), platform::kUp);
 }
 
 }  // namespace tarnfell

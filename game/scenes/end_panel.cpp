@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/flow/game_manager.h"
+#include "game/progression/call_reload_scene.h"
 #include "game/hud/end_text.h"
 #include "game/hud/end_text_list.h"
 #include "game/scenes/panel_motion.h"
@@ -50,7 +50,7 @@ platform::Prefab EndTextTemplate() {
 
 }  // namespace
 
-EndPanel BuildEndPanel(GameObject& canvas, platform::Handle<GameManager> manager) {
+EndPanel BuildEndPanel(GameObject& canvas) {
   EndPanel out;
   GameObject& panel = Ui(canvas, "EndPanel");
   panel.AddComponent<platform::RectTransform>().Stretch();
@@ -92,18 +92,26 @@ EndPanel BuildEndPanel(GameObject& canvas, platform::Handle<GameManager> manager
   group.interactable = false;
   out.buttons = group;
 
-  // A win stores the next level before the panel shows, so reloading plays
+  // A win stores the next level before the panel shows, so replaying plays
   // the next level after a win and the same one after a loss.
+  auto& actions = buttons.AddComponent<CallReloadScene>();
   GameObject& next = Ui(buttons, "Continue");
-  next.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, {460, 140});
+  next.AddComponent<platform::RectTransform>().Place({0, 0.5f}, {470, 150}, {255, 0});
   next.AddComponent<platform::Image>().color = Color(0.95f, 0.62f, 0.16f);
-  auto& button = next.AddComponent<platform::Button>();
-  button.onClick.Add(&button, [manager] {
-    if (auto* gm = manager.get()) gm->ReloadScene();
-  });
+  next.AddComponent<platform::Button>().onClick.Add(&actions, &CallReloadScene::Call);
   GameObject& label = Ui(next, "Label");
   label.AddComponent<platform::RectTransform>().Stretch();
-  Label(label, 60, true, Color(0.08f, 0.08f, 0.1f)).text = "Continue";
+  auto& text = Label(label, 60, true, Color(0.08f, 0.08f, 0.1f));
+  text.text = "Continue";
+  next.AddComponent<ReplayLabel>().text = text;
+
+  GameObject& menu = Ui(buttons, "Menu");
+  menu.AddComponent<platform::RectTransform>().Place({1, 0.5f}, {290, 150}, {-165, 0});
+  menu.AddComponent<platform::Image>().color = Color(0.2f, 0.26f, 0.36f);
+  menu.AddComponent<platform::Button>().onClick.Add(&actions, &CallReloadScene::Menu);
+  GameObject& menuLabel = Ui(menu, "Label");
+  menuLabel.AddComponent<platform::RectTransform>().Stretch();
+  Label(menuLabel, 56, true).text = "Menu";
   return out;
 }
 

@@ -15,15 +15,14 @@ class Text;
 
 namespace tarnfell {
 
-class GameManager;
-
 struct EndPanel {
   platform::Handle<platform::Text> result;
   platform::Handle<platform::Animator> animator;  // trigger "Trigger" shows it
   platform::Handle<platform::CanvasGroup> buttons;
 };
 
-// `manager` is what the continue button asks to reload the scene.
-EndPanel BuildEndPanel(platform::GameObject& canvas, platform::Handle<GameManager> manager);
+// The buttons: "Continue" (after a win) or "Retry" (after a loss) replays
+// the scene, which plays the level now stored; "Menu" goes to the menu.
+EndPanel BuildEndPanel(platform::GameObject& canvas);
 
 }  // namespace tarnfell

@@ -8,6 +8,8 @@
 #include "game/hud/ending_post_process.h"
 #include "game/hud/white_overlay.h"
 #include "game/player/player.h"
+#include "game/scenes/common/launch_services.h"
+#include "game/scenes/common/loading_screen.h"
 #include "game/scenes/end_panel.h"
 #include "game/scenes/enemy_models.h"
 #include "game/scenes/main_look.h"
@@ -90,6 +92,8 @@ void BuildReticle(GameObject& canvas) {
 
 void BuildMainScene(platform::Engine& engine) {
   const MainLook look = LoadMainLook();
+  BuildLoadingScreen(engine);
+  BuildLaunchServices(engine);
 
   GameObject& manager = engine.CreateObject("GameManager");
   auto& gm = manager.AddComponent<GameManager>();
@@ -105,7 +109,7 @@ void BuildMainScene(platform::Engine& engine) {
   c.referenceResolution = {1080, 1920};
   c.sortingOrder = 10;
   BuildReticle(canvas);
-  const EndPanel panel = BuildEndPanel(canvas, gm);
+  const EndPanel panel = BuildEndPanel(canvas);
   gm.resultText = panel.result;
   gm.endingCanvasAnim = panel.animator;
   gm.canvasGrup = panel.buttons;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/flow/game_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/rect_transform.h"
 
@@ -13,6 +14,14 @@ void PanelReveal::Update() {
   if (!a || !g || a->currentState() != shownState || g->alpha >= 1) return;
   g->alpha = std::min(1.0f, g->alpha + fadeSpeed * engine().unscaledDeltaTime());
   g->blocksRaycasts = true;
+}
+
+void ReplayLabel::OnEnable() { GameManager::OnEndGame.Add(this, &ReplayLabel::EndGame); }
+void ReplayLabel::OnDisable() { GameManager::OnEndGame.Remove(this, &ReplayLabel::EndGame); }
+
+void ReplayLabel::EndGame() {
+  const GameManager* gm = GameManager::instance.get();
+  if (auto* t = text.get()) t->text = gm && gm->complete() ? "Continue" : "Retry";
 }
 
 void StackChildren::LateUpdate() {

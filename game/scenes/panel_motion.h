@@ -9,6 +9,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/text.h"
 
 namespace tarnfell {
 
@@ -24,6 +25,18 @@ class PanelReveal : public platform::Component {
 
  private:
   void Update() override;
+};
+
+// The end panel's replay button says what it does: "Continue" after a win,
+// "Retry" after a loss. Set when the level ends.
+class ReplayLabel : public platform::Component {
+ public:
+  platform::Handle<platform::Text> text;
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+  void EndGame();
 };
 
 // Lays the object's children out top to bottom, `lineHeight` apart.

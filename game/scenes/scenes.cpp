@@ -1,10 +1,14 @@
 #include "game/scenes/scenes.h"
 
 #include "game/scenes/main_scene.h"
+#include "game/scenes/menu_scene.h"
 #include "platform/engine/engine.h"
 
 namespace tarnfell {
 
-void RegisterGameScenes(platform::Engine& engine) { engine.RegisterScene("Main", BuildMainScene); }
+void RegisterGameScenes(platform::Engine& engine) {
+  engine.RegisterScene("Main", BuildMainScene);
+  engine.RegisterScene("Menu", BuildMenuScene);
+}
 
 }  // namespace tarnfell

@@ -11,12 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/flow/advert_manager.h"
 #include "game/flow/enemy_spawn.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/loading_manager.h"
 #include "game/hud/end_text_list.h"
 #include "game/hud/white_overlay.h"
 #include "game/player/player.h"
 #include "game/flow/pool_hub.h"
+#include "platform/ads/ads.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
@@ -27,12 +30,15 @@ namespace tests {
 
 inline void ResetGameStatics() {
   tarnfell::GameManager::ResetStaticsForTests();
+  tarnfell::LoadingManager::ResetStaticsForTests();
+  tarnfell::AdvertManager::ResetStaticsForTests();
   tarnfell::EnemySpawn::ResetStaticsForTests();
   tarnfell::EndTextList::ResetStaticsForTests();
   tarnfell::WhiteOverlay::ResetStaticsForTests();
   tarnfell::Player::ResetStaticsForTests();
   tarnfell::core::PoolHub::Instance().ResetForTests();
   platform::Analytics::SetSink(nullptr);
+  platform::Ads::SetNetwork(nullptr);
   platform::Random::SetSource(nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/text.h"
 #include "tests/flow/flow_fixture.h"
 
 namespace {
@@ -93,10 +94,12 @@ TEST_F(MainSceneViewTest, EndPanelShowsAfterTheWinAndContinuePlaysTheNextLevel) 
   EXPECT_EQ(GameManager::Level(), 1);
   const GameManager* first = GameManager::instance.get();
 
+  EXPECT_EQ(engine->Find("Continue")->transform().Find("Label")->gameObject().GetComponent<platform::Text>()->text,
+            "Continue");
+
+  // The loading screen covers the change, then the next level plays.
   ASSERT_TRUE(button->Click());
-  engine->Step(kDt);
-  ASSERT_TRUE(GameManager::instance);
-  EXPECT_NE(GameManager::instance.get(), first);
+  ASSERT_TRUE(RunUntil([&] { return GameManager::instance && GameManager::instance.get() != first; }, 5 * 60, kDt));
   EXPECT_FALSE(GameManager::instance->complete());
   ASSERT_TRUE(RunUntil([] { return GameManager::instance && GameManager::instance->complete(); }, 60 * 60, kDt));
   EXPECT_EQ(GameManager::Level(), 2);

@@ -159,7 +159,10 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
 
   platform::Engine engine;
   registerScenes(engine);
-  if (o.scene.empty()) o.scene = engine.HasScene("Main") ? "Main" : "demo";
+  // A player in the window starts on the menu (which goes straight into the
+  // level on a first launch); a headless run plays a level.
+  if (o.scene.empty())
+    o.scene = !engine.HasScene("Main") ? "demo" : o.windowed && engine.HasScene("Menu") ? "Menu" : "Main";
   if (!engine.HasScene(o.scene)) return Refuse("no scene named \"" + o.scene + "\"");
 
   platform::InputSystem input(engine);

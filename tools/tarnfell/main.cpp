@@ -32,7 +32,7 @@ void AddRunOptions(CLI::App& app, tarnfell::RunOptions& o) {
       ->check(CLI::NonNegativeNumber);
   app.add_option("--seed", o.seed, "Seed of the random source");
   app.add_option("--data-dir", o.dataDir, "Folder of the settings store and saved data");
-  app.add_option("--scene", o.scene, "Scene to open (default: Main, or demo without the game)");
+  app.add_option("--scene", o.scene, "Scene to open (default: Menu in the window, Main headless)");
   app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG file, then exit (implies --window)");
   app.add_option("--width", o.width, "Screen width in pixels (headless 960, window 1280)")->check(CLI::Range(16, 16384));
   app.add_option("--height", o.height, "Screen height in pixels (headless 540, window 720)")

@@ -1,4 +1,4 @@
-#include "game/view/gun_set_color.h"
+#include "game/progression/gun_set_color.h"
 
 #include "platform/render/mesh_renderer.h"
 #include "sdk/dna/kelto_dna_default_item.h"

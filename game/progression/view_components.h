@@ -3,7 +3,7 @@
 // a re-parenting helper, a toggle and the screen-aspect scaler. None of them
 // changes game state.
 
-#include "game/view/euler_spin.h"
+#include "game/progression/euler_spin.h"
 #include "platform/engine/engine.h"
 
 namespace tarnfell {
@@ -16,19 +16,6 @@ class FollowRotation : public platform::Component {
 
  private:
   void Update() override;
-};
-
-// Each frame: local Euler angles += axis x speed x scaled frame time. The
-// shooting component enables it only while the screen is held (a spinning
-// barrel) and sets its speed.
-class LocalRotate3DObject : public platform::Component {
- public:
-  float speed = 0;  // degrees per second
-  platform::Vec3 axis{0, 0, 1};
-
- private:
-  void Update() override;
-  EulerSpin spin_;
 };
 
 // Each frame: rotates about its own axes by axis x speed degrees. Per frame,

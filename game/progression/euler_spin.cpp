@@ -1,4 +1,4 @@
-#include "game/view/euler_spin.h"
+#include "game/progression/euler_spin.h"
 
 #include <cmath>
 

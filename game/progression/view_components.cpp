@@ -1,4 +1,4 @@
-#include "game/view/view_components.h"
+#include "game/progression/view_components.h"
 
 #include "platform/input/screen.h"
 
@@ -14,10 +14,6 @@ void FollowRotation::Update() {
   platform::Vec3 euler = self.eulerAngles();
   euler.y = yaw;
   self.SetEulerAngles(euler);
-}
-
-void LocalRotate3DObject::Update() {
-  spin_.Add(transform(), axis * speed * platform::Time::deltaTime());
 }
 
 void RotateObject::Update() { transform().Rotate(axis * speed, platform::Space::Self); }

@@ -1,0 +1,31 @@
+#include "game/hud/gauges/coin_display.h"
+
+#include <string>
+
+#include "game/flow/game_manager.h"
+#include "platform/log/log.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/text.h"
+
+namespace tarnfell {
+
+void CoinDisplay::Awake() {
+  instance = this;
+  text = GetComponent<platform::Text>();
+  int stored = 0;
+  try {
+    stored = platform::Settings().GetInt(GameManager::coinKey, 0);
+  } catch (const std::exception& e) {
+    platform::Log::Error(std::string("Coin display: coins not read: ") + e.what());
+  }
+  SetText(stored);
+}
+
+void CoinDisplay::OnEnable() { GameManager::OnSetCoin.Add(this, &CoinDisplay::SetText); }
+void CoinDisplay::OnDisable() { GameManager::OnSetCoin.Remove(this, &CoinDisplay::SetText); }
+
+void CoinDisplay::SetText(int coin) {
+  if (auto* t = text.get()) t->text = "$ " + std::to_string(coin);
+}
+
+}  // namespace tarnfell

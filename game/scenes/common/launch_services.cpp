@@ -1,0 +1,12 @@
+#include "game/scenes/common/launch_services.h"
+
+#include "game/flow/advert_manager.h"
+#include "platform/engine/engine.h"
+
+namespace tarnfell {
+
+void BuildLaunchServices(platform::Engine& engine) {
+  engine.CreateObject("AdvertManager", [](platform::GameObject& o) { o.AddComponent<AdvertManager>(); });
+}
+
+}  // namespace tarnfell

@@ -1,0 +1,64 @@
+#include "game/scenes/common/loading_screen.h"
+
+#include <algorithm>
+
+#include "game/flow/loading_manager.h"
+#include "game/scenes/common/ui_parts.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+namespace tarnfell {
+
+using platform::Color;
+
+void LoadingCover::Update() {
+  auto* a = animator.get();
+  auto* g = group.get();
+  if (!a || !g) return;
+  const float dt = engine().unscaledDeltaTime();
+  const bool up = a->currentState() == "Covered";
+  const float step = fadeSeconds > 0 ? dt / fadeSeconds : 1.0f;
+  g->alpha = std::clamp(g->alpha + (up ? step : -step), 0.0f, 1.0f);
+  g->blocksRaycasts = g->alpha > 0;
+  covered_ = up ? covered_ + dt : 0;
+  if (auto* b = bar.get()) b->fillAmount = barSeconds > 0 ? std::min(1.0f, covered_ / barSeconds) : 1.0f;
+}
+
+void BuildLoadingScreen(platform::Engine& engine) {
+  engine.CreateObject("LoadingManager", [](platform::GameObject& root) {
+    auto& canvas = root.AddComponent<platform::Canvas>();
+    canvas.referenceResolution = {1080, 1920};
+    canvas.sortingOrder = 1000;
+    auto& anim = root.AddComponent<platform::Animator>();
+    anim.scaledTime = false;
+    anim.AddState("Clear");
+    anim.AddState("Covered");
+    anim.AddTriggerTransition("Clear", "Covered", "Hide");
+    anim.AddTriggerTransition("Covered", "Clear", "Show");
+
+    platform::GameObject& cover = ui::Node(root, "LoadingCover", ui::Fill());
+    ui::Panel(cover, Color(0.04f, 0.06f, 0.1f));
+    auto& group = cover.AddComponent<platform::CanvasGroup>();
+    group.alpha = 0;
+    group.blocksRaycasts = false;
+    ui::Label(ui::Node(cover, "Title", ui::At({0.5f, 0.5f}, {900, 200}, {0, 120})), "TARNFELL", 140, true,
+              ui::kAccent);
+    ui::Label(ui::Node(cover, "Tip", ui::At({0.5f, 0.5f}, {900, 80}, {0, -10})), "Hold to fire, drag to aim", 44,
+              false, ui::kMuted);
+    platform::GameObject& track = ui::Node(cover, "Track", ui::At({0.5f, 0.5f}, {600, 22}, {0, -130}));
+    ui::Panel(track, ui::kPanelLight);
+    auto& fill = ui::Panel(ui::Node(track, "Fill", ui::Fill()), ui::kAccent);
+    fill.type = platform::Image::Type::Filled;
+    fill.fillAmount = 0;
+    ui::Label(ui::Node(cover, "Loading", ui::At({0.5f, 0.5f}, {600, 60}, {0, -190})), "LOADING", 36, true,
+              ui::kInk);
+
+    auto& view = root.AddComponent<LoadingCover>();
+    view.animator = anim;
+    view.group = group;
+    view.bar = fill;
+    root.AddComponent<LoadingManager>().animator = anim;
+  });
+}
+
+}  // namespace tarnfell

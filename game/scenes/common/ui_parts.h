@@ -1,0 +1,46 @@
+#pragma once
+// Helpers for building screen UI: a child object laid out in its parent,
+// labels, plain panels and the game's palette.
+
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/render/color.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/text.h"
+
+namespace platform {
+class Button;
+class Image;
+}  // namespace platform
+
+namespace tarnfell::ui {
+
+inline constexpr platform::Color kInk{1.0f, 0.95f, 0.82f};
+inline constexpr platform::Color kDarkInk{0.08f, 0.08f, 0.1f};
+inline constexpr platform::Color kAccent{0.95f, 0.62f, 0.16f};
+inline constexpr platform::Color kPanel{0.07f, 0.1f, 0.16f, 0.94f};
+inline constexpr platform::Color kPanelLight{0.14f, 0.19f, 0.27f, 1.0f};
+inline constexpr platform::Color kMuted{0.6f, 0.66f, 0.74f};
+
+// A child of `parent` with a RectTransform set to `layout`.
+platform::GameObject& Node(platform::GameObject& parent, std::string name, const platform::RectLayout& layout);
+
+// Layouts: a box of `size` whose pivot sits `offset` from `anchor`.
+platform::RectLayout At(platform::Vec2 anchor, platform::Vec2 size, platform::Vec2 offset = {0, 0},
+                        platform::Vec2 pivot = {0.5f, 0.5f});
+// Fills the parent, inset on every side.
+platform::RectLayout Fill(float inset = 0);
+// A band across the parent's width at the top (y 1) or bottom (y 0).
+platform::RectLayout Band(float y, float height, float offsetY = 0);
+
+platform::Image& Panel(platform::GameObject& o, const platform::Color& color);
+platform::Text& Label(platform::GameObject& o, std::string text, int size, bool bold = false,
+                      const platform::Color& color = kInk,
+                      platform::TextAnchor align = platform::TextAnchor::MiddleCenter);
+// A filled panel with a centred label and a button; the label is the
+// object's child "Label".
+platform::Button& TextButton(platform::GameObject& o, std::string text, int size, const platform::Color& fill,
+                             const platform::Color& ink = kDarkInk);
+
+}  // namespace tarnfell::ui

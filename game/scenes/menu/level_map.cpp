@@ -1,0 +1,154 @@
+#include "game/scenes/menu/level_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/progression/level_map.h"
+#include "game/scenes/common/ui_parts.h"
+#include "game/scenes/scene_parts.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace tarnfell {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::MakeMaterial;
+using platform::Shading;
+using platform::Vec3;
+namespace Meshes = platform::Meshes;
+
+// A small repeatable scatter, so the map looks the same on every start.
+float Jitter(int n, int salt) {
+  const uint32_t h = static_cast<uint32_t>(n) * 2654435761u ^ static_cast<uint32_t>(salt) * 40503u;
+  return static_cast<float>((h >> 8) % 1000) / 999.0f * 2.0f - 1.0f;
+}
+
+// A flat disc facing the camera (which looks along +Z).
+GameObject& Disc(GameObject& parent, std::string name, const platform::MaterialPtr& material, const Vec3& at,
+                 float width, float height) {
+  return Part(parent, std::move(name), Meshes::Cylinder(32), material, at, {width, 0.05f, height}, {-90, 0, 0});
+}
+
+void BuildIsland(GameObject& map, int level, const Vec3& at, const Color& land, const Color& shore) {
+  GameObject& island = Child(map, "Island " + std::to_string(level), at);
+  const float w = 2.4f + 0.9f * Jitter(level, 1), h = 1.6f + 0.5f * Jitter(level, 2);
+  Disc(island, "Shore", MakeMaterial(shore, Shading::Unlit, "Shore"), {0, 0, 0}, w, h);
+  Disc(island, "Land", MakeMaterial(land, Shading::Unlit, "Land"), {0.1f * Jitter(level, 3), 0.05f, -0.02f},
+       w * 0.72f, h * 0.62f);
+  if (Jitter(level, 4) > 0) {
+    const Color peak = platform::Lerp(land, Color::Black(), 0.25f);
+    Disc(island, "Peak", MakeMaterial(peak, Shading::Unlit, "Peak"), {0.2f * Jitter(level, 5), 0.15f, -0.04f},
+         w * 0.3f, h * 0.3f);
+  }
+}
+
+// The marker: a dark ring, the coloured icon, a dark centre and the number.
+// The button is on the marker's canvas, so a tap anywhere on it counts.
+void BuildMarker(GameObject& point, int level, const platform::SceneSection& map,
+                 const platform::SceneSection& markerColors) {
+  GameObject& marker = Child(point, "Marker", {0, 0, -0.1f});
+  const float size = map.Get("markerSize", 1.45f);
+  marker.transform().SetLocalScale(Vec3(size / 100.0f));
+  auto& canvas = marker.AddComponent<platform::Canvas>();
+  canvas.renderMode = platform::RenderMode::WorldSpace;
+  marker.AddComponent<platform::RectTransform>().layout.sizeDelta = {100, 100};
+
+  const Color ring = map.Get("ringColor", Color(0.05f, 0.07f, 0.12f));
+  ui::Panel(ui::Node(marker, "Ring", ui::Fill(-9)), ring);
+  auto& icon = ui::Panel(ui::Node(marker, "Icon", ui::Fill()), map.Get("completedColor", ui::kAccent));
+  ui::Panel(ui::Node(marker, "Inner", ui::Fill(13)), ring);
+  auto& number = ui::Label(ui::Node(marker, "Number", ui::Fill()), std::to_string(level), 44, true, ui::kInk);
+
+  auto& button = marker.AddComponent<platform::Button>();
+  button.targetGraphic = icon;
+  button.colors.disabled = Color(0.9f, 0.9f, 0.9f, 1.0f);
+  auto& levelButton = marker.AddComponent<LevelButton>();
+  levelButton.level = level;
+  levelButton.text = number;
+  levelButton.button = button;
+  button.onClick.Add(&levelButton, &LevelButton::Play);
+
+  auto& menu = point.AddComponent<LevelMenu>();
+  menu.level = level;
+  menu.iconImage = icon;
+  menu.text = number;
+  markerColors.Read("levelColor", menu.levelColor);
+  markerColors.Read("nextColor", menu.nextColor);
+}
+
+// Past the last level: a flag on its island.
+void BuildGoal(GameObject& map, const Vec3& at) {
+  GameObject& goal = Child(map, "Goal", at);
+  BuildIsland(goal, 0, {0, 0, 0.5f}, Color(0.55f, 0.58f, 0.6f), Color(0.8f, 0.78f, 0.7f));
+  Part(goal, "Pole", Meshes::Box(), MakeMaterial(Color(0.2f, 0.2f, 0.22f), Shading::Unlit, "Pole"),
+       {0, 0.9f, -0.2f}, {0.1f, 1.8f, 0.1f});
+  Part(goal, "Flag", Meshes::Box(), MakeMaterial(ui::kAccent, Shading::Unlit, "Flag"), {0.45f, 1.5f, -0.2f},
+       {0.8f, 0.55f, 0.05f});
+}
+
+}  // namespace
+
+platform::Vec3 MapPoint(const platform::SceneSection& map, int level) {
+  const float spacing = map.Get("spacing", 2.6f), amplitude = map.Get("amplitude", 2.3f);
+  const float wave = map.Get("wave", 0.95f);
+  const float i = static_cast<float>(level - 1);
+  return {amplitude * std::sin(i * wave), i * spacing, 0};
+}
+
+LevelMap BuildLevelMap(platform::Engine& engine, const platform::SceneValues& values, int levels,
+                       int levelPerMap) {
+  const platform::SceneSection map = values.Section("map");
+  const platform::SceneSection markerColors = values.Section("LevelMenu");
+  LevelMap out;
+
+  // Made before the progress line, so that it scrolls (at start) before the
+  // line takes the markers' positions.
+  GameObject& root = engine.CreateObject("Map");
+  auto& scroll = root.AddComponent<MapLevels>();
+  const platform::SceneSection scrollValues = values.Section("MapLevels");
+  scrollValues.Read("baseY", scroll.baseY);
+  scrollValues.Read("offset", scroll.offset);
+  out.root = root;
+
+  std::vector<Color> land{Color(0.36f, 0.6f, 0.3f)}, shore{Color(0.86f, 0.78f, 0.55f)};
+  map.Read("land", land);
+  map.Read("shore", shore);
+  const float amplitude = map.Get("amplitude", 2.3f);
+
+  GameObject& path = Child(root, "Path", {0, 0, 0.05f});
+  auto& faint = path.AddComponent<platform::LineRenderer>();
+  faint.useWorldSpace = false;
+  faint.startWidth = faint.endWidth = map.Get("pathWidth", 0.12f);
+  faint.startColor = faint.endColor = map.Get("pathColor", Color(1, 1, 1, 0.35f));
+
+  for (int level = 1; level <= levels; ++level) {
+    const Vec3 at = MapPoint(map, level);
+    faint.positions.push_back(at);
+    GameObject& point = Child(root, "Level " + std::to_string(level), at);
+    BuildMarker(point, level, map, markerColors);
+    out.points.push_back(point);
+    const size_t section = std::min(static_cast<size_t>((level - 1) / std::max(1, levelPerMap)), land.size() - 1);
+    const float side = at.x >= 0 ? -1.0f : 1.0f;
+    BuildIsland(root, level,
+                {side * (amplitude + 2.4f + 0.6f * Jitter(level, 6)), at.y + 0.8f * Jitter(level, 7), 1.0f},
+                land[section], shore[std::min(section, shore.size() - 1)]);
+  }
+  const Vec3 last = MapPoint(map, levels + 1);
+  BuildGoal(root, {last.x * 0.5f, last.y + 0.6f, 0});
+
+  GameObject& progress = Child(root, "Progress", {0, 0, 0});
+  auto& line = progress.AddComponent<platform::LineRenderer>();
+  line.startWidth = line.endWidth = map.Get("lineWidth", 0.32f);
+  line.startColor = line.endColor = map.Get("lineColor", Color(1.0f, 0.8f, 0.3f));
+  progress.AddComponent<LineMenu>().levels = out.points;
+  return out;
+}
+
+}  // namespace tarnfell

@@ -1,0 +1,76 @@
+#include "game/scenes/menu/menu_overlay.h"
+
+#include "game/hud/gauges/coin_display.h"
+#include "game/progression/call_reload_scene.h"
+#include "game/progression/level_map.h"
+#include "game/scenes/common/aspect_layout.h"
+#include "game/scenes/common/ui_parts.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace tarnfell {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+
+void BuildTopBar(GameObject& canvas, const platform::SceneValues& values, MenuOverlay& out) {
+  GameObject& bar = ui::Node(canvas, "TopBar", ui::Band(1, 170));
+  ui::Panel(bar, Color(0.04f, 0.06f, 0.1f, 0.82f));
+  ui::Panel(ui::Node(bar, "Edge", ui::Band(0, 5)), ui::kAccent.WithAlpha(0.8f));
+  out.topBar = bar;
+
+  // The next level to play, read at start.
+  GameObject& level = ui::Node(bar, "Level", ui::At({0.5f, 0.5f}, {320, 160}));
+  ui::Label(ui::Node(level, "Caption", ui::At({0.5f, 1}, {320, 50}, {0, -26})), "LEVEL", 34, true, ui::kMuted);
+  GameObject& number = ui::Node(level, "Number", ui::At({0.5f, 0}, {320, 100}, {0, 52}));
+  ui::Label(number, "", 84, true, ui::kInk);
+  number.AddComponent<LevelDisplay>().offset = values.Section("LevelDisplay").Get("offset", 1);
+
+  GameObject& coins = ui::Node(bar, "Coins", ui::At({1, 0.5f}, {300, 96}, {-30, 0}, {1, 0.5f}));
+  ui::Panel(coins, Color(0, 0, 0, 0.45f));
+  ui::Panel(ui::Node(coins, "Chip", ui::At({0, 0.5f}, {56, 56}, {22, 0}, {0, 0.5f})), Color(1.0f, 0.78f, 0.2f));
+  GameObject& amount = ui::Node(coins, "CoinDisplay", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {36, 0}, {-92, 0}});
+  ui::Label(amount, "$ 0", 50, true, ui::kInk, platform::TextAnchor::MiddleRight);
+  amount.AddComponent<CoinDisplay>();
+}
+
+}  // namespace
+
+MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValues& values) {
+  MenuOverlay out;
+  out.bannerHeight = values.Section("layout").Get("bannerHeight", 150.0f);
+  GameObject& canvas = engine.CreateObject("MenuCanvas");
+  auto& c = canvas.AddComponent<platform::Canvas>();
+  c.referenceResolution = {1080, 1920};
+  c.sortingOrder = 10;
+  out.canvas = canvas;
+  BuildTopBar(canvas, values, out);
+
+  out.identityPanel = ui::Node(canvas, "IdentityPanel", ui::At({0, 1}, {460, 150}, {24, -190}, {0, 1}));
+
+  const float bottom = out.bannerHeight + 40;
+  GameObject& play = ui::Node(canvas, "Play", {});
+  Responsive(play, ui::At({0.5f, 0}, {640, 200}, {0, bottom}, {0.5f, 0}),
+             ui::At({1, 0}, {560, 190}, {-60, bottom}, {1, 0}));
+  auto& button = ui::TextButton(play, "PLAY", 96, ui::kAccent);
+  auto& actions = play.AddComponent<CallReloadScene>();
+  button.onClick.Add(&actions, &CallReloadScene::Play);
+  ui::Panel(ui::Node(play, "Shade", ui::Band(0, 14)), Color(0, 0, 0, 0.22f));
+  out.play = play;
+
+  // A first launch skips the menu: this covers it until "Main" is loaded.
+  GameObject& cover = ui::Node(canvas, "FirstLaunch", ui::Fill());
+  ui::Panel(cover, Color(0.04f, 0.06f, 0.1f));
+  ui::Label(ui::Node(cover, "Title", ui::At({0.5f, 0.5f}, {900, 200}, {0, 80})), "TARNFELL", 140, true, ui::kAccent);
+  ui::Label(ui::Node(cover, "Line", ui::At({0.5f, 0.5f}, {900, 80}, {0, -40})), "Your first patrol", 48, false,
+            ui::kMuted);
+  cover.SetActive(false);
+  out.firstLaunchCover = cover;
+  return out;
+}
+
+}  // namespace tarnfell

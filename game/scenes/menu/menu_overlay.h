@@ -1,0 +1,25 @@
+#pragma once
+// The menu's screen layer over the map: the top bar (options, the next
+// level's number, the coins), the Play button, the place of the identity
+// panel, and the cover shown on a first launch. The bottom `bannerHeight`
+// units are left to the advert banner.
+
+#include "platform/engine/engine.h"
+#include "platform/resources/scene_values.h"
+
+namespace tarnfell {
+
+struct MenuOverlay {
+  platform::Handle<platform::GameObject> canvas;
+  platform::Handle<platform::GameObject> topBar;
+  // Where the identity panel goes: an empty, anchored object at the top left
+  // under the bar ("IdentityPanel"). The identity integration builds into it.
+  platform::Handle<platform::GameObject> identityPanel;
+  platform::Handle<platform::GameObject> play;
+  platform::Handle<platform::GameObject> firstLaunchCover;  // MenuUI.loadingObj
+  float bannerHeight = 150;
+};
+
+MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValues& values);
+
+}  // namespace tarnfell

@@ -1,0 +1,66 @@
+#include "game/scenes/menu_scene.h"
+
+#include "game/progression/menu_ui.h"
+#include "game/scenes/camera_fit.h"
+#include "game/scenes/common/launch_services.h"
+#include "game/scenes/common/loading_screen.h"
+#include "game/scenes/menu/backgrounds.h"
+#include "game/scenes/menu/level_map.h"
+#include "game/scenes/menu/menu_overlay.h"
+#include "platform/engine/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/render_settings.h"
+#include "platform/resources/scene_values.h"
+
+namespace tarnfell {
+namespace {
+
+void BuildCamera(platform::Engine& engine, const platform::SceneValues& values) {
+  const platform::SceneSection look = values.Section("camera");
+  platform::GameObject& o = engine.CreateObject("MenuCamera");
+  o.SetTag("MainCamera");
+  o.transform().SetPosition({0, 0, -look.Get("distance", 20.0f)});
+  auto& cam = o.AddComponent<platform::Camera>();
+  cam.clearFlags = platform::CameraClearFlags::SolidColor;
+  cam.backgroundColor = look.Get("clear", platform::Color(0.05f, 0.16f, 0.28f));
+  auto& fit = o.AddComponent<CameraFit>();
+  fit.camera = cam;
+  look.Read("fieldOfView", fit.fieldOfView);
+  look.Read("minHorizontalFov", fit.minHorizontalFov);
+  cam.fieldOfView = fit.fieldOfView;
+
+  platform::GameObject& sun = engine.CreateObject("Sun");
+  sun.transform().SetEulerAngles({40, 20, 0});
+  sun.AddComponent<platform::Light>();
+}
+
+}  // namespace
+
+void BuildMenuScene(platform::Engine& engine) {
+  const platform::SceneValues values = platform::SceneValues::Load("Menu");
+  platform::RenderSettings::Reset();
+  BuildLoadingScreen(engine);
+  BuildLaunchServices(engine);
+  BuildCamera(engine, values);
+
+  const platform::SceneSection menuValues = values.Section("MenuUI");
+  int maxLevel = 24, levelPerMap = 8;
+  menuValues.Read("maxLevel", maxLevel);
+  menuValues.Read("levelPerMap", levelPerMap);
+  const auto backgrounds = BuildBackgrounds(engine, values);
+  BuildLevelMap(engine, values, maxLevel, levelPerMap);
+  const MenuOverlay overlay = BuildMenuOverlay(engine, values);
+
+  engine.CreateObject("MenuUI", [&](platform::GameObject& o) {
+    auto& menu = o.AddComponent<MenuUI>();
+    menu.backgrounds = backgrounds;
+    menu.maxLevel = maxLevel;
+    menu.levelPerMap = levelPerMap;
+    menuValues.Read("firstReward", menu.firstReward);
+    menuValues.Read("firstLaunchDelay", menu.firstLaunchDelay);
+    menu.loadingObj = overlay.firstLaunchCover;
+  });
+}
+
+}  // namespace tarnfell
