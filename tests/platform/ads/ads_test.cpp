@@ -87,7 +87,9 @@ TEST_F(AdsTest, TheHouseBannerSpansTheBottomAboveEveryCanvas) {
   ASSERT_EQ(engine.Find("Adverts"), root);
   const auto* canvas = root->GetComponent<platform::Canvas>();
   for (const platform::Canvas* other : engine.FindObjectsOfType<platform::Canvas>())
-    if (other != canvas) EXPECT_GT(canvas->sortingOrder, other->sortingOrder);
+    if (other != canvas) {
+      EXPECT_GT(canvas->sortingOrder, other->sortingOrder);
+    }
   platform::GameObject* banner = engine.Find("AdBanner");
   ASSERT_NE(banner, nullptr);
   platform::UiPlacement p;
