@@ -64,7 +64,10 @@ void LogBad(std::string_view where, std::string_view what);
 
 class SceneSection {
  public:
+  const std::string& scene() const { return scene_; }
   const std::string& name() const { return name_; }
+  // "Scene.Section.field", as errors name it.
+  std::string Where(std::string_view field) const;
   bool Has(std::string_view field) const { return values_->contains(field); }
   // True when one of the run's overrides set this field.
   bool Overridden(std::string_view field) const;
@@ -97,7 +100,6 @@ class SceneSection {
   SceneSection(std::string scene, std::string name, const nlohmann::json* values,
                const std::vector<std::string>* overridden)
       : scene_(std::move(scene)), name_(std::move(name)), values_(values), overridden_(overridden) {}
-  std::string Where(std::string_view field) const;
 
   std::string scene_, name_;
   // Both owned by the SceneValues it came from.

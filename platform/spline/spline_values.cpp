@@ -12,7 +12,7 @@ std::shared_ptr<const Spline> ReadSpline(const SceneSection& section, std::strin
   try {
     return std::make_shared<const Spline>(std::move(points), closed);
   } catch (const SplineError& e) {
-    scene_values_detail::LogBad(section.name() + "." + std::string(field), e.what());
+    scene_values_detail::LogBad(section.Where(field), e.what());
     return nullptr;
   }
 }

@@ -11,7 +11,7 @@ bool ReadEase(const SceneSection& section, std::string_view field, Ease& out) {
     out = ParseEase(name);
     return true;
   } catch (const EaseNameError& e) {
-    scene_values_detail::LogBad(section.name() + "." + std::string(field), e.what());
+    scene_values_detail::LogBad(section.Where(field), e.what());
     return false;
   }
 }
