@@ -36,6 +36,11 @@ Engine::~Engine() {
   listsDirty_ = true;
   FlushGraveyard();
   objects_.clear();
+  while (!services_.empty()) {
+    std::unique_ptr<EngineSystem> last = std::move(services_.back().system);
+    services_.pop_back();
+    RemoveSystem(last.get());
+  }
   if (g_current == this) g_current = previous_;
 }
 

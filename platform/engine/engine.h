@@ -69,6 +69,12 @@ class EngineSystem {
   virtual void FrameEnd() {}
 };
 
+namespace detail {
+// One address per service type: the key of Engine::Service<T>.
+template <class T>
+inline const char kServiceKey = 0;
+}  // namespace detail
+
 class Engine {
  public:
   using SceneBuilder = std::function<void(Engine&)>;
@@ -181,6 +187,28 @@ class Engine {
   bool inFrame() const { return inFrame_; }
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
+
+  // ---- Services ----
+  // The engine's one T, a system made with T(Engine&) and added on first use,
+  // so that components reach their world (physics, navigation) without the
+  // program wiring it. Services outlive every object: they are destroyed with
+  // the engine once all objects have been, newest first.
+  template <class T>
+  T& Service() {
+    if (T* found = FindService<T>()) return *found;
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    services_.push_back({&detail::kServiceKey<T>, std::move(made)});
+    AddSystem(&ref);
+    return ref;
+  }
+  // The service if it has been made, else nullptr.
+  template <class T>
+  T* FindService() const {
+    for (const auto& s : services_)
+      if (s.key == &detail::kServiceKey<T>) return static_cast<T*>(s.system.get());
+    return nullptr;
+  }
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -369,6 +397,11 @@ class Engine {
   std::vector<detail::TimerQueue<CallRef>::Entry> deferredCalls_;
 
   std::vector<EngineSystem*> systems_;
+  struct ServiceSlot {
+    const void* key;
+    std::unique_ptr<EngineSystem> system;
+  };
+  std::vector<ServiceSlot> services_;
 
   double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;

@@ -21,6 +21,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  ++poseEpoch_;
 }
 
 Quat Transform::rotation() const {
@@ -30,6 +31,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(const Quat& world) {
   localRotation_ =
       parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+  ++poseEpoch_;
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -86,6 +88,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  ++poseEpoch_;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -106,6 +109,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
   }
+  ++poseEpoch_;
   owner_->OnParentChanged();
 }
 

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object relative to its parent.
 // World values are derived from the parent chain on each read.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,13 +23,25 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    ++poseEpoch_;
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    ++poseEpoch_;
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    ++poseEpoch_;
+  }
   Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Euler(degrees); }
+  void SetLocalEulerAngles(const Vec3& degrees) {
+    localRotation_ = Euler(degrees);
+    ++poseEpoch_;
+  }
 
   Vec3 position() const;
   void SetPosition(const Vec3& world);
@@ -71,6 +84,11 @@ class Transform {
   void SetAsFirstSibling();
   void SetSiblingIndex(size_t index);
 
+  // Counts every change of any transform's pose or parent, in any engine.
+  // Caches of world poses (the physics world) compare it to know whether
+  // anything may have moved since they last looked.
+  static uint64_t poseEpoch() { return poseEpoch_; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -82,6 +100,7 @@ class Transform {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_ = Identity();
   Vec3 localScale_{1, 1, 1};
+  static inline uint64_t poseEpoch_ = 0;
 };
 
 }  // namespace platform

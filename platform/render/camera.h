@@ -9,7 +9,7 @@
 #include "platform/engine/component.h"
 #include "platform/math/math.h"
 #include "platform/render/color.h"
-#include "platform/render/ray.h"
+#include "platform/physics/ray.h"
 #include "platform/render/render_texture.h"
 
 namespace platform {

@@ -1,5 +1,6 @@
 #pragma once
-// A half-line in world space, as cameras cast them through screen points.
+// A half-line in world space, as cameras cast them through screen points and
+// the physics queries take them.
 
 #include "platform/math/math.h"
 

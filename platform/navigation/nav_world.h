@@ -1,0 +1,120 @@
+#pragma once
+// The navigation world of one engine: the mesh, a query on it and Detour's
+// crowd. Internal to platform/navigation.
+//
+// Priorities: Detour's crowd treats every neighbour alike, so each step runs
+// the crowd once per distinct priority present, most important first. In
+// the pass of priority p only agents of priority p move; more important
+// agents (already moved this step) and obstacles stand in the crowd frozen,
+// to be steered round; less important agents are left out. One priority
+// (the usual case) is one ordinary crowd update.
+//
+// Obstacles that do not carve are frozen crowd members too, placed at their
+// objects each step with the velocity they moved at.
+
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/navigation/nav_build.h"
+#include "platform/navigation/nav_mesh.h"
+
+namespace platform::nav_detail {
+
+struct AgentRecord {
+  NavMeshAgent* agent = nullptr;
+  int idx = -1;  // in the crowd, or -1
+  unsigned char state = 0;  // the crowd state, kept while frozen
+  bool hasTarget = false;
+  Vec3 target{0, 0, 0};
+  bool targetSent = false;  // requested from the crowd
+  bool targetOk = false;    // the last request found the mesh near its target
+  bool arrived = false;     // within stoppingDistance: braked, target kept
+  float arrivedAt = 0;      // the distance left when it began to brake
+  bool loggedOffMesh = false;
+  Vec3 written{0, 0, 0};  // position last written to the transform
+  Vec3 velocity{0, 0, 0};
+  float remaining = 0;
+};
+
+struct ObstacleRecord {
+  NavMeshObstacle* obstacle = nullptr;
+  int idx = -1;
+  bool carved = false;   // cut into the current mesh
+  bool carveWanted = false;
+  Vec3 carvedAt{0, 0, 0};
+  Vec3 lastPos{0, 0, 0};
+  bool placed = false;
+};
+
+class NavWorld final : public EngineSystem {
+ public:
+  explicit NavWorld(Engine& engine);
+  ~NavWorld() override;
+  NavWorld(const NavWorld&) = delete;
+  NavWorld& operator=(const NavWorld&) = delete;
+
+  static NavWorld* Find();
+
+  void Add(NavMeshSurface& s);
+  void Remove(NavMeshSurface& s);
+  void Add(NavMeshObstacle& o);
+  void Remove(NavMeshObstacle& o);
+  void Add(NavMeshAgent& a);
+  void Remove(NavMeshAgent& a);
+
+  bool Build();
+  bool EnsureBuilt();
+  bool SamplePosition(const Vec3& p, float maxDistance, Vec3& hit);
+  bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners);
+
+  bool SetDestination(AgentRecord& r, const Vec3& target);
+  void ResetPath(AgentRecord& r);
+  bool Warp(AgentRecord& r, const Vec3& position);
+  bool PathPending(const AgentRecord& r) const;
+  bool HasPath(const AgentRecord& r) const;
+
+  void PhysicsStep(float dt) override;
+
+ private:
+  dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) const;
+  dtCrowdAgentParams ParamsOf(const ObstacleRecord& o) const;
+  bool Nearest(const Vec3& p, const Vec3& halfExtents, dtPolyRef& ref, Vec3& point) const;
+  bool Place(AgentRecord& r, const Vec3& at);
+  void Unplace(AgentRecord& r);
+  bool SendTarget(AgentRecord& r);
+  void PlaceObstacle(ObstacleRecord& o, float dt);
+  void ResetCrowd(int capacity);
+  void CheckCarves();
+  void BeforeUpdate(AgentRecord& r);
+  void AfterUpdate(AgentRecord& r, float dt);
+  void UpdateCrowd(float dt);
+  float Remaining(const AgentRecord& r) const;
+  Vec3 AgentPosition(const AgentRecord& r) const;
+  void OnSceneLoaded();
+
+  Engine& engine_;
+  std::vector<NavMeshSurface*> surfaces_;
+  std::vector<std::unique_ptr<ObstacleRecord>> obstacles_;
+  std::vector<std::unique_ptr<AgentRecord>> agents_;
+  bool dirty_ = false;
+  NavMeshPtr mesh_;
+  BuildSettings settings_;
+  struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+  };
+  struct CrowdDeleter {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+  };
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  dtQueryFilter filter_;
+  int capacity_ = 0;
+  float maxRadius_ = 1.0f;
+};
+
+}  // namespace platform::nav_detail

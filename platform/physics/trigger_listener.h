@@ -1,0 +1,35 @@
+#pragma once
+// Trigger overlaps, reported to components.
+//
+// A component that also derives from TriggerListener hears about every
+// overlap that begins or ends between a trigger collider and another collider
+// (trigger or not), when either collider is on the component's own object:
+//
+//   class MissileJeep : public platform::Component, public platform::TriggerListener {
+//     void OnTriggerEnter(platform::Collider& other) override;
+//   };
+//
+// Timing: overlaps are found in each physics step (EngineSystem::PhysicsStep),
+// after that step's FixedUpdate calls and after bodies have moved; the calls
+// are made there, within the fixed step, in a fixed order (by the order in
+// which the colliders last switched on; the first collider's side first). Only enabled listeners on active objects are
+// called. An overlap that is under way when a collider switches on is
+// entered at the next step. A collider that switches off (or is destroyed)
+// ends its overlaps silently: OnTriggerExit is called only for overlaps that
+// end by moving apart. Colliders on the same object never overlap each other;
+// neither do pairs of layers set apart by Physics::IgnoreLayerCollision.
+// No rigid body is needed on either side.
+
+namespace platform {
+
+class Collider;
+
+class TriggerListener {
+ public:
+  virtual ~TriggerListener() = default;
+  // `other` is the collider on the other object.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+};
+
+}  // namespace platform

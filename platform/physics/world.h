@@ -1,0 +1,117 @@
+#pragma once
+// The physics world of one engine, on Bullet. Internal to platform/physics:
+// the components and queries reach it; nothing else includes this header.
+//
+// Each collider that is on belongs to one Bullet object (a Body): alone, or
+// as a child of its object's rigid body. Lone bodies are static to Bullet
+// and follow their transforms; the world compares every body's pose with its
+// transform whenever some transform has changed (Transform::poseEpoch), before
+// each query and each step, and moves only those that differ.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/physics/physics.h"
+
+namespace platform::physics_detail {
+
+struct Body;
+class World;
+
+struct ColliderEntry {
+  World* world = nullptr;
+  Collider* collider = nullptr;
+  Body* body = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  uint64_t serial = 0;  // order of switching on, for a fixed order of reports
+};
+
+struct Body {
+  enum class Kind : uint8_t { Lone, Dynamic, Kinematic };
+  Kind kind = Kind::Lone;
+  World* world = nullptr;
+  GameObject* object = nullptr;
+  Rigidbody* rigidbody = nullptr;
+  bool trigger = false;  // a lone trigger collider
+  std::unique_ptr<btCollisionObject> bt;  // a btRigidBody unless lone
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btMotionState> motion;
+  std::vector<ColliderEntry*> colliders;  // a body's, by compound child index
+  Vec3 pos{0, 0, 0};
+  Quat rot = Identity();
+  Vec3 scale{1, 1, 1};
+  size_t index = 0;  // in World::bodies_
+};
+
+class World final : public EngineSystem {
+ public:
+  explicit World(Engine& engine);
+  ~World() override;
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The current engine's world if it has been made.
+  static World* Find();
+
+  void Add(Collider& c);
+  void Remove(Collider& c);
+  void Reshape(Collider& c);
+  void Add(Rigidbody& rb);
+  void Remove(Rigidbody& rb);
+  // Mass, damping, gravity use or kind changed.
+  void Reconfigure(Rigidbody& rb);
+  void ApplyVelocity(Rigidbody& rb);
+
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, bool triggers);
+  size_t RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance,
+                    LayerMask mask, bool triggers);
+
+  void PhysicsStep(float dt) override;
+
+  btRigidBody* RigidOf(const Rigidbody& rb) const;
+
+ private:
+  struct Pair {
+    uint64_t a, b;  // serials, a < b
+    ColliderEntry* ea;
+    ColliderEntry* eb;
+    bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+  };
+
+  Body& NewBody(GameObject& object);
+  void DeleteBody(Body& body);
+  void AddLone(ColliderEntry& e);
+  void BuildRigid(Body& body);
+  void InsertRigid(Body& body);
+  void RemoveFromBullet(Body& body);
+  std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vec3& scale) const;
+  void PlaceLone(Body& body);
+  void Sync();
+  void SyncBody(Body& body);
+  void ApplyRigidSettings(Body& body, float dt);
+  void WriteBack();
+  void FindTriggerPairs();
+  void Forget(const ColliderEntry& e);
+  // Clips the ray to the world's bounds; false when nothing can be hit.
+  bool Clip(const Ray& ray, float maxDistance, btVector3& from, btVector3& to, float& t0,
+            float& length) const;
+
+  Engine& engine_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::vector<Body*> bodies_;
+  uint64_t nextSerial_ = 1;
+  uint64_t syncedEpoch_ = ~uint64_t{0};
+  std::vector<Pair> pairs_, scratch_;
+};
+
+}  // namespace platform::physics_detail

@@ -1,0 +1,281 @@
+// Navigation agents on a flat sea: reaching a destination round obstacles,
+// keeping apart, priorities, speed limits, stopping, failures and removal.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/navigation/nav_mesh.h"
+#include "tests/common/engine_fixture.h"
+
+namespace tests {
+namespace {
+
+using platform::Engine;
+using platform::GameObject;
+using platform::NavMeshAgent;
+using platform::NavMeshObstacle;
+using platform::NavMeshObstacleShape;
+using platform::NavMeshSurface;
+using platform::Vec3;
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+void ExpectPosition(const NavMeshAgent& a, const Vec3& p) {
+  EXPECT_LT(FlatDistance(a.transform().position(), p), 1e-3f) << a.gameObject().name();
+}
+
+// A sea of `size` x `size` at y = 0 around the origin.
+NavMeshSurface& Sea(Engine& engine, float size = 40) {
+  NavMeshSurface* s = nullptr;
+  engine.CreateObject("sea", [&](GameObject& o) {
+    s = &o.AddComponent<NavMeshSurface>();
+    s->size = {size, size};
+  });
+  return *s;
+}
+
+NavMeshAgent& Agent(Engine& engine, const std::string& name, const Vec3& at, int priority = 50) {
+  NavMeshAgent* a = nullptr;
+  engine.CreateObject(name, [&](GameObject& o) {
+    o.transform().SetPosition(at);
+    a = &o.AddComponent<NavMeshAgent>();
+    a->avoidancePriority = priority;
+  });
+  return *a;
+}
+
+NavMeshObstacle& Rock(Engine& engine, const Vec3& at, bool carve, float radius = 1.5f) {
+  NavMeshObstacle* r = nullptr;
+  engine.CreateObject("rock", [&](GameObject& o) {
+    o.transform().SetPosition(at);
+    r = &o.AddComponent<NavMeshObstacle>();
+    r->carve = carve;
+    r->radius = radius;
+  });
+  return *r;
+}
+
+// Steps `frames` frames, calling `each` after every one.
+void Steps(Engine& engine, int frames, const std::function<void()>& each = {}) {
+  for (int i = 0; i < frames; ++i) {
+    engine.Step(kFrame);
+    if (each) each();
+  }
+}
+
+TEST(NavAgent, ReachesADestinationRoundACarvedWall) {
+  Engine engine;
+  Sea(engine);
+  NavMeshObstacle& wall = Rock(engine, {0, 0, 0}, true);
+  wall.shape = NavMeshObstacleShape::Box;
+  wall.size = {16, 2, 2};
+  NavMeshAgent& a = Agent(engine, "boat", {0, 0, -10});
+  a.speed = 5;
+  ASSERT_TRUE(a.SetDestination({0, 0, 10}));
+
+  // The path itself goes round an end of the wall.
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(platform::NavMesh::CalculatePath({0, 0, -10}, {0, 0, 10}, corners));
+  ASSERT_GE(corners.size(), 3u);
+  float widest = 0;
+  for (const Vec3& c : corners) widest = std::max(widest, std::abs(c.x));
+  EXPECT_GT(widest, 8.0f);
+
+  bool crossedWall = false;
+  Steps(engine, 500, [&] {
+    const Vec3 p = a.transform().position();
+    if (std::abs(p.x) < 8 && std::abs(p.z) < 1) crossedWall = true;
+  });
+  EXPECT_FALSE(crossedWall);
+  EXPECT_LT(FlatDistance(a.transform().position(), {0, 0, 10}), 0.3f);
+  EXPECT_LT(a.remainingDistance(), 0.3f);
+  EXPECT_TRUE(a.isOnNavMesh());
+}
+
+TEST(NavAgent, TwoAgentsHeadOnPassWithoutOverlapping) {
+  Engine engine;
+  Sea(engine);
+  NavMeshAgent& a = Agent(engine, "a", {0, 0, -8});
+  NavMeshAgent& b = Agent(engine, "b", {0.1f, 0, 8});
+  a.SetDestination({0, 0, 8});
+  b.SetDestination({0.1f, 0, -8});
+  float closest = 1e9f;
+  Steps(engine, 600, [&] {
+    closest = std::min(closest, FlatDistance(a.transform().position(), b.transform().position()));
+  });
+  EXPECT_GE(closest, 0.9f * (a.radius + b.radius));
+  EXPECT_LT(FlatDistance(a.transform().position(), {0, 0, 8}), 0.5f);
+  EXPECT_LT(FlatDistance(b.transform().position(), {0.1f, 0, -8}), 0.5f);
+}
+
+TEST(NavAgent, ACrowdSentToOnePointSpreadsOut) {
+  Engine engine;
+  Sea(engine);
+  std::vector<NavMeshAgent*> crowd;
+  for (int i = 0; i < 8; ++i) {
+    crowd.push_back(&Agent(engine, "a" + std::to_string(i), {-6.0f + 1.7f * i, 0, -12}));
+    crowd.back()->SetDestination({0, 0, 5});
+  }
+  Steps(engine, 600);
+  for (size_t i = 0; i < crowd.size(); ++i)
+    for (size_t j = i + 1; j < crowd.size(); ++j)
+      EXPECT_GE(FlatDistance(crowd[i]->transform().position(), crowd[j]->transform().position()), 0.8f)
+          << i << " " << j;
+}
+
+TEST(NavAgent, SteersRoundAMovingObstacleWithoutPushingIt) {
+  Engine engine;
+  Sea(engine);
+  NavMeshObstacle& rock = Rock(engine, {0, 0, 4}, false, 1.5f);
+  NavMeshAgent& a = Agent(engine, "boat", {0, 0, -10});
+  a.SetDestination({0, 0, 14});
+  float closest = 1e9f;
+  Steps(engine, 600, [&] {
+    // The rock drifts sideways a little each frame, as scrolled things do.
+    rock.transform().Translate({0.002f, 0, 0}, platform::Space::World);
+    closest = std::min(closest, FlatDistance(a.transform().position(), rock.transform().position()));
+  });
+  EXPECT_GE(closest, 0.9f * (rock.radius + a.radius));
+  EXPECT_NEAR(rock.transform().position().x, 1.2f, 1e-3f);  // only its own drift
+  EXPECT_LT(FlatDistance(a.transform().position(), {0, 0, 14}), 0.5f);
+}
+
+TEST(NavAgent, TheMoreImportantAgentIsNotPushedAside) {
+  struct Case {
+    int standing, moving;
+    bool standingStays;
+  };
+  for (const Case c : {Case{0, 50, true}, Case{50, 50, false}}) {
+    SCOPED_TRACE(testing::Message() << c.standing << " vs " << c.moving);
+    Engine engine;
+    Sea(engine);
+    NavMeshAgent& still = Agent(engine, "still", {0, 0, 0}, c.standing);
+    NavMeshAgent& mover = Agent(engine, "mover", {0, 0, -8}, c.moving);
+    still.SetDestination({0, 0, 0});
+    mover.SetDestination({0, 0, 8});
+    float drift = 0, closest = 1e9f;
+    Steps(engine, 500, [&] {
+      drift = std::max(drift, FlatDistance(still.transform().position(), {0, 0, 0}));
+      closest = std::min(closest, FlatDistance(still.transform().position(), mover.transform().position()));
+    });
+    if (c.standingStays) {
+      EXPECT_LT(drift, 0.05f);
+      EXPECT_GE(closest, 0.85f * (still.radius + mover.radius));
+    } else {
+      EXPECT_GT(drift, 0.05f);  // equals share the avoiding
+    }
+    EXPECT_LT(FlatDistance(mover.transform().position(), {0, 0, 8}), 0.5f);
+  }
+}
+
+TEST(NavAgent, SpeedAccelerationAndStoppingDistance) {
+  Engine engine;
+  Sea(engine);
+  NavMeshAgent& a = Agent(engine, "boat", {0, 0, -15});
+  a.speed = 4;
+  a.acceleration = 2;
+  a.stoppingDistance = 3;
+  a.SetDestination({0, 0, 15});
+  Steps(engine, 50);  // one second from rest
+  EXPECT_NEAR(glm::length(a.velocity()), 2.0f, 0.15f);
+  float top = 0;
+  Steps(engine, 400, [&] { top = std::max(top, glm::length(a.velocity())); });
+  EXPECT_LE(top, 4.0f + 1e-3f);
+  EXPECT_NEAR(a.remainingDistance(), 3.0f, 0.3f);
+  EXPECT_LT(glm::length(a.velocity()), 0.01f);
+  // Facing the way it went.
+  EXPECT_NEAR(a.transform().forward().z, 1.0f, 0.02f);
+}
+
+TEST(NavAgent, NoPathLeavesTheAgentWhereItIsAndSaysWhy) {
+  platform::CapturingLog log;
+  {
+    Engine engine;
+    Sea(engine, 20);
+    NavMeshAgent& a = Agent(engine, "boat", {0, 0, 0});
+    EXPECT_FALSE(a.SetDestination({100, 0, 100}));
+    Steps(engine, 20);
+    EXPECT_LT(FlatDistance(a.transform().position(), {0, 0, 0}), 1e-3f);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Debug, "NavMeshAgent on 'boat': no path to (100.00, 0.00, 100.00)"));
+  }
+  {
+    Engine engine;
+    Sea(engine, 20);
+    NavMeshAgent& a = Agent(engine, "ashore", {50, 0, 0});
+    EXPECT_TRUE(a.SetDestination({0, 0, 0}));  // the target is fine, the agent is not
+    Steps(engine, 20);
+    EXPECT_FALSE(a.isOnNavMesh());
+    ExpectPosition(a, {50, 0, 0});
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Debug, "NavMeshAgent on 'ashore': not on the navigation mesh"));
+    // Put on the sea, it goes.
+    a.transform().SetPosition({5, 0, 0});
+    Steps(engine, 200);
+    EXPECT_LT(FlatDistance(a.transform().position(), {0, 0, 0}), 0.3f);
+  }
+  {
+    Engine engine;  // no surface at all
+    NavMeshAgent& a = Agent(engine, "lost", {0, 0, 0});
+    EXPECT_FALSE(a.SetDestination({1, 0, 1}));
+    Steps(engine, 5);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Debug, "there is no navigation mesh"));
+  }
+}
+
+TEST(NavAgent, RemovedAgentsLeaveTheCrowd) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "disabled");
+    Engine engine;
+    Sea(engine);
+    NavMeshAgent& blocker = Agent(engine, "blocker", {0, 0, 0}, 0);
+    NavMeshAgent& mover = Agent(engine, "mover", {0, 0, -8});
+    mover.SetDestination({0, 0, 8});
+    Steps(engine, 2);
+    if (destroy) {
+      engine.Destroy(blocker);
+    } else {
+      blocker.SetEnabled(false);
+    }
+    float closest = 1e9f;
+    Steps(engine, 400, [&] { closest = std::min(closest, FlatDistance(mover.transform().position(), {0, 0, 0})); });
+    EXPECT_LT(closest, 0.1f);  // straight through where the blocker stood
+    if (!destroy) {
+      ExpectPosition(blocker, {0, 0, 0});  // a disabled agent stays put
+      blocker.SetEnabled(true);
+      Steps(engine, 5);
+      EXPECT_TRUE(blocker.isOnNavMesh());
+    }
+  }
+}
+
+// Ten agents crossing a field round a carved rock, hashed by their poses.
+uint64_t Crossing() {
+  Engine engine;
+  Sea(engine);
+  Rock(engine, {0, 0, 0}, true, 2);
+  Rock(engine, {4, 0, 3}, false, 1);
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 10; ++i) {
+    agents.push_back(&Agent(engine, "a", {-9.0f + 2 * i, 0, -12}, i % 3 == 0 ? 0 : 50));
+    agents.back()->SetDestination({9.0f - 2 * i, 0, 12});
+  }
+  Steps(engine, 300);
+  uint64_t h = 1469598103934665603ull;
+  for (NavMeshAgent* a : agents) {
+    const Vec3 p = a->transform().position();
+    for (float f : {p.x, p.y, p.z}) {
+      uint32_t bits;
+      std::memcpy(&bits, &f, 4);
+      h = (h ^ bits) * 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+TEST(NavAgent, TheSameRunGivesTheSameResult) { EXPECT_EQ(Crossing(), Crossing()); }
+
+}  // namespace
+}  // namespace tests

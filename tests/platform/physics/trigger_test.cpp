@@ -1,0 +1,159 @@
+// Trigger overlaps: who hears them, when, and what switching colliders off or
+// destroying objects in the middle does.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "platform/physics/physics.h"
+#include "tests/common/engine_fixture.h"
+#include "tests/platform/physics/physics_fixture.h"
+
+namespace tests {
+namespace {
+
+using platform::BoxCollider;
+using platform::Engine;
+using platform::SphereCollider;
+using Lines = std::vector<std::string>;
+
+struct TriggerScene {
+  Engine engine;
+  Lines lines;
+  BoxCollider* zone = nullptr;
+  SphereCollider* ball = nullptr;
+
+  // A trigger box at the origin and a solid ball at `ballAt`, each with a log.
+  explicit TriggerScene(const platform::Vec3& ballAt) {
+    zone = &Place<BoxCollider>(engine, "zone", {0, 0, 0});
+    zone->SetTrigger(true);
+    zone->SetSize({2, 2, 2});
+    zone->gameObject().AddComponent<TriggerLog>(lines);
+    ball = &Place<SphereCollider>(engine, "ball", ballAt);
+    ball->gameObject().AddComponent<TriggerLog>(lines);
+  }
+};
+
+TEST(Triggers, EnterOnceOnBothSidesThenExitWhenApart) {
+  TriggerScene s({5, 0, 0});
+  Frames(s.engine, 3);
+  EXPECT_TRUE(s.lines.empty());
+  s.ball->transform().SetPosition({1.2f, 0, 0});  // overlaps by 0.3
+  Frames(s.engine, 3);
+  EXPECT_EQ(s.lines, (Lines{"zone enter ball", "ball enter zone"}));
+  s.lines.clear();
+  s.ball->transform().SetPosition({2.0f, 0, 0});  // touching no more
+  Frames(s.engine, 2);
+  EXPECT_EQ(s.lines, (Lines{"zone exit ball", "ball exit zone"}));
+}
+
+TEST(Triggers, ReportedInTheFixedStepOfTheMove) {
+  TriggerScene s({5, 0, 0});
+  Frames(s.engine, 1);
+  // Moved in one step's FixedUpdate: heard at the end of that same step.
+  struct Mover : platform::Component {
+    Lines* lines = nullptr;
+    void FixedUpdate() override {
+      lines->push_back("fixed");
+      transform().SetPosition({0.5f, 0, 0});
+    }
+  };
+  Mover& m = s.ball->gameObject().AddComponent<Mover>();
+  m.lines = &s.lines;
+  Frames(s.engine, 2);  // Start on the first frame; first FixedUpdate on it too
+  ASSERT_GE(s.lines.size(), 3u);
+  EXPECT_EQ(s.lines[0], "fixed");
+  EXPECT_EQ(s.lines[1], "zone enter ball");
+  EXPECT_EQ(s.lines[2], "ball enter zone");
+}
+
+TEST(Triggers, TwoSolidCollidersNeverReport) {
+  TriggerScene s({0.5f, 0, 0});
+  s.zone->SetTrigger(false);
+  Frames(s.engine, 3);
+  EXPECT_TRUE(s.lines.empty());
+  s.zone->SetTrigger(true);
+  Frames(s.engine, 1);
+  EXPECT_THAT(s.lines, testing::UnorderedElementsAre("zone enter ball", "ball enter zone"));
+}
+
+TEST(Triggers, OnlyEnabledListenersOnActiveObjectsHear) {
+  TriggerScene s({5, 0, 0});
+  s.ball->GetComponent<TriggerLog>()->SetEnabled(false);
+  s.ball->transform().SetPosition({0, 0, 0});
+  Frames(s.engine, 2);
+  EXPECT_EQ(s.lines, (Lines{"zone enter ball"}));
+}
+
+TEST(Triggers, SwitchingOffEndsSilentlyAndSwitchingOnEntersAgain) {
+  TriggerScene s({0, 0, 0});
+  Frames(s.engine, 2);
+  ASSERT_EQ(s.lines.size(), 2u);
+  s.lines.clear();
+  s.ball->SetEnabled(false);
+  Frames(s.engine, 2);
+  EXPECT_TRUE(s.lines.empty());
+  s.ball->SetEnabled(true);
+  Frames(s.engine, 1);
+  EXPECT_THAT(s.lines, testing::UnorderedElementsAre("zone enter ball", "ball enter zone"));
+  s.lines.clear();
+  s.zone->gameObject().SetActive(false);
+  s.zone->gameObject().SetActive(true);
+  Frames(s.engine, 1);
+  EXPECT_THAT(s.lines, testing::UnorderedElementsAre("zone enter ball", "ball enter zone"));
+}
+
+TEST(Triggers, AListenerMayDestroyTheOtherObject) {
+  TriggerScene s({5, 0, 0});
+  // A third ball enters in the same step; the zone destroys every visitor.
+  SphereCollider& other = Place<SphereCollider>(s.engine, "other", {5, 0, 0});
+  s.zone->GetComponent<TriggerLog>()->onEnter = [&](platform::Collider& c) {
+    s.engine.Destroy(c.gameObject());
+  };
+  s.ball->transform().SetPosition({0.5f, 0, 0});
+  other.transform().SetPosition({-0.5f, 0, 0});
+  Frames(s.engine, 1);
+  EXPECT_EQ(s.lines, (Lines{"zone enter ball", "ball enter zone", "zone enter other"}));
+  EXPECT_EQ(s.engine.Find("ball"), nullptr);
+  EXPECT_EQ(s.engine.Find("other"), nullptr);
+  s.lines.clear();
+  Frames(s.engine, 3);
+  EXPECT_TRUE(s.lines.empty());
+}
+
+TEST(Triggers, SameObjectAndIgnoredLayersNeverOverlap) {
+  PhysicsSettingsGuard guard;
+  {
+    TriggerScene s({5, 0, 0});
+    s.zone->gameObject().AddComponent<SphereCollider>();  // inside the zone, same object
+    Frames(s.engine, 2);
+    EXPECT_TRUE(s.lines.empty());
+  }
+  {
+    platform::Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(platform::Physics::GetIgnoreLayerCollision(9, 8));
+    TriggerScene s({0, 0, 0});
+    s.zone->gameObject().SetLayer(8);
+    s.ball->gameObject().SetLayer(9);
+    Frames(s.engine, 2);
+    EXPECT_TRUE(s.lines.empty());
+    s.ball->gameObject().SetLayer(10);
+    s.ball->transform().SetPosition({0.1f, 0, 0});
+    Frames(s.engine, 1);
+    EXPECT_EQ(s.lines, (Lines{"zone enter ball", "ball enter zone"}));
+  }
+}
+
+TEST(Triggers, TwoTriggersOverlapAndAChildColliderReportsToItsOwnObject) {
+  TriggerScene s({5, 0, 0});
+  s.ball->SetTrigger(true);
+  platform::GameObject& parent = s.engine.CreateObject("parent");
+  parent.AddComponent<TriggerLog>(s.lines);
+  s.ball->transform().SetParent(&parent.transform());
+  parent.transform().SetPosition({-5, 0, 0});  // carries the ball to the origin
+  Frames(s.engine, 1);
+  EXPECT_EQ(s.lines, (Lines{"zone enter ball", "ball enter zone"}));
+}
+
+}  // namespace
+}  // namespace tests
