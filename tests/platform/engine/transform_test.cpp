@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/engine/engine.h"
 #include "tests/common/engine_fixture.h"
 
@@ -105,6 +108,39 @@ TEST(Transform, RotateAndTranslateInBothSpaces) {
   ExpectNear(o.transform().position(), {1, 0, 1});
   o.transform().LookAt({1, 0, 5});
   ExpectNear(o.transform().forward(), {0, 0, 1});
+}
+
+TEST(Transform, EveryPoseChangeCountsAndReadsDoNot) {
+  Engine engine;
+  GameObject& p = engine.CreateObject("p");
+  GameObject& o = engine.CreateObject("o");
+  using Change = std::function<void(platform::Transform&)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"SetLocalPosition", [](auto& t) { t.SetLocalPosition({1, 0, 0}); }},
+      {"SetLocalRotation", [](auto& t) { t.SetLocalRotation(platform::Euler(0, 10, 0)); }},
+      {"SetLocalScale", [](auto& t) { t.SetLocalScale({2, 2, 2}); }},
+      {"SetLocalEulerAngles", [](auto& t) { t.SetLocalEulerAngles({0, 20, 0}); }},
+      {"SetPosition", [](auto& t) { t.SetPosition({0, 1, 0}); }},
+      {"SetRotation", [](auto& t) { t.SetRotation(platform::Euler(0, 30, 0)); }},
+      {"SetEulerAngles", [](auto& t) { t.SetEulerAngles({0, 40, 0}); }},
+      {"SetPositionAndRotation", [](auto& t) { t.SetPositionAndRotation({1, 1, 1}, platform::Identity()); }},
+      {"Translate", [](auto& t) { t.Translate({0, 0, 1}); }},
+      {"Rotate", [](auto& t) { t.Rotate({0, 5, 0}); }},
+      {"LookAt", [](auto& t) { t.LookAt({5, 5, 5}); }},
+      {"SetParent", [&](auto& t) { t.SetParent(&p.transform()); }},
+      {"SetParent keeping local", [](auto& t) { t.SetParent(nullptr, false); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const uint64_t before = platform::Transform::poseEpoch();
+    change(o.transform());
+    EXPECT_GT(platform::Transform::poseEpoch(), before) << name;
+  }
+  const uint64_t before = platform::Transform::poseEpoch();
+  (void)o.transform().position();
+  (void)o.transform().rotation();
+  (void)o.transform().lossyScale();
+  o.transform().SetAsFirstSibling();
+  EXPECT_EQ(platform::Transform::poseEpoch(), before);
 }
 
 }  // namespace
