@@ -43,7 +43,7 @@ void Autopilot::Learn(const Projection& view) {
 }
 
 bool Autopilot::UnderReticle(const Sighting& s, const Projection& view) const {
-  if (!s.onScreen) return false;
+  if (!s.onScreen || s.hidden) return false;
   const Vec2 half = Vec2(s.box.width, s.box.height) * 0.5f * style_.reticleSlack;
   const Vec2 d = glm::abs(view.centre() - s.centre);
   return d.x <= std::max(half.x, 2.0f) && d.y <= std::max(half.y, 2.0f);
@@ -54,6 +54,7 @@ const Sighting* Autopilot::Choose(const Projection& view, uint64_t frame) {
   const Sighting* best = nullptr;
   float bestCost = 0;
   for (const Sighting& s : seen_) {
+    if (s.hidden) continue;
     if (s.onScreen) {
       auto [it, fresh] = inView_.try_emplace(s.key, InView{frame, frame});
       // Back in view after a long while: noticed afresh.

@@ -75,6 +75,13 @@ Vec2 Projection::AngleFromCentre(const Vec2& screen) const {
 }
 
 void ScreenView::Search(const platform::Engine& engine) {
+  rocks_.erase(std::remove_if(rocks_.begin(), rocks_.end(), [](const Known& k) { return !k.object; }), rocks_.end());
+  if (rocks_.empty())
+    for (platform::GameObject* rock : engine.FindGameObjectsWithTag("Rock")) {
+      Known k{rock, rock->instanceId(), TargetKind::Enemy, {}, {}};
+      ModelBounds(*rock, k.localMin, k.localMax);
+      rocks_.push_back(k);
+    }
   for (const EnemyAI* enemy : engine.FindObjectsOfType<EnemyAI>()) {
     platform::GameObject& o = enemy->gameObject();
     const uint64_t key = o.instanceId();
@@ -87,6 +94,25 @@ void ScreenView::Search(const platform::Engine& engine) {
   }
 }
 
+bool ScreenView::Box(const Known& k, const Projection& view, float nearClip, platform::Rect& box, float& depth) {
+  const platform::GameObject* o = k.object.get();
+  if (!o) return false;
+  const platform::Mat4 m = o->transform().localToWorldMatrix();
+  Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  depth = std::numeric_limits<float>::max();
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner(i & 1 ? k.localMax.x : k.localMin.x, i & 2 ? k.localMax.y : k.localMin.y,
+                      i & 4 ? k.localMax.z : k.localMin.z);
+    const Vec3 s = view.Project(Vec3(m * Vec4(corner, 1.0f)));
+    if (s.z <= nearClip) return false;
+    depth = std::min(depth, s.z);
+    lo = glm::min(lo, Vec2(s));
+    hi = glm::max(hi, Vec2(s));
+  }
+  box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return true;
+}
+
 void ScreenView::Look(const platform::Engine& engine, const platform::Camera& camera, std::vector<Sighting>& out) {
   out.clear();
   const uint64_t frame = engine.frameCount();
@@ -96,34 +122,34 @@ void ScreenView::Look(const platform::Engine& engine, const platform::Camera& ca
     lastSearch_ = frame;
   }
   const Projection view(camera);
+  // Rocks as drawn: a cone fills about the middle of its box.
+  struct Cover {
+    platform::Rect box;
+    float depth;
+  };
+  std::vector<Cover> covers;
+  for (const Known& rock : rocks_) {
+    Cover c;
+    if (!Box(rock, view, camera.nearClipPlane, c.box, c.depth)) continue;
+    c.box = {c.box.x + c.box.width * 0.2f, c.box.y, c.box.width * 0.6f, c.box.height * 0.8f};
+    covers.push_back(c);
+  }
   size_t kept = 0;
   for (Known& k : known_) {
     platform::GameObject* o = k.object.get();
     TargetKind kind;
     if (!o || !ShootableKind(*o, kind)) continue;  // gone or dead: forgotten
     known_[kept++] = k;
-    const platform::Mat4 m = o->transform().localToWorldMatrix();
-    Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    float nearest = std::numeric_limits<float>::max();
-    bool behind = false;
-    for (int i = 0; i < 8; ++i) {
-      const Vec3 corner(i & 1 ? k.localMax.x : k.localMin.x, i & 2 ? k.localMax.y : k.localMin.y,
-                        i & 4 ? k.localMax.z : k.localMin.z);
-      const Vec3 s = view.Project(Vec3(m * Vec4(corner, 1.0f)));
-      if (s.z <= camera.nearClipPlane) behind = true;
-      nearest = std::min(nearest, s.z);
-      lo = glm::min(lo, Vec2(s));
-      hi = glm::max(hi, Vec2(s));
-    }
-    if (behind || nearest > camera.farClipPlane) continue;
     Sighting s;
+    if (!Box(k, view, camera.nearClipPlane, s.box, s.distance) || s.distance > camera.farClipPlane) continue;
     s.object = k.object;
     s.key = k.key;
     s.kind = k.kind;
-    s.box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     s.centre = s.box.center();
-    s.distance = nearest;
-    s.onScreen = hi.x >= 0 && hi.y >= 0 && lo.x <= view.size().x && lo.y <= view.size().y;
+    s.onScreen = s.box.x + s.box.width >= 0 && s.box.y + s.box.height >= 0 && s.box.x <= view.size().x &&
+                 s.box.y <= view.size().y;
+    s.hidden = std::any_of(covers.begin(), covers.end(),
+                           [&](const Cover& c) { return c.depth < s.distance && c.box.Contains(s.centre); });
     out.push_back(s);
   }
   known_.resize(kept);

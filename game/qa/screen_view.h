@@ -1,7 +1,8 @@
 #pragma once
 // What a player sees on the screen: the shootable things (enemies, missiles,
 // power-ups) in front of the main camera and inside the screen, each with
-// where its model lies on the screen. Found the way the picture is made:
+// where its model lies on the screen, and whether a rock (an object tagged
+// "Rock") is drawn in front of it. Found the way the picture is made:
 // through the camera's projection of the models' bounds, nothing else.
 
 #include <cstdint>
@@ -23,6 +24,7 @@ struct Sighting {
   platform::Rect box;           // its model's extent on the screen
   float distance = 0;           // in front of the camera, world units
   bool onScreen = false;        // false: behind the camera or off the screen
+  bool hidden = false;          // behind a rock, as drawn
 };
 
 // One camera's projection, taken once per look.
@@ -64,11 +66,15 @@ class ScreenView {
     platform::Vec3 localMin, localMax;  // the model's bounds in the object's own space
   };
   void Search(const platform::Engine& engine);
+  // The screen box and nearest depth of a known model; false when any of it
+  // is behind the camera.
+  static bool Box(const Known& k, const Projection& view, float nearClip, platform::Rect& box, float& depth);
 
   int searchEvery_;
   uint64_t lastSearch_ = 0;
   bool searched_ = false;
   std::vector<Known> known_;
+  std::vector<Known> rocks_;
 };
 
 // The kind of shootable thing an object is, if it is one that is alive.

@@ -129,12 +129,18 @@ TEST_F(AutopilotTest, TakesMissilesFirstThenTheRestAndLiftsWhenNothingIsLeft) {
   EXPECT_EQ(watch->downFrames, down) << "nothing to shoot: the finger stays up";
 }
 
-TEST_F(AutopilotTest, IgnoresWhatIsBehindTheCameraAndWaitsForTheGameToShowSomething) {
+TEST_F(AutopilotTest, IgnoresWhatIsBehindTheCameraOrARockAndWaitsForTheGameToShowSomething) {
   platform::InputSystem input(*engine);
   Autopilot pilot(*engine);
   input.AddSource(&pilot);
   Build({0.03f, 0.03f});
   AddTarget("Boat(Clone)", {0, 0, -30});
+  AddTarget("BoatStrong(Clone)", {10, 0, 60});
+  GameObject& rock = engine->CreateObject("Rock");
+  rock.SetTag("Rock");
+  rock.transform().SetPosition({5, 0, 30});
+  rock.transform().SetLocalScale({8, 12, 8});
+  rock.AddComponent<platform::MeshRenderer>().mesh = platform::Meshes::Box();
   engine->RunFrames(60, 1.0f / 60.0f);
   EXPECT_EQ(watch->downFrames, 0);
   // Something new is noticed after a short while, not at once.
