@@ -109,7 +109,7 @@ int Figures() {
     return 1;
   }
   tests::ScratchDir data;
-  const Child window = Run({"--window", "--frames", "600", "--data-dir", data.path().string()});
+  const Child window = Run({"--window", "--scene", "Main", "--frames", "600", "--data-dir", data.path().string()});
   if (!window.ok) {
     std::fprintf(stderr, "bench_qa: the windowed run failed: %s\n", window.out.c_str());
     status = 1;
