@@ -22,6 +22,7 @@ bool HitsTriggers(QueryTriggerInteraction q) {
 bool Normalized(const Ray& ray, Ray& out) {
   const float len = glm::length(ray.direction);
   if (!(len > 1e-12f) || !std::isfinite(len)) return false;
+  if (!std::isfinite(ray.origin.x) || !std::isfinite(ray.origin.y) || !std::isfinite(ray.origin.z)) return false;
   out.origin = ray.origin;
   out.direction = ray.direction / len;
   return true;

@@ -172,6 +172,24 @@ TEST(NavAgent, TheMoreImportantAgentIsNotPushedAside) {
   }
 }
 
+TEST(NavAgent, AgentsOfManyPrioritiesAllFindTheirWayRoundAWall) {
+  Engine engine;
+  Sea(engine, 60);
+  for (float x : {-12.0f, 12.0f}) {
+    NavMeshObstacle& wall = Rock(engine, {x, 0, 0}, true);
+    wall.shape = NavMeshObstacleShape::Box;
+    wall.size = {20, 2, 2};
+  }
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 10; ++i) {
+    agents.push_back(&Agent(engine, "a" + std::to_string(i), {-20.0f + 4 * i, 0, -20}, i * 10));
+    agents.back()->SetDestination({20.0f - 4 * i, 0, 20});
+  }
+  Steps(engine, 1500);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_LT(FlatDistance(agents[i]->transform().position(), {20.0f - 4 * i, 0, 20}), 0.6f) << i;
+}
+
 TEST(NavAgent, SpeedAccelerationAndStoppingDistance) {
   Engine engine;
   Sea(engine);

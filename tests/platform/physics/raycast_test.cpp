@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
@@ -156,6 +157,10 @@ TEST(Raycast, MaxDistanceEndsTheRay) {
   EXPECT_TRUE(Raycast(kAlongZ, 9.6f));
   EXPECT_FALSE(Raycast(kAlongZ, 0.0f));
   EXPECT_FALSE(Raycast(Ray{{0, 0, 0}, {0, 0, 0}}));  // no direction
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(Raycast(Ray{{nan, 0, 0}, {0, 0, 1}}));
+  EXPECT_FALSE(Raycast(Ray{{0, 0, 0}, {0, nan, 1}}));
+  EXPECT_FALSE(Raycast(kAlongZ, nan));
   EXPECT_TRUE(Raycast(Ray{{0, 0, 0}, {0, 0, 7}}));   // any length of direction
 }
 
