@@ -212,6 +212,25 @@ void BM_CrowdStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdStep);
 
+void BM_NavMeshBuild(benchmark::State& state) {
+  // A sea of 200 x 400 with a dozen carved rocks, at the cell size given.
+  Engine engine;
+  engine.CreateObject("sea", [&](GameObject& o) {
+    auto& s = o.AddComponent<NavMeshSurface>();
+    s.size = {200, 400};
+    s.cellSize = static_cast<float>(state.range(0)) / 100.0f;
+  });
+  for (int i = 0; i < 12; ++i)
+    engine.CreateObject("rock", [&](GameObject& o) {
+      o.transform().SetPosition({-80.0f + 15 * i, 0, -150.0f + 25 * i});
+      auto& r = o.AddComponent<NavMeshObstacle>();
+      r.radius = 4;
+      r.carve = true;
+    });
+  for (auto _ : state) benchmark::DoNotOptimize(NavMesh::Build());
+}
+BENCHMARK(BM_NavMeshBuild)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
