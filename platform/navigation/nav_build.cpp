@@ -26,8 +26,6 @@ struct DetailDeleter {
   void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
-constexpr unsigned short kWalkableFlag = 1;
-
 }  // namespace
 
 NavMeshPtr BuildNavMesh(const BuildInput& in, std::string& error) {

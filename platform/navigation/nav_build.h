@@ -12,6 +12,9 @@
 
 namespace platform::nav_detail {
 
+// The flag of walkable polygons; queries and the crowd include only these.
+inline constexpr unsigned short kWalkableFlag = 1;
+
 struct BuildSettings {
   float agentRadius = 0.5f, agentHeight = 2.0f, maxClimb = 0.4f, maxSlope = 45.0f;
   float cellSize = 0.25f, cellHeight = 0.2f;

@@ -117,7 +117,7 @@ TEST(NavAgent, ACrowdSentToOnePointSpreadsOut) {
   Sea(engine);
   std::vector<NavMeshAgent*> crowd;
   for (int i = 0; i < 8; ++i) {
-    crowd.push_back(&Agent(engine, "a" + std::to_string(i), {-6.0f + 1.7f * i, 0, -12}));
+    crowd.push_back(&Agent(engine, std::string("a").append(std::to_string(i)), {-6.0f + 1.7f * i, 0, -12}));
     crowd.back()->SetDestination({0, 0, 5});
   }
   Steps(engine, 600);
@@ -182,7 +182,7 @@ TEST(NavAgent, AgentsOfManyPrioritiesAllFindTheirWayRoundAWall) {
   }
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < 10; ++i) {
-    agents.push_back(&Agent(engine, "a" + std::to_string(i), {-20.0f + 4 * i, 0, -20}, i * 10));
+    agents.push_back(&Agent(engine, std::string("a").append(std::to_string(i)), {-20.0f + 4 * i, 0, -20}, i * 10));
     agents.back()->SetDestination({20.0f - 4 * i, 0, 20});
   }
   Steps(engine, 1500);

@@ -59,7 +59,7 @@ TEST(Raycast, NearestIsTheClosestWhateverTheOrderOfCreation) {
     Engine engine;
     std::vector<float> zs = {30, 10, 20};
     if (reversed) std::reverse(zs.begin(), zs.end());
-    for (float z : zs) Place<BoxCollider>(engine, "at" + std::to_string(int(z)), {0, 0, z});
+    for (float z : zs) Place<BoxCollider>(engine, std::string("at").append(std::to_string(int(z))), {0, 0, z});
     RaycastHit hit;
     ASSERT_TRUE(Raycast(kAlongZ, hit));
     EXPECT_EQ(hit.gameObject().name(), "at10");
@@ -69,7 +69,7 @@ TEST(Raycast, NearestIsTheClosestWhateverTheOrderOfCreation) {
 
 TEST(Raycast, AllHitsFindsEveryColliderOnceWithItsOwnDistance) {
   Engine engine;
-  for (int i = 1; i <= 20; ++i) Place<BoxCollider>(engine, "b" + std::to_string(i), {0, 0, 3.0f * i});
+  for (int i = 1; i <= 20; ++i) Place<BoxCollider>(engine, std::string("b").append(std::to_string(i)), {0, 0, 3.0f * i});
   Place<BoxCollider>(engine, "aside", {4, 0, 9});
   const auto hits = RaycastAll(kAlongZ, 31.0f);
   ASSERT_EQ(hits.size(), 10u);  // boxes 1..10 reach to z = 30.5

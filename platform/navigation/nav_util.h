@@ -1,0 +1,52 @@
+#pragma once
+// Small helpers the navigation world's files share. Internal to
+// platform/navigation.
+
+#include <DetourCrowd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/navigation/nav_mesh.h"
+
+namespace platform::nav_detail {
+
+inline constexpr int kFirstCapacity = 64;
+inline constexpr int kMaxPriority = 99;
+
+inline std::string Text(const Vec3& v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+  return buf;
+}
+
+inline std::string Who(const NavMeshAgent& a) { return "NavMeshAgent on '" + a.gameObject().name() + "'"; }
+
+inline Vec3 FromDt(const float* p) { return {p[0], p[1], p[2]}; }
+
+inline int PriorityOf(const NavMeshAgent& a) { return std::clamp(a.avoidancePriority, 0, kMaxPriority); }
+
+// The radius of an obstacle's footprint, world-scaled.
+inline float ObstacleRadius(const NavMeshObstacle& o) {
+  const Vec3 s = glm::abs(o.transform().lossyScale());
+  if (o.shape == NavMeshObstacleShape::Box)
+    return 0.5f * std::hypot(o.size.x * s.x, o.size.z * s.z);
+  return o.radius * std::max(s.x, s.z);
+}
+
+inline bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+  return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+         a.maxSpeed == b.maxSpeed && a.collisionQueryRange == b.collisionQueryRange &&
+         a.pathOptimizationRange == b.pathOptimizationRange && a.separationWeight == b.separationWeight &&
+         a.updateFlags == b.updateFlags;
+}
+
+inline bool Pending(unsigned char state) {
+  return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+}  // namespace platform::nav_detail

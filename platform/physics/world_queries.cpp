@@ -1,0 +1,140 @@
+// Ray queries against the world, through Bullet's ray test with the world's
+// own filters: layer masks, triggers, and the collider behind each hit.
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/world.h"
+
+namespace platform::physics_detail {
+namespace {
+
+bool Accepts(const btBroadphaseProxy* proxy, LayerMask mask, bool triggers) {
+  const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  return Layers::Contains(mask, b->object->layer()) && (triggers || !b->trigger);
+}
+
+ColliderEntry* EntryOf(const btCollisionWorld::LocalRayResult& r) {
+  const Body* b = BodyOf(r.m_collisionObject);
+  if (!b->compound) return b->colliders.front();
+  const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+  return b->colliders[static_cast<size_t>(child) < b->colliders.size() ? child : 0];
+}
+
+Vec3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld) {
+  const btVector3 n =
+      inWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+  const btScalar len = n.length();
+  return len > 0 ? FromBt(n / len) : Vec3(0, 0, 0);
+}
+
+struct AllHits final : btCollisionWorld::RayResultCallback {
+  LayerMask mask;
+  bool triggers;
+  std::vector<RaycastHit>* out;
+  std::vector<float>* fractions;
+  AllHits(LayerMask m, bool t, std::vector<RaycastHit>* o, std::vector<float>* f)
+      : mask(m), triggers(t), out(o), fractions(f) {
+    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Accepts(proxy, mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+    m_collisionObject = r.m_collisionObject;
+    RaycastHit& h = out->emplace_back();
+    h.collider = EntryOf(r)->collider;
+    h.normal = WorldNormal(r, inWorld);
+    fractions->push_back(r.m_hitFraction);
+    return m_closestHitFraction;
+  }
+};
+
+struct NearestHit final : btCollisionWorld::RayResultCallback {
+  LayerMask mask;
+  bool triggers;
+  ColliderEntry* entry = nullptr;
+  Vec3 normal{0, 0, 0};
+  NearestHit(LayerMask m, bool t) : mask(m), triggers(t) {
+    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Accepts(proxy, mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    entry = EntryOf(r);
+    normal = WorldNormal(r, inWorld);
+    return r.m_hitFraction;
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- queries
+
+bool World::Clip(const Ray& ray, float maxDistance, btVector3& from, btVector3& to, float& t0,
+                 float& length) const {
+  if (bodies_.empty() || !(maxDistance > 0)) return false;
+  btVector3 lo, hi;
+  broadphase_->getBroadphaseAabb(lo, hi);
+  float near = 0, far = maxDistance;
+  for (int k = 0; k < 3; ++k) {
+    const float o = ray.origin[k], d = ray.direction[k];
+    const float a = lo[k] - 0.01f, b = hi[k] + 0.01f;
+    if (std::abs(d) < 1e-12f) {
+      if (o < a || o > b) return false;
+      continue;
+    }
+    float ta = (a - o) / d, tb = (b - o) / d;
+    if (ta > tb) std::swap(ta, tb);
+    near = std::max(near, ta);
+    far = std::min(far, tb);
+    if (near > far) return false;
+  }
+  t0 = near;
+  length = far - near;
+  from = ToBt(ray.origin + ray.direction * near);
+  to = ToBt(ray.origin + ray.direction * far);
+  return length > 0;
+}
+
+bool World::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, bool triggers) {
+  Sync();
+  btVector3 from, to;
+  float t0, length;
+  if (!Clip(ray, maxDistance, from, to, t0, length)) return false;
+  NearestHit cb(mask, triggers);
+  world_->rayTest(from, to, cb);
+  if (!cb.entry) return false;
+  hit.collider = cb.entry->collider;
+  hit.distance = t0 + cb.m_closestHitFraction * length;
+  hit.point = ray.origin + ray.direction * hit.distance;
+  hit.normal = cb.normal;
+  return true;
+}
+
+size_t World::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance, LayerMask mask,
+                         bool triggers) {
+  hits.clear();
+  Sync();
+  btVector3 from, to;
+  float t0, length;
+  if (!Clip(ray, maxDistance, from, to, t0, length)) return 0;
+  thread_local std::vector<float> fractions;
+  fractions.clear();
+  AllHits cb(mask, triggers, &hits, &fractions);
+  world_->rayTest(from, to, cb);
+  for (size_t i = 0; i < hits.size(); ++i) {
+    hits[i].distance = t0 + fractions[i] * length;
+    hits[i].point = ray.origin + ray.direction * hits[i].distance;
+  }
+  return hits.size();
+}
+
+}  // namespace platform::physics_detail

@@ -1,0 +1,196 @@
+// The world's physics step: poses in, Bullet's step, poses out, and the
+// trigger overlaps that began or ended.
+
+#include <algorithm>
+#include <string>
+
+#include "platform/log/log.h"
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/settings.h"
+#include "platform/physics/trigger_listener.h"
+#include "platform/physics/world.h"
+
+namespace platform::physics_detail {
+namespace {
+
+template <class F>
+void Guarded(Component& c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(what) + " of a component on '" + c.gameObject().name() + "' failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(what) + " of a component on '" + c.gameObject().name() + "' failed: unknown error");
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- poses
+
+void World::Sync() {
+  if (Transform::poseEpoch() == syncedEpoch_) return;
+  for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+  syncedEpoch_ = Transform::poseEpoch();
+}
+
+void World::SyncBody(Body& b) {
+  const Transform& t = b.object->transform();
+  const Vec3 pos = t.position();
+  const Quat rot = t.rotation();
+  const Vec3 scale = t.lossyScale();
+  const bool scaled = scale != b.scale;
+  if (!scaled && pos == b.pos && rot == b.rot) return;
+  b.pos = pos;
+  b.rot = rot;
+  b.scale = scale;
+  if (b.kind == Body::Kind::Lone) {
+    if (scaled) {
+      // Rescaling keeps the shape (and Bullet's cached pairs) in place.
+      ColliderEntry& e = *b.colliders.front();
+      e.shape->setLocalScaling(Scaling(e.collider->shape(), e.collider->direction_, scale));
+    }
+    PlaceLone(b);
+    world_->updateSingleAabb(b.bt.get());
+    return;
+  }
+  if (scaled) {
+    auto* rigid = btRigidBody::upcast(b.bt.get());
+    const btVector3 v = rigid->getLinearVelocity(), w = rigid->getAngularVelocity();
+    BuildRigid(b);
+    rigid->setLinearVelocity(v);
+    rigid->setAngularVelocity(w);
+    return;
+  }
+  auto* rigid = btRigidBody::upcast(b.bt.get());
+  const btTransform pose(ToBt(rot), ToBt(pos));
+  if (b.kind == Body::Kind::Kinematic) {
+    static_cast<KinematicState*>(b.motion.get())->pose = pose;
+    rigid->setWorldTransform(pose);
+  } else {
+    // A dynamic body whose transform was set: a teleport.
+    rigid->setWorldTransform(pose);
+    rigid->setInterpolationWorldTransform(pose);
+    rigid->activate(true);
+  }
+  world_->updateSingleAabb(rigid);
+}
+
+void World::WriteBack() {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Body& b = *bodies_[i];
+    if (b.kind != Body::Kind::Dynamic || !b.bt->isActive()) continue;
+    const btTransform& pose = b.bt->getWorldTransform();
+    Transform& t = b.object->transform();
+    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    // What the transform reads back, so that the next sync sees no teleport.
+    b.pos = t.position();
+    b.rot = t.rotation();
+  }
+}
+
+// ---------------------------------------------------------------- step
+
+void World::PhysicsStep(float dt) {
+  Sync();
+  const btVector3 g = ToBt(Physics::gravity());
+  const bool gravityChanged = g != world_->getGravity();
+  if (gravityChanged) world_->setGravity(g);
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Body& b = *bodies_[i];
+    if (!b.rigidbody) continue;
+    Rigidbody& rb = *b.rigidbody;
+    auto* rigid = btRigidBody::upcast(b.bt.get());
+    if (gravityChanged) ApplyRigidSettings(b, dt);
+    if (b.kind != Body::Kind::Dynamic) {
+      rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = Vec3(0);
+      continue;
+    }
+    const bool pushed = rb.force_ != Vec3(0) || rb.torque_ != Vec3(0) || rb.impulse_ != Vec3(0) ||
+                        rb.angularImpulse_ != Vec3(0);
+    if (!pushed) continue;
+    rigid->activate(true);
+    rigid->applyCentralForce(ToBt(rb.force_));
+    rigid->applyTorque(ToBt(rb.torque_));
+    rigid->applyCentralImpulse(ToBt(rb.impulse_));
+    rigid->applyTorqueImpulse(ToBt(rb.angularImpulse_));
+    rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = Vec3(0);
+  }
+  world_->stepSimulation(dt, 0);
+  WriteBack();
+  syncedEpoch_ = Transform::poseEpoch();
+  FindTriggerPairs();
+}
+
+void World::Forget(const ColliderEntry& e) {
+  std::erase_if(pairs_, [&](const Pair& p) { return p.a == e.serial || p.b == e.serial; });
+}
+
+void World::FindTriggerPairs() {
+  scratch_.clear();
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const Body* a = BodyOf(m->getBody0());
+    const Body* b = BodyOf(m->getBody1());
+    if (!a->trigger && !b->trigger) continue;
+    if (LayersIgnored(a->object->layer(), b->object->layer())) continue;
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (!(pt.getDistance() < 0)) continue;
+      auto pick = [](const Body* body, int child) {
+        if (!body->compound) return body->colliders.front();
+        return body->colliders[child >= 0 && static_cast<size_t>(child) < body->colliders.size() ? child : 0];
+      };
+      if ((a->compound && a->colliders.empty()) || (b->compound && b->colliders.empty())) continue;
+      ColliderEntry* ea = pick(a, pt.m_index0);
+      ColliderEntry* eb = pick(b, pt.m_index1);
+      if (ea->serial > eb->serial) std::swap(ea, eb);
+      scratch_.push_back({ea->serial, eb->serial, ea, eb});
+    }
+  }
+  std::sort(scratch_.begin(), scratch_.end());
+  scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+
+  struct Report {
+    Handle<Collider> self, other;
+    bool enter;
+  };
+  std::vector<Report> reports;
+  auto report = [&](const Pair& p, bool enter) {
+    reports.push_back({Handle<Collider>(p.ea->collider), Handle<Collider>(p.eb->collider), enter});
+  };
+  size_t i = 0, j = 0;
+  while (i < scratch_.size() || j < pairs_.size()) {
+    if (j == pairs_.size() || (i < scratch_.size() && scratch_[i] < pairs_[j])) {
+      report(scratch_[i++], true);
+    } else if (i == scratch_.size() || pairs_[j] < scratch_[i]) {
+      report(pairs_[j++], false);
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  pairs_.swap(scratch_);
+  if (reports.empty()) return;
+
+  // Listeners may switch colliders off or destroy objects: each report
+  // checks that both colliders are still there.
+  auto tell = [](Collider& self, Collider& other, bool enter) {
+    for (const auto& owned : self.gameObject().components()) {
+      Component* c = owned.get();
+      auto* listener = dynamic_cast<TriggerListener*>(c);
+      if (!listener || !c->isActiveAndEnabled()) continue;
+      Guarded(*c, enter ? "OnTriggerEnter" : "OnTriggerExit", [&] {
+        if (enter) listener->OnTriggerEnter(other);
+        else listener->OnTriggerExit(other);
+      });
+    }
+  };
+  for (const Report& r : reports) {
+    if (Collider* a = r.self.get(); a && r.other) tell(*a, *r.other.get(), r.enter);
+    if (Collider* b = r.other.get(); b && r.self) tell(*b, *r.self.get(), r.enter);
+  }
+}
+
+}  // namespace platform::physics_detail
