@@ -9,10 +9,12 @@
 //     void OnTriggerEnter(platform::Collider& other) override;
 //   };
 //
-// Timing: overlaps are found in each physics step (EngineSystem::PhysicsStep),
-// after that step's FixedUpdate calls and after bodies have moved; the calls
-// are made there, within the fixed step, in a fixed order (by the order in
-// which the colliders last switched on; the first collider's side first). Only enabled listeners on active objects are
+// Timing: overlaps are found in each physics step (EngineSystem::PhysicsStep)
+// from the poses at its start, after that step's FixedUpdate calls (so a
+// dynamic body is seen where it was before the step moved it); the calls are
+// made at the end of that step, within the fixed step, in a fixed order (by
+// the order in which the colliders last switched on; the first collider's
+// side first). Only enabled listeners on active objects are
 // called. An overlap that is under way when a collider switches on is
 // entered at the next step. A collider that switches off (or is destroyed)
 // ends its overlaps silently: OnTriggerExit is called only for overlaps that

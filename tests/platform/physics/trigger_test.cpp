@@ -155,5 +155,22 @@ TEST(Triggers, TwoTriggersOverlapAndAChildColliderReportsToItsOwnObject) {
   EXPECT_EQ(s.lines, (Lines{"zone enter ball", "ball enter zone"}));
 }
 
+TEST(Triggers, AFallingBodyEntersAndLeavesAZone) {
+  TriggerScene s({0, 6, 0});
+  s.ball->gameObject().AddComponent<platform::Rigidbody>();
+  std::vector<float> heights;
+  s.zone->GetComponent<TriggerLog>()->onEnter = [&](platform::Collider& c) {
+    heights.push_back(c.transform().position().y);
+  };
+  Frames(s.engine, 100);  // two seconds: from 6 down through the zone (y -1..1) and out
+  EXPECT_EQ(s.lines, (Lines{"zone enter ball", "ball enter zone", "zone exit ball", "ball exit zone"}));
+  ASSERT_EQ(heights.size(), 1u);
+  // Found from the step's starting poses, heard once the ball has moved on
+  // by that step's fall.
+  EXPECT_LE(heights[0], 1.5f);
+  EXPECT_GE(heights[0], 1.5f - 2 * 0.2f);  // a step falls about 0.2 here
+  EXPECT_LT(s.ball->transform().position().y, -1.5f);
+}
+
 }  // namespace
 }  // namespace tests
