@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/progression/call_reload_scene.h"
+#include "game/progression/tweening_button_scale_on_click.h"
 #include "game/hud/end_text.h"
 #include "game/hud/end_text_list.h"
 #include "game/scenes/panel_motion.h"
@@ -99,6 +100,7 @@ EndPanel BuildEndPanel(GameObject& canvas) {
   next.AddComponent<platform::RectTransform>().Place({0, 0.5f}, {470, 150}, {255, 0});
   next.AddComponent<platform::Image>().color = Color(0.95f, 0.62f, 0.16f);
   next.AddComponent<platform::Button>().onClick.Add(&actions, &CallReloadScene::Call);
+  next.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
   GameObject& label = Ui(next, "Label");
   label.AddComponent<platform::RectTransform>().Stretch();
   auto& text = Label(label, 60, true, Color(0.08f, 0.08f, 0.1f));
@@ -109,6 +111,7 @@ EndPanel BuildEndPanel(GameObject& canvas) {
   menu.AddComponent<platform::RectTransform>().Place({1, 0.5f}, {290, 150}, {-165, 0});
   menu.AddComponent<platform::Image>().color = Color(0.2f, 0.26f, 0.36f);
   menu.AddComponent<platform::Button>().onClick.Add(&actions, &CallReloadScene::Menu);
+  menu.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
   GameObject& menuLabel = Ui(menu, "Label");
   menuLabel.AddComponent<platform::RectTransform>().Stretch();
   Label(menuLabel, 56, true).text = "Menu";

@@ -59,6 +59,23 @@ void JsonLinesSink::Write(const nlohmann::json& event) {
 }
 
 namespace Analytics {
+namespace {
+bool g_initialized = false;  // for the current sink
+}  // namespace
+
+void Initialize() {
+  {
+    std::lock_guard lock(g_mutex);
+    if (g_initialized) return;
+    g_initialized = true;
+  }
+  Send({{"type", "session"}, {"status", "started"}});
+}
+
+bool initialized() {
+  std::lock_guard lock(g_mutex);
+  return g_initialized;
+}
 
 void NewProgressionEvent(ProgressionStatus status, std::string_view progression01,
                          std::string_view progression02) {
@@ -79,6 +96,7 @@ void NewDesignEvent(std::string_view eventName) {
 void SetSink(std::shared_ptr<AnalyticsSink> sink) {
   std::lock_guard lock(g_mutex);
   CurrentSink() = sink ? std::move(sink) : std::make_shared<JsonLinesSink>();
+  g_initialized = false;
 }
 
 std::filesystem::path EventFile() { return JsonLinesSink().file(); }

@@ -51,6 +51,11 @@ class RecordingAnalyticsSink : public AnalyticsSink {
 };
 
 namespace Analytics {
+// Starts the game-analytics session, as the game does once at launch: the
+// record {"type":"session","status":"started"}, written the first time for
+// each sink; later calls do nothing. Events are sent with or without it.
+void Initialize();
+bool initialized();
 // The record: {"type":"progression","status":"started","progression01":"3","progression02":""}.
 void NewProgressionEvent(ProgressionStatus status, std::string_view progression01,
                          std::string_view progression02 = "");

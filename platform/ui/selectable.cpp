@@ -18,8 +18,15 @@ Graphic* Selectable::target() const {
   return targetGraphic ? targetGraphic.get() : GetComponent<Graphic>();
 }
 
-void Selectable::PointerDown(const Vec2&) { pressed_ = IsInteractable(); }
+void Selectable::PointerDown(const Vec2&) {
+  pressed_ = IsInteractable();
+  if (pressed_) onPointerDown.Raise();
+}
 void Selectable::PointerDrag(const Vec2&) {}
-void Selectable::PointerUp(const Vec2&, bool) { pressed_ = false; }
+void Selectable::PointerUp(const Vec2&, bool) {
+  const bool was = pressed_;
+  pressed_ = false;
+  if (was) onPointerUp.Raise();
+}
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 // is held, by `colors.pressed`.
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/handle.h"
 #include "platform/math/math.h"
 #include "platform/render/color.h"
@@ -31,6 +32,10 @@ class Selectable : public Component {
   bool IsInteractable() const;
   // Set by the pointer while it holds this control.
   bool pressed() const { return pressed_; }
+  // Raised when a press on this control begins, and when it ends (released
+  // anywhere, or lifted by the UI input), for press effects.
+  Event<> onPointerDown;
+  Event<> onPointerUp;
   // The tint for the current state.
   Color StateTint() const;
 

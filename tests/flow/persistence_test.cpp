@@ -54,13 +54,18 @@ TEST(PersistenceTest, LevelAndCoinsSurviveARestart) {
   EXPECT_EQ(second.level, 2);
   EXPECT_GE(second.coin, first.coin);
 
+  // Each run opens an analytics session at launch, then reports its level.
   std::vector<std::string> seen;
   std::ifstream in(dir.path() / "analytics.jsonl");
   for (std::string line; std::getline(in, line);) {
     const auto j = nlohmann::json::parse(line);
-    seen.push_back(j["status"].get<std::string>() + " " + j["progression01"].get<std::string>());
+    if (j["type"] == "session")
+      seen.push_back("session " + j["status"].get<std::string>());
+    else
+      seen.push_back(j["status"].get<std::string>() + " " + j["progression01"].get<std::string>());
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"started 0", "completed 0", "started 1", "completed 1"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"session started", "started 0", "completed 0", "session started",
+                                            "started 1", "completed 1"}));
 }
 
 // A run that ends mid-level keeps the level number and the coins.

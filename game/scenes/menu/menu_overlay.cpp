@@ -3,6 +3,7 @@
 #include "game/hud/gauges/coin_display.h"
 #include "game/progression/call_reload_scene.h"
 #include "game/progression/level_map.h"
+#include "game/progression/tweening_button_scale_on_click.h"
 #include "game/scenes/common/aspect_layout.h"
 #include "game/scenes/common/ui_parts.h"
 #include "platform/ui/button.h"
@@ -57,6 +58,7 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   Responsive(play, ui::At({0.5f, 0}, {640, 200}, {0, bottom}, {0.5f, 0}),
              ui::At({1, 0}, {560, 190}, {-60, bottom}, {1, 0}));
   auto& button = ui::TextButton(play, "PLAY", 96, ui::kAccent);
+  play.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
   auto& actions = play.AddComponent<CallReloadScene>();
   button.onClick.Add(&actions, &CallReloadScene::Play);
   ui::Panel(ui::Node(play, "Shade", ui::Band(0, 14)), Color(0, 0, 0, 0.22f));
