@@ -37,12 +37,8 @@ void LineMenu::Start() {
     return;
   }
   const int level = std::max(0, GameManager::Level());
-  int count = level;
-  if (count > static_cast<int>(levels.size())) {
-    platform::Log::Warning("Menu: the path has " + std::to_string(levels.size()) + " map points for level " +
-                           std::to_string(level) + "; it ends at the last one");
-    count = static_cast<int>(levels.size());
-  }
+  // Past the last map point (every level won) the path ends at it.
+  const int count = std::min(level, static_cast<int>(levels.size()));
   line->SetPositionCount(count);
   for (int i = 0; i < count; ++i) {
     const platform::GameObject* point = levels[static_cast<size_t>(i)].get();

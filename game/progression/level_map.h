@@ -47,8 +47,9 @@ class LevelMenu : public platform::Component {
 };
 
 // The path through the completed levels: at start the line on the same
-// object gets one point per completed level, at the world positions of
-// `levels` in order. Start it after the map has scrolled (MapLevels).
+// object gets one point per completed level (up to the last map point), at
+// the world positions of `levels` in order. Start it after the map has
+// scrolled (MapLevels).
 class LineMenu : public platform::Component {
  public:
   std::vector<platform::Handle<platform::GameObject>> levels;  // the map points, in level order

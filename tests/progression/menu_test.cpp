@@ -194,8 +194,9 @@ TEST_F(MenuTest, ThePathRunsThroughTheCompletedLevelsOnly) {
     ASSERT_EQ(Line().positionCount(), c.expected);
     for (int i = 0; i < c.expected; ++i) EXPECT_EQ(Line().GetPosition(i), points[i]->transform().position());
   }
-  // With 0 or 1 points there is no segment to draw.
-  EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "the path has 8 map points for level 12"));
+  // With 0 or 1 points there is no segment to draw; past the last point the
+  // path ends there, which is no fault.
+  EXPECT_FALSE(log.Contains(platform::LogLevel::Warning, ""));
 }
 
 TEST_F(MenuTest, ALevelButtonLoadsMainAtOnceWithoutTheLoadingScreen) {

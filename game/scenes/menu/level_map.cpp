@@ -83,14 +83,26 @@ void BuildMarker(GameObject& point, int level, const platform::SceneSection& map
   markerColors.Read("nextColor", menu.nextColor);
 }
 
-// Past the last level: a flag on its island.
-void BuildGoal(GameObject& map, const Vec3& at) {
-  GameObject& goal = Child(map, "Goal", at);
-  BuildIsland(goal, 0, {0, 0, 0.5f}, Color(0.55f, 0.58f, 0.6f), Color(0.8f, 0.78f, 0.7f));
+// Past the last level the map goes on into conquered waters, to a fort on
+// its island flying the flag; the map scrolls on toward it once every level
+// is won.
+void BuildGoal(GameObject& map, const Vec3& island) {
+  GameObject& goal = Child(map, "Goal", island);
+  const auto stone = MakeMaterial(Color(0.55f, 0.56f, 0.58f), Shading::Unlit, "Fort");
+  const auto dark = MakeMaterial(Color(0.32f, 0.33f, 0.36f), Shading::Unlit, "Fort Shade");
+  Disc(goal, "Shore", MakeMaterial(Color(0.9f, 0.8f, 0.56f), Shading::Unlit, "Shore"), {0, 0, 0.5f}, 9.0f, 6.0f);
+  Disc(goal, "Land", MakeMaterial(Color(0.4f, 0.62f, 0.34f), Shading::Unlit, "Land"), {0, 0.2f, 0.45f}, 7.0f, 4.4f);
+  Part(goal, "Wall", Meshes::Box(), stone, {0, 0.2f, 0}, {4.2f, 1.4f, 0.1f});
+  for (float x : {-2.1f, 2.1f}) {
+    Part(goal, "Tower", Meshes::Box(), stone, {x, 0.6f, -0.05f}, {1.0f, 2.4f, 0.1f});
+    Part(goal, "Top", Meshes::Box(), dark, {x, 1.9f, -0.06f}, {1.2f, 0.3f, 0.1f});
+  }
+  Part(goal, "Gate", Meshes::Box(), dark, {0, -0.05f, -0.05f}, {0.9f, 0.9f, 0.1f});
   Part(goal, "Pole", Meshes::Box(), MakeMaterial(Color(0.2f, 0.2f, 0.22f), Shading::Unlit, "Pole"),
-       {0, 0.9f, -0.2f}, {0.1f, 1.8f, 0.1f});
-  Part(goal, "Flag", Meshes::Box(), MakeMaterial(ui::kAccent, Shading::Unlit, "Flag"), {0.45f, 1.5f, -0.2f},
-       {0.8f, 0.55f, 0.05f});
+       {0, 1.8f, -0.1f}, {0.1f, 2.4f, 0.1f});
+  Part(goal, "Flag", Meshes::Box(), MakeMaterial(ui::kAccent, Shading::Unlit, "Flag"), {0.55f, 2.65f, -0.1f},
+       {1.0f, 0.65f, 0.05f});
+
 }
 
 }  // namespace
@@ -140,8 +152,10 @@ LevelMap BuildLevelMap(platform::Engine& engine, const platform::SceneValues& va
                 {side * (amplitude + 2.4f + 0.6f * Jitter(level, 6)), at.y + 0.8f * Jitter(level, 7), 1.0f},
                 land[section], shore[std::min(section, shore.size() - 1)]);
   }
-  const Vec3 last = MapPoint(map, levels + 1);
-  BuildGoal(root, {last.x * 0.5f, last.y + 0.6f, 0});
+  // The faint path runs on to the fort.
+  const Vec3 fort = {0, MapPoint(map, levels + 7).y, 0};
+  faint.positions.push_back({fort.x, fort.y - 2.5f, 0});
+  BuildGoal(root, fort);
 
   GameObject& progress = Child(root, "Progress", {0, 0, 0});
   auto& line = progress.AddComponent<platform::LineRenderer>();

@@ -6,10 +6,12 @@
 #include "game/progression/tweening_button_scale_on_click.h"
 #include "game/scenes/common/aspect_layout.h"
 #include "game/scenes/common/ui_parts.h"
+#include "game/scenes/menu/map_complete.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace tarnfell {
 namespace {
@@ -62,7 +64,21 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   auto& actions = play.AddComponent<CallReloadScene>();
   button.onClick.Add(&actions, &CallReloadScene::Play);
   ui::Panel(ui::Node(play, "Shade", ui::Band(0, 14)), Color(0, 0, 0, 0.22f));
+  button.colors.disabled = Color(0.75f, 0.75f, 0.75f, 1.0f);
   out.play = play;
+
+  GameObject& banner = ui::Node(canvas, "AllClear", ui::At({0.5f, 1}, {860, 250}, {0, -200}, {0.5f, 1}));
+  ui::Panel(banner, Color(0.04f, 0.06f, 0.1f, 0.8f));
+  ui::Panel(ui::Node(banner, "Edge", ui::Band(1, 8)), ui::kAccent);
+  ui::Label(ui::Node(banner, "Title", ui::At({0.5f, 0.5f}, {840, 120}, {0, 30})), "ALL SEAS CLEAR", 90, true,
+            ui::kAccent);
+  ui::Label(ui::Node(banner, "Line", ui::At({0.5f, 0.5f}, {840, 70}, {0, -60})), "Every level of the map is won",
+            46, false, ui::kInk);
+  banner.SetActive(false);
+  auto& complete = canvas.AddComponent<MapComplete>();
+  complete.play = button;
+  complete.playLabel = play.transform().Find("Label")->gameObject().GetComponent<platform::Text>();
+  complete.banner = banner;
 
   // A first launch skips the menu: this covers it until "Main" is loaded.
   GameObject& cover = ui::Node(canvas, "FirstLaunch", ui::Fill());
