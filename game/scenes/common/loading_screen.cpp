@@ -36,22 +36,22 @@ void BuildLoadingScreen(platform::Engine& engine) {
     anim.AddTriggerTransition("Clear", "Covered", "Hide");
     anim.AddTriggerTransition("Covered", "Clear", "Show");
 
-    platform::GameObject& cover = ui::Node(root, "LoadingCover", ui::Fill());
-    ui::Panel(cover, Color(0.04f, 0.06f, 0.1f));
+    platform::GameObject& cover = screen_ui::Node(root, "LoadingCover", screen_ui::Fill());
+    screen_ui::Panel(cover, Color(0.04f, 0.06f, 0.1f));
     auto& group = cover.AddComponent<platform::CanvasGroup>();
     group.alpha = 0;
     group.blocksRaycasts = false;
-    ui::Label(ui::Node(cover, "Title", ui::At({0.5f, 0.5f}, {900, 200}, {0, 120})), "TARNFELL", 140, true,
-              ui::kAccent);
-    ui::Label(ui::Node(cover, "Tip", ui::At({0.5f, 0.5f}, {900, 80}, {0, -10})), "Hold to fire, drag to aim", 44,
-              false, ui::kMuted);
-    platform::GameObject& track = ui::Node(cover, "Track", ui::At({0.5f, 0.5f}, {600, 22}, {0, -130}));
-    ui::Panel(track, ui::kPanelLight);
-    auto& fill = ui::Panel(ui::Node(track, "Fill", ui::Fill()), ui::kAccent);
+    screen_ui::Label(screen_ui::Node(cover, "Title", screen_ui::At({0.5f, 0.5f}, {900, 200}, {0, 120})), "TARNFELL", 140, true,
+              screen_ui::kAccent);
+    screen_ui::Label(screen_ui::Node(cover, "Tip", screen_ui::At({0.5f, 0.5f}, {900, 80}, {0, -10})), "Hold to fire, drag to aim", 44,
+              false, screen_ui::kMuted);
+    platform::GameObject& track = screen_ui::Node(cover, "Track", screen_ui::At({0.5f, 0.5f}, {600, 22}, {0, -130}));
+    screen_ui::Panel(track, screen_ui::kPanelLight);
+    auto& fill = screen_ui::Panel(screen_ui::Node(track, "Fill", screen_ui::Fill()), screen_ui::kAccent);
     fill.type = platform::Image::Type::Filled;
     fill.fillAmount = 0;
-    ui::Label(ui::Node(cover, "Loading", ui::At({0.5f, 0.5f}, {600, 60}, {0, -190})), "LOADING", 36, true,
-              ui::kInk);
+    screen_ui::Label(screen_ui::Node(cover, "Loading", screen_ui::At({0.5f, 0.5f}, {600, 60}, {0, -190})), "LOADING", 36, true,
+              screen_ui::kInk);
 
     auto& view = root.AddComponent<LoadingCover>();
     view.animator = anim;

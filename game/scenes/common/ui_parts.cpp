@@ -4,7 +4,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
-namespace tarnfell::ui {
+namespace tarnfell::screen_ui {
 
 platform::GameObject& Node(platform::GameObject& parent, std::string name, const platform::RectLayout& layout) {
   platform::GameObject& o = parent.engine().CreateObject(std::move(name));
@@ -47,4 +47,4 @@ platform::Button& TextButton(platform::GameObject& o, std::string text, int size
   return o.AddComponent<platform::Button>();
 }
 
-}  // namespace tarnfell::ui
+}  // namespace tarnfell::screen_ui

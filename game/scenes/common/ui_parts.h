@@ -14,7 +14,7 @@ class Button;
 class Image;
 }  // namespace platform
 
-namespace tarnfell::ui {
+namespace tarnfell::screen_ui {
 
 inline constexpr platform::Color kInk{1.0f, 0.95f, 0.82f};
 inline constexpr platform::Color kDarkInk{0.08f, 0.08f, 0.1f};
@@ -43,4 +43,4 @@ platform::Text& Label(platform::GameObject& o, std::string text, int size, bool 
 platform::Button& TextButton(platform::GameObject& o, std::string text, int size, const platform::Color& fill,
                              const platform::Color& ink = kDarkInk);
 
-}  // namespace tarnfell::ui
+}  // namespace tarnfell::screen_ui

@@ -61,10 +61,10 @@ void BuildMarker(GameObject& point, int level, const platform::SceneSection& map
   marker.AddComponent<platform::RectTransform>().layout.sizeDelta = {100, 100};
 
   const Color ring = map.Get("ringColor", Color(0.05f, 0.07f, 0.12f));
-  ui::Panel(ui::Node(marker, "Ring", ui::Fill(-9)), ring);
-  auto& icon = ui::Panel(ui::Node(marker, "Icon", ui::Fill()), map.Get("completedColor", ui::kAccent));
-  ui::Panel(ui::Node(marker, "Inner", ui::Fill(13)), ring);
-  auto& number = ui::Label(ui::Node(marker, "Number", ui::Fill()), std::to_string(level), 44, true, ui::kInk);
+  screen_ui::Panel(screen_ui::Node(marker, "Ring", screen_ui::Fill(-9)), ring);
+  auto& icon = screen_ui::Panel(screen_ui::Node(marker, "Icon", screen_ui::Fill()), map.Get("completedColor", screen_ui::kAccent));
+  screen_ui::Panel(screen_ui::Node(marker, "Inner", screen_ui::Fill(13)), ring);
+  auto& number = screen_ui::Label(screen_ui::Node(marker, "Number", screen_ui::Fill()), std::to_string(level), 44, true, screen_ui::kInk);
 
   auto& button = marker.AddComponent<platform::Button>();
   button.targetGraphic = icon;
@@ -100,7 +100,7 @@ void BuildGoal(GameObject& map, const Vec3& island) {
   Part(goal, "Gate", Meshes::Box(), dark, {0, -0.05f, -0.05f}, {0.9f, 0.9f, 0.1f});
   Part(goal, "Pole", Meshes::Box(), MakeMaterial(Color(0.2f, 0.2f, 0.22f), Shading::Unlit, "Pole"),
        {0, 1.8f, -0.1f}, {0.1f, 2.4f, 0.1f});
-  Part(goal, "Flag", Meshes::Box(), MakeMaterial(ui::kAccent, Shading::Unlit, "Flag"), {0.55f, 2.65f, -0.1f},
+  Part(goal, "Flag", Meshes::Box(), MakeMaterial(screen_ui::kAccent, Shading::Unlit, "Flag"), {0.55f, 2.65f, -0.1f},
        {1.0f, 0.65f, 0.05f});
 
 }
