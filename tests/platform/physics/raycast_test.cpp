@@ -53,6 +53,31 @@ TEST(Raycast, NearestHitOfEachShapeHasItsPointNormalAndDistance) {
   }
 }
 
+TEST(Raycast, CentreOffsetsTurnAndScaleWithTheObject) {
+  struct Case {
+    const char* name;
+    Vec3 euler, scale, center;
+    float distance;  // along +Z from the origin to a unit box at z = 10
+  };
+  const Case cases[] = {
+      {"plain", {0, 0, 0}, {1, 1, 1}, {0, 0, 2}, 11.5f},
+      {"scaled", {0, 0, 0}, {1, 1, 2}, {0, 0, 2}, 13.0f},          // centre 14, half length 1
+      {"turned", {0, -90, 0}, {1, 1, 1}, {2, 0, 0}, 11.5f},        // local +X is world +Z
+      {"turned and scaled", {0, -90, 0}, {3, 1, 1}, {1, 0, 0}, 11.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    BoxCollider& box = Place<BoxCollider>(engine, "box", {0, 0, 10});
+    box.transform().SetEulerAngles(c.euler);
+    box.transform().SetLocalScale(c.scale);
+    box.SetCenter(c.center);
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast(kAlongZ, hit));
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+  }
+}
+
 TEST(Raycast, NearestIsTheClosestWhateverTheOrderOfCreation) {
   for (bool reversed : {false, true}) {
     SCOPED_TRACE(reversed);
