@@ -62,7 +62,10 @@ SceneShot::SceneShot(int width, int height) : width_(width), height_(height) {
 }
 
 SceneShot::~SceneShot() {
-  // The scene goes before the window and its GL context.
+  // The engine's systems go before the engine, and the scene before the
+  // window and its GL context.
+  ui_.reset();
+  inputSystem_.reset();
   engine_.reset();
   window_.reset();
 }
