@@ -50,6 +50,7 @@ void LoadingManager::SetTrigger(const char* name) {
 
 platform::Routine LoadingManager::LoadSceneRoutine(std::string sceneName) {
   isLoading_ = true;
+  platform::Log::Info("Loading scene '" + sceneName + "'");
   SetTrigger("Hide");
   OnLoadScene.Raise(sceneName);
   co_await platform::WaitForSecondsRealtime(kCoverSeconds);

@@ -37,8 +37,12 @@ void CallReloadScene::Play() {
   }
   const int level = GameManager::Level();
   if (level >= menu->maxLevel) return;
-  if (const std::optional<int> price = LowestUpgradePrice()) GameManager::endCoin = std::max(0, *price);
-  GameManager::endCoin = std::max(0, GameManager::endCoin);
+  // With no price on screen the base the run holds stays, unless it has
+  // none yet; then it is the one a first level pays.
+  if (const std::optional<int> price = LowestUpgradePrice())
+    GameManager::endCoin = std::max(0, *price);
+  else if (GameManager::endCoin <= 0)
+    GameManager::endCoin = menu->firstReward;
   const std::optional<LoadedLevel> next = LoadLevelData(level + 1);
   if (!next) return;
   LoadingManager::Load(std::string(LevelTypeName(next->data.levelType)));

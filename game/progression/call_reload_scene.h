@@ -22,8 +22,9 @@ class CallReloadScene : public platform::Component {
   void Main();
   // Starts the next level from the menu: nothing once every level of the map
   // is won; otherwise the next reward base becomes the lowest price among
-  // the active upgrade buttons (kept as it is when there are none), and the
-  // scene of the next level's data is loaded.
+  // the active upgrade buttons (with none, the base the run holds stays, or
+  // the menu's first reward when it holds none), and the scene of the next
+  // level's data is loaded.
   void Play();
 
   // The lowest price among the active upgrade buttons of the loaded scenes,

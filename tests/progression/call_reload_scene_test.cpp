@@ -68,7 +68,8 @@ TEST_F(CallReloadSceneTest, PlayStartsTheNextLevelUntilTheMapIsWon) {
   const struct {
     int level, maxLevel;
     bool starts;
-  } cases[] = {{1, 24, true}, {23, 24, true}, {24, 24, false}, {30, 24, false}};
+    int baseBefore, baseAfter;
+  } cases[] = {{1, 24, true, 40, 40}, {23, 24, true, 0, 100}, {24, 24, false, 40, 40}, {30, 24, false, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " of " + std::to_string(c.maxLevel));
     engine = std::make_unique<platform::Engine>();
@@ -76,11 +77,12 @@ TEST_F(CallReloadSceneTest, PlayStartsTheNextLevelUntilTheMapIsWon) {
     LoadingManager::OnLoadScene.Add(this, [&](const std::string& name) { loads.push_back(name); });
     loads.clear();
     SetLevel(c.level);
-    GameManager::endCoin = 40;
+    GameManager::endCoin = c.baseBefore;
     MakeMenu(c.maxLevel).Play();
     EXPECT_EQ(loads, c.starts ? std::vector<std::string>{"Main"} : std::vector<std::string>{});
-    // With no upgrade offer on screen the base stays as it was.
-    EXPECT_EQ(GameManager::endCoin, 40);
+    // With no upgrade offer on screen the run's base stays, or becomes the
+    // menu's first reward when there is none.
+    EXPECT_EQ(GameManager::endCoin, c.baseAfter);
   }
 }
 
