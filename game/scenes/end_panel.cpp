@@ -97,7 +97,7 @@ EndPanel BuildEndPanel(GameObject& canvas) {
   // the next level after a win and the same one after a loss.
   auto& actions = buttons.AddComponent<CallReloadScene>();
   GameObject& next = Ui(buttons, "Continue");
-  next.AddComponent<platform::RectTransform>().Place({0, 0.5f}, {470, 150}, {255, 0});
+  next.AddComponent<platform::RectTransform>().Place({0, 0.5f}, {440, 150}, {240, 0});
   next.AddComponent<platform::Image>().color = Color(0.95f, 0.62f, 0.16f);
   next.AddComponent<platform::Button>().onClick.Add(&actions, &CallReloadScene::Call);
   next.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
@@ -108,7 +108,7 @@ EndPanel BuildEndPanel(GameObject& canvas) {
   next.AddComponent<ReplayLabel>().text = text;
 
   GameObject& menu = Ui(buttons, "Menu");
-  menu.AddComponent<platform::RectTransform>().Place({1, 0.5f}, {290, 150}, {-165, 0});
+  menu.AddComponent<platform::RectTransform>().Place({1, 0.5f}, {280, 150}, {-160, 0});
   menu.AddComponent<platform::Image>().color = Color(0.2f, 0.26f, 0.36f);
   menu.AddComponent<platform::Button>().onClick.Add(&actions, &CallReloadScene::Menu);
   menu.AddComponent<tweening_components::TweeningButtonScaleOnClick>();

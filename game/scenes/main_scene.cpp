@@ -11,6 +11,7 @@
 #include "game/scenes/common/launch_services.h"
 #include "game/scenes/common/loading_screen.h"
 #include "game/scenes/end_panel.h"
+#include "game/scenes/main/hud.h"
 #include "game/scenes/enemy_models.h"
 #include "game/scenes/main_look.h"
 #include "game/scenes/main_world.h"
@@ -109,6 +110,7 @@ void BuildMainScene(platform::Engine& engine) {
   c.referenceResolution = {1080, 1920};
   c.sortingOrder = 10;
   BuildReticle(canvas);
+  BuildHud(canvas, platform::SceneValues::Load("Main"));
   const EndPanel panel = BuildEndPanel(canvas);
   gm.resultText = panel.result;
   gm.endingCanvasAnim = panel.animator;
