@@ -100,9 +100,10 @@ TEST_P(MainScreenshot, SkyAboveTheHorizonAndSeaBelowIt) {
   EXPECT_GT(sea.b, sea.r + 40) << "sea " << Show(sea);
   EXPECT_GT(sea.g, sea.r + 20) << "sea " << Show(sea);
   EXPECT_LT(sea.sum(), zenith.sum()) << Show(sea) << " under " << Show(zenith);
-  // The same sky at the other edge.
-  const Rgb right = At(image_, w - 1 - x, h / 20);
-  EXPECT_LT(std::abs(right.sum() - zenith.sum()), 30) << Show(right) << " vs " << Show(zenith);
+  // The same sky at the other edge, below the coin counter in its corner.
+  const Rgb left = At(image_, x, h * 18 / 100);
+  const Rgb right = At(image_, w - 1 - x, h * 18 / 100);
+  EXPECT_LT(std::abs(right.sum() - left.sum()), 30) << Show(right) << " vs " << Show(left);
 }
 
 TEST_P(MainScreenshot, TheVehicleStandsOutAndThePictureIsNotUniform) {
