@@ -19,6 +19,18 @@ namespace {
 
 std::mutex g_mutex;
 std::function<bool(std::string_view)> g_opener;
+bool g_desktopAllowed = true;
+
+bool HasBrowserVariable() {
+  const char* browser = std::getenv("BROWSER");
+  return browser && *browser;
+}
+
+bool HasDesktop() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
 
 bool Spawn(std::vector<std::string> argv) {
   std::vector<char*> args;
@@ -50,13 +62,17 @@ std::vector<std::string> Command(const std::string& entry, std::string_view url)
   return words;
 }
 
-bool OpenWithSystem(std::string_view url) {
+bool OpenWithSystem(std::string_view url, bool desktopAllowed) {
   if (const char* browser = std::getenv("BROWSER"); browser && *browser) {
     std::stringstream list(browser);
     for (std::string entry; std::getline(list, entry, ':');) {
       auto argv = Command(entry, url);
       if (!argv.empty() && Spawn(argv)) return true;
     }
+  }
+  if (!desktopAllowed || !HasDesktop()) {
+    Log::Error("browser: no $BROWSER and no desktop session to open the login page in");
+    return false;
   }
   if (Spawn({"xdg-open", std::string(url)})) return true;
   Log::Error("browser: cannot start $BROWSER or xdg-open to open the login page");
@@ -67,11 +83,23 @@ bool OpenWithSystem(std::string_view url) {
 
 bool OpenUrl(std::string_view url) {
   std::function<bool(std::string_view)> opener;
+  bool desktopAllowed = true;
   {
     std::lock_guard lock(g_mutex);
     opener = g_opener;
+    desktopAllowed = g_desktopAllowed;
   }
-  return opener ? opener(url) : OpenWithSystem(url);
+  return opener ? opener(url) : OpenWithSystem(url, desktopAllowed);
+}
+
+bool CanOpenUrl() {
+  std::lock_guard lock(g_mutex);
+  return g_opener || HasBrowserVariable() || (g_desktopAllowed && HasDesktop());
+}
+
+void AllowDesktopOpener(bool allowed) {
+  std::lock_guard lock(g_mutex);
+  g_desktopAllowed = allowed;
 }
 
 void SetUrlOpener(std::function<bool(std::string_view)> opener) {
