@@ -72,8 +72,15 @@ async function run(o) {
   const ports = {};
   for (const part of PARTS) {
     if (!o.only.includes(part)) continue;
-    ports[part] = o.ports[part] ?? (o.ephemeral ? await freePort(host) : defaults.ports[part]);
+    ports[part] = o.ports[part] ?? (o.ephemeral ? 0 : defaults.ports[part]);
   }
+  // An ephemeral port is picked just before its part listens: picked up
+  // front, it could be taken by another program's connection while the
+  // chain starts (seconds), and the part would fail to listen.
+  const claim = async (part) => {
+    if (ports[part] === 0) ports[part] = await freePort(host);
+    return ports[part];
+  };
   const base = (part) => `http://${host}:${ports[part]}`;
   const closers = [];
   const config = {};
@@ -89,7 +96,7 @@ async function run(o) {
   try {
     if (ports.node !== undefined) {
       const { startChain } = require('./lib/chain');
-      const chain = await startChain({ host, port: ports.node, chainId: defaults.chainId });
+      const chain = await startChain({ host, port: await claim('node'), chainId: defaults.chainId });
       closers.push(() => chain.close());
       const { mintInventory } = require('./lib/inventory');
       info.players = await mintInventory(chain, defaults, ROOT);
@@ -108,7 +115,7 @@ async function run(o) {
     if (ports.legacy !== undefined) {
       const { startLegacy } = require('./lib/legacy');
       const { close } = require('./lib/http_util');
-      const legacy = await startLegacy({ host, port: ports.legacy, dbFile: o.legacyDb });
+      const legacy = await startLegacy({ host, port: await claim('legacy'), dbFile: o.legacyDb });
       closers.push(() => close(legacy.server));
       Object.assign(config, {
         AssetLegacyServicesUrl: `${base('legacy')}/asset-legacy`,
@@ -119,7 +126,7 @@ async function run(o) {
     if (ports.analytics !== undefined) {
       const { startAnalytics } = require('./lib/analytics');
       const { close } = require('./lib/http_util');
-      const analytics = await startAnalytics({ host, port: ports.analytics, token: defaults.analyticsToken });
+      const analytics = await startAnalytics({ host, port: await claim('analytics'), token: defaults.analyticsToken });
       closers.push(() => close(analytics.server));
       Object.assign(config, { AnalyticsUrl: `${base('analytics')}/track`, AnalyticsToken: defaults.analyticsToken });
       info.analyticsTracksUrl = `${base('analytics')}/_dev/tracks`;
@@ -127,10 +134,11 @@ async function run(o) {
     if (ports.identity !== undefined) {
       const { startIdentity } = require('./lib/identity');
       const { close } = require('./lib/http_util');
+      const port = await claim('identity');
       const issuer = base('identity');
       const identity = await startIdentity({
         host,
-        port: ports.identity,
+        port,
         issuer,
         alg: defaults.identity.alg,
         players: defaults.players,
