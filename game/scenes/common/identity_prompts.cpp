@@ -1,0 +1,90 @@
+#include "game/scenes/common/identity_prompts.h"
+
+#include <string>
+
+#include "game/identity/kelto_login_cta.h"
+#include "game/identity/kelto_login_overlay.h"
+#include "game/scenes/common/identity_ui.h"
+#include "platform/resources/scene_values.h"
+#include "platform/ui/canvas.h"
+
+namespace tarnfell {
+namespace {
+
+using identity_ui::At;
+using identity_ui::Fill;
+using identity_ui::Label;
+using identity_ui::Node;
+using identity_ui::Panel;
+using identity_ui::TextButton;
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+
+platform::Canvas& ScreenCanvas(GameObject& o, int sortingOrder) {
+  auto& canvas = o.AddComponent<platform::Canvas>();
+  canvas.referenceResolution = {1080, 1920};
+  canvas.sortingOrder = sortingOrder;
+  return canvas;
+}
+
+}  // namespace
+
+platform::Handle<identity::KeltoLoginOverlay> BuildLoginOverlay(platform::Engine& engine,
+                                                                 const platform::SceneValues& values) {
+  const identity_ui::Palette p = identity_ui::ReadPalette(values.Section("palette"));
+  const platform::SceneSection look = values.Section("KeltoLoginOverlay");
+  platform::Handle<identity::KeltoLoginOverlay> made;
+  engine.CreateObject(identity_names::kOverlay, [&](GameObject& o) {
+    auto& canvas = ScreenCanvas(o, look.Get("sortingOrder", 60));
+    auto& overlay = o.AddComponent<identity::KeltoLoginOverlay>();
+    overlay.loginOverlayCanvas = canvas;
+    made = overlay;
+    Panel(Node(o, "Dim", Fill()), look.Get("dim", Color(0.02f, 0.03f, 0.06f, 0.85f)));
+    GameObject& card = Node(o, "Card", At({0.5f, 0.5f}, look.Get("size", Vec2(860, 640))));
+    Panel(card, p.panel);
+    Label(Node(card, "Title", At({0.5f, 1}, {780, 110}, {0, -90})), look.Get("title", std::string("Kelto")), 64,
+          p.accent, true);
+    Label(Node(card, "Message", At({0.5f, 0.5f}, {760, 220}, {0, 40})),
+          look.Get("message", std::string("Log in to play with your avatars and items.")), 38, p.ink);
+    platform::Handle<identity::KeltoLoginOverlay> self = overlay;
+    TextButton(Node(card, identity_names::kOverlayLogin, At({0.5f, 0}, {600, 110}, {0, 210})),
+               look.Get("login", std::string("Log in")), 44, p.accent, p.darkInk, [self] {
+                 if (auto* ov = self.get()) ov->LoginBttn();
+               });
+    TextButton(Node(card, identity_names::kOverlayDismiss, At({0.5f, 0}, {600, 90}, {0, 80})),
+               look.Get("dismiss", std::string("Not now")), 36, p.panelLight, p.ink, [self] {
+                 if (auto* ov = self.get()) ov->HideScreen();
+               });
+  });
+  return made;
+}
+
+platform::Handle<identity::KeltoLoginCTA> BuildLoginCTA(platform::Engine& engine, const platform::SceneValues& values) {
+  const identity_ui::Palette p = identity_ui::ReadPalette(values.Section("palette"));
+  const platform::SceneSection look = values.Section("KeltoLoginCTA");
+  platform::Handle<identity::KeltoLoginCTA> made;
+  engine.CreateObject(identity_names::kCTA, [&](GameObject& o) {
+    ScreenCanvas(o, look.Get("sortingOrder", 55));
+    auto& cta = o.AddComponent<identity::KeltoLoginCTA>();
+    made = cta;
+    GameObject& content = Node(o, "Content", At({0.5f, 0.5f}, look.Get("size", Vec2(820, 460))));
+    Panel(content, p.panel);
+    Label(Node(content, "Message", At({0.5f, 1}, {740, 200}, {0, -130})),
+          look.Get("message", std::string("Bring your Kelto avatars and items into the game.")), 38, p.ink);
+    platform::Handle<identity::KeltoLoginCTA> self = cta;
+    TextButton(Node(content, identity_names::kCTALogin, At({0.5f, 0}, {560, 110}, {0, 100})),
+               look.Get("login", std::string("Log in")), 44, p.accent, p.darkInk, [self] {
+                 if (auto* c = self.get()) c->LoginBttn();
+               });
+    TextButton(Node(content, identity_names::kCTAClose, At({1, 1}, {90, 90}, {-60, -60})), "X", 44, p.warning,
+               p.darkInk, [self] {
+                 if (auto* c = self.get()) c->CloseCTA();
+               });
+    content.SetActive(false);
+    cta.contentObject = content;
+  });
+  return made;
+}
+
+}  // namespace tarnfell
