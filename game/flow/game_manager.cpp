@@ -60,7 +60,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   OnSetCoin.Raise(coin);
-  // The inventory screen is hidden here once the identity integration exists.
+  // The identity panel hides itself on OnStartGame (game/identity).
   platform::Analytics::NewProgressionEvent(platform::ProgressionStatus::Start,
                                            std::to_string(Level()), "");
   StartGame();

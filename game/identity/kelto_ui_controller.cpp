@@ -5,6 +5,7 @@
 
 #include "game/flow/game_manager.h"
 #include "game/identity/kelto_inventory_selection_button.h"
+#include "game/progression/menu_ui.h"
 #include "platform/log/log.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas_group.h"
@@ -46,6 +47,7 @@ void KeltoUIController::Awake() {
   KeltoManager::OnLoginRequest.Add(this, &KeltoUIController::EnableLoadingButton);
   KeltoManager::OnItemListFetch.Add(this, &KeltoUIController::PlayerInfoLoadedEnableBagButton);
   GameManager::OnStartGame.Add(this, &KeltoUIController::HidePanel);
+  MenuUI::OnMenuOpened.Add(this, &KeltoUIController::ShowPanel);
   listening_ = true;
 }
 
@@ -55,6 +57,7 @@ void KeltoUIController::OnDestroy() {
   KeltoManager::OnLoginRequest.Remove(this, &KeltoUIController::EnableLoadingButton);
   KeltoManager::OnItemListFetch.Remove(this, &KeltoUIController::PlayerInfoLoadedEnableBagButton);
   GameManager::OnStartGame.Remove(this, &KeltoUIController::HidePanel);
+  MenuUI::OnMenuOpened.Remove(this, &KeltoUIController::ShowPanel);
   listening_ = false;
 }
 

@@ -20,7 +20,9 @@ size_t Outline::shellCount() const {
 void Outline::OnEnable() {
   platform::Engine& engine = gameObject().engine();
   const platform::MaterialPtr material = platform::MakeMaterial(outlineColor, platform::Shading::Unlit, "Outline");
-  for (platform::MeshRenderer* r : gameObject().GetComponentsInChildren<platform::MeshRenderer>()) {
+  // Hidden parts get their shells too, below them: a part shown later shows
+  // its rim with it.
+  for (platform::MeshRenderer* r : gameObject().GetComponentsInChildren<platform::MeshRenderer>(true)) {
     if (!r->mesh || !r->enabled() || InShell(r->gameObject()) || r->gameObject().destroyRequested()) continue;
     platform::GameObject& shell = engine.CreateObject("Outline Shell");
     shell.SetLayer(r->gameObject().layer());

@@ -1,12 +1,12 @@
 #pragma once
-// An outline around a model: for every mesh renderer below the object that
-// is shown when the outline is enabled, a shell of the same mesh turned
-// inside out, a little larger, in one flat colour. Only the shell's far side
-// is drawn, so it shows as a rim around the model's silhouette.
+// An outline around a model: for every mesh renderer below the object, a
+// shell of the same mesh turned inside out, a little larger, in one flat
+// colour, as the renderer's child. Only the shell's far side is drawn, so it
+// shows as a rim around the part's silhouette; a hidden part hides its shell.
 //
 // Enabling builds the shells for the model as it is then; disabling removes
 // them. Turning it off and on again therefore rebuilds it for a changed
-// model (an outfit put on or taken off).
+// model (parts added or taken away).
 
 #include <vector>
 

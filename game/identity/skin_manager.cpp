@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/progression/gun_set_color.h"
 #include "platform/log/log.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -23,6 +24,7 @@ void SkinManager::UpdateSkin(const KeltoEntities::DNA::KeltoDNADefaultItem& item
   }
   currentActiveObject = chosen ? chosen->skinObject : platform::Handle<platform::GameObject>();
   if (auto* variant = currentActiveObject.get()) {
+    if (auto* tint = variant->GetComponent<GunSetColor>()) tint->SetColor(item);
     variant->SetActive(true);
   }
   if (auto* r = meshMaterialToOverride.get())
