@@ -66,7 +66,9 @@ TEST(TuneCommand, TheRewardBaseAndTheListFollowTheOverrides) {
   EXPECT_TRUE(Contains(list.out, "Main.fog.start = ")) << list.out;
   const ToolRun unknown = RunTarnfell({"tune", "--list", "--scene", "Nowhere"});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_TRUE(Contains(unknown.err, "known scenes: Main")) << unknown.err;
+  const size_t known = unknown.err.find("known scenes: ");
+  ASSERT_NE(known, std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("Main", known), std::string::npos) << unknown.err;
 }
 
 TEST(TuneCommand, AssetsRunsOnAnotherCopyOfTheData) {

@@ -18,6 +18,7 @@
 #include "game/qa/trace.h"
 #include "game/scenes/main_report.h"
 #include "platform/audio/audio_system.h"
+#include "platform/browser/browser.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/random.h"
@@ -31,6 +32,7 @@
 #include "platform/window/realtime_loop.h"
 #include "platform/window/render_system.h"
 #include "platform/window/window.h"
+#include "sdk/services_env.h"
 #include "tools/tarnfell/deep_link_start.h"
 #include "tools/tarnfell/run_options.h"
 #include "tools/tarnfell/tune_command.h"
@@ -128,6 +130,14 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     std::cerr << "tarnfell: " << e.what() << "\n";
     return 1;
   }
+
+  try {
+    KeltoConsts::ServicesEnv::Load(o.keltoConfig);
+  } catch (const KeltoConsts::ConfigError& e) {
+    return Refuse(e.what());
+  }
+  // A run without a window never brings up a browser unless $BROWSER asks.
+  platform::AllowDesktopOpener(o.windowed);
 
   platform::Random::InitState(o.seed);
   platform::Screen::SetSize(o.width, o.height);

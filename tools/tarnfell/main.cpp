@@ -40,6 +40,8 @@ void AddRunOptions(CLI::App& app, tarnfell::RunOptions& o) {
   app.add_option("--deep-link", o.deepLink,
                  "A tarnfell:// link: handed to the running game if there is one, else opened with this start");
   app.add_flag("--render-stats", o.renderStats, "Print the draw calls of the last frame drawn");
+  app.add_option("--kelto-config", o.keltoConfig,
+                 "Kelto SDK settings file (default $KELTO_CONFIG, else ~/.config/tarnfell/kelto.json)");
 
   app.add_option("--tune", o.tune, "NAME.FIELD=VALUE: set a tuning value before the scene is built (repeatable)");
   app.add_option("--assets", o.assets, "Run on another copy of the assets folder (levels, guns, scenes)");

@@ -20,6 +20,7 @@ struct RunOptions {
   uint64_t seed = 1;
   bool seedGiven = false;
   std::string dataDir, scene, screenshot, deepLink;
+  std::string keltoConfig;  // the SDK's deployment settings (else $KELTO_CONFIG, else the user's)
   bool renderStats = false;
 
   // QA tools (docs/qa-tools.md)
