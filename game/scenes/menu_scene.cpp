@@ -5,6 +5,7 @@
 #include "game/scenes/common/launch_services.h"
 #include "game/scenes/common/loading_screen.h"
 #include "game/scenes/menu/backgrounds.h"
+#include "game/scenes/menu/identity_menu.h"
 #include "game/scenes/menu/level_map.h"
 #include "game/scenes/menu/menu_overlay.h"
 #include "platform/engine/engine.h"
@@ -51,6 +52,7 @@ void BuildMenuScene(platform::Engine& engine) {
   const auto backgrounds = BuildBackgrounds(engine, values);
   BuildLevelMap(engine, values, maxLevel, levelPerMap);
   const MenuOverlay overlay = BuildMenuOverlay(engine, values);
+  BuildMenuIdentity(engine, overlay.identityPanel.get());
 
   engine.CreateObject("MenuUI", [&](platform::GameObject& o) {
     auto& menu = o.AddComponent<MenuUI>();
