@@ -10,7 +10,6 @@
 
 #include <cstring>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "sdk/auth/token_store.h"
@@ -60,11 +59,12 @@ inline std::string SignInOnThePage(const std::string& pageUrl, const std::string
   const auto page = client.Get(pageUrl.substr(pathStart));
   if (!page || page->status != 200) return "!the login page did not load: " + (page ? page->body : std::string("no answer"));
   std::string form = "player=" + FormEncode(player);
-  for (const char* field : {"success_url", "game_id"}) {
-    const std::regex input(std::string("name=\"") + field + "\" value=\"([^\"]*)\"");
-    std::smatch m;
-    if (!std::regex_search(page->body, m, input)) return std::string("!the page has no ") + field;
-    form += std::string("&") + field + "=" + FormEncode(HtmlUnescape(m[1]));
+  for (const std::string field : {"success_url", "game_id"}) {
+    const std::string start = "name=\"" + field + "\" value=\"";
+    const size_t at = page->body.find(start);
+    const size_t end = at == std::string::npos ? at : page->body.find('"', at + start.size());
+    if (end == std::string::npos) return "!the page has no " + field;
+    form += "&" + field + "=" + FormEncode(HtmlUnescape(page->body.substr(at + start.size(), end - at - start.size())));
   }
   const auto signedIn = client.Post("/login/", form, "application/x-www-form-urlencoded");
   if (!signedIn || signedIn->status != 302) return "!signing in failed: " + (signedIn ? signedIn->body : std::string("no answer"));
