@@ -10,10 +10,14 @@
 #include "game/scenes/scenes.h"
 #include "platform/settings/settings.h"
 #include "tests/flow/flow_fixture.h"
+#include "tests/identity/quiet_identity.h"
 
 namespace {
 
-class LaunchServicesTest : public tests::FlowFixture {};
+class LaunchServicesTest : public tests::FlowFixture {
+ protected:
+  LaunchServicesTest() { tests::QuietIdentity(); }
+};
 
 TEST_F(LaunchServicesTest, OneOfEachAfterAChangeOfSceneAndOneSession) {
   auto sink = std::make_shared<platform::RecordingAnalyticsSink>();

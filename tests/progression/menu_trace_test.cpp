@@ -8,11 +8,15 @@
 #include "game/progression/call_reload_scene.h"
 #include "game/qa/trace.h"
 #include "game/scenes/scenes.h"
+#include "tests/identity/quiet_identity.h"
 #include "tests/progression/menu_fixture.h"
 
 namespace {
 
-class MenuTraceTest : public tests::MenuFixture {};
+class MenuTraceTest : public tests::MenuFixture {
+ protected:
+  MenuTraceTest() { tests::QuietIdentity(); }
+};
 
 TEST_F(MenuTraceTest, TheMenuButtonLogsTheChangeBeforeTheNewScene) {
   std::ostringstream text;

@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "tests/identity/quiet_identity.h"
 #include "tests/progression/menu_fixture.h"
 #include "tests/render/scene_shot.h"
 
@@ -23,7 +24,10 @@ using platform::Vec3;
 
 class MenuShot : public ::testing::Test {
  protected:
-  MenuShot() { tests::ResetGameStatics(); }
+  MenuShot() {
+    tests::ResetGameStatics();
+    tests::QuietIdentity();
+  }
   ~MenuShot() override {
     shot_.reset();
     tests::ResetGameStatics();
