@@ -22,6 +22,7 @@
 #include "platform/settings/data_folder.h"
 #include "platform/settings/settings.h"
 #include "tests/common/x_input.h"
+#include "tests/identity/quiet_identity.h"
 #include "tests/progression/menu_fixture.h"
 #include "tests/render/scene_shot.h"
 
@@ -45,7 +46,10 @@ class RoadTest : public ::testing::Test {
     fs::copy(tests::SourcePath("assets"), assets_, fs::copy_options::recursive);
     for (int level : {2, 3}) std::ofstream(assets_ / "Level" / ("Level " + std::to_string(level) + ".json")) << kShortLevel;
     std::ofstream(dir_.path() / "ads.json") << R"({"appKey": "road-test-key"})";
-    env_ = {"TARNFELL_ADS_CONFIG=" + (dir_.path() / "ads.json").string(), "ASAN_OPTIONS=detect_leaks=0"};
+    // The menu's login overlay opens the login page on its own: a browser
+    // that does nothing takes it.
+    env_ = {"TARNFELL_ADS_CONFIG=" + (dir_.path() / "ads.json").string(), "ASAN_OPTIONS=detect_leaks=0",
+            "BROWSER=true"};
     platform::SettingsStore store(data_ / "settings.db");
     store.SetInt("", 1);
   }
@@ -122,7 +126,7 @@ class RoadTest : public ::testing::Test {
 };
 
 TEST_F(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
-  const auto menu = Places("Menu", {"MenuCanvas/Play"});
+  const auto menu = Places("Menu", {"MenuCanvas/Play", "OverlayNotNow"});
   const auto main = Places("Main", {"Buttons/Continue", "Buttons/Menu", "AdClose"});
   const auto [playX, playY] = menu.at("MenuCanvas/Play");
   const auto [continueX, continueY] = main.at("Buttons/Continue");
@@ -138,6 +142,12 @@ TEST_F(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
   tests::XWindow w;
   ASSERT_TRUE(tests::XWindow::OfProcess(x, game_, w));
   auto click = [&](int cx, int cy) { return [&w, cx, cy] { (void)w.Click(cx, cy); }; };
+
+  // The login overlay covers the menu at the first start of a run: the
+  // player answers "Not now" (the window shows the scene already loaded).
+  const auto [notNowX, notNowY] = menu.at("OverlayNotNow");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(w.Click(notNowX, notNowY));
 
   // The menu opens (not a first launch); Play starts the next level, 2.
   ASSERT_TRUE(Until("level 2 started", [&] { return Reported("started 1"); }, click(playX, playY), 60s));
@@ -171,6 +181,7 @@ TEST_F(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
   platform::ResetSettings();
   platform::Resources::SetRoot(assets_);
   tests::ResetGameStatics();
+  tests::QuietIdentity();
   tarnfell::MenuUI::ResetStaticsForTests();
   tests::SceneShot shot(kWidth, kHeight);
   ASSERT_TRUE(shot.Ready());
