@@ -22,13 +22,6 @@ void Read(const json& j, const char* key, float& out) {
   if (j.is_object() && j.contains(key)) out = j.at(key).get<float>();
 }
 
-void Read(const json& j, const char* key, platform::Vec3& out) {
-  if (!j.is_object() || !j.contains(key)) return;
-  const json& v = j.at(key);
-  if (!v.is_array() || v.size() != 3) throw std::runtime_error(std::string(key) + " is not a vector");
-  out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
 const json& Part(const json& j, const char* key) {
   static const json empty = json::object();
   return j.is_object() && j.contains(key) ? j.at(key) : empty;
@@ -40,34 +33,19 @@ MainLook LoadMainLook() {
   MainLook look;
   try {
     const json j = platform::Resources::LoadJson("scenes/Main");
-    Read(Part(j, "sky"), "zenith", look.skyZenith);
-    Read(Part(j, "sky"), "horizon", look.skyHorizon);
-    Read(j, "ambient", look.ambient);
-    Read(Part(j, "fog"), "color", look.fogColor);
-    Read(Part(j, "fog"), "start", look.fogStart);
-    Read(Part(j, "fog"), "end", look.fogEnd);
-    Read(Part(j, "sun"), "color", look.sunColor);
-    Read(Part(j, "sun"), "intensity", look.sunIntensity);
-    Read(Part(j, "sun"), "euler", look.sunEuler);
-    Read(Part(j, "sea"), "color", look.sea);
-    Read(Part(j, "sea"), "size", look.seaSize);
     const json& cam = Part(j, "camera");
     Read(cam, "height", look.cameraHeight);
     Read(cam, "back", look.cameraBack);
     Read(cam, "pitch", look.cameraPitch);
     Read(cam, "fieldOfView", look.fieldOfView);
     Read(cam, "minHorizontalFov", look.minHorizontalFov);
+    Read(cam, "viewDistance", look.viewDistance);
     const json& vehicle = Part(j, "vehicle");
     Read(vehicle, "hull", look.hull);
     Read(vehicle, "deck", look.deck);
     Read(vehicle, "gun", look.gun);
     Read(vehicle, "stripe", look.stripe);
     Read(j, "airHeight", look.airHeight);
-    Read(Part(j, "rocks"), "color", look.rock);
-    for (const json& r : Part(Part(j, "rocks"), "places")) {
-      if (!r.is_array() || r.size() != 4) throw std::runtime_error("a rock is not [x, z, width, height]");
-      look.rocks.push_back({r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()});
-    }
     const json& enemies = Part(j, "enemies");
     for (size_t t = 0; t < look.enemies.size(); ++t) {
       const json& e = Part(enemies, std::string(EnemyTypeName(static_cast<EnemyType>(t))).c_str());

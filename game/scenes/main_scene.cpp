@@ -171,7 +171,7 @@ void BuildMainScene(platform::Engine& engine) {
     o.AddComponent<Player>();
     o.AddComponent<StandInGunner>();
   });
-  BuildMainWorld(engine, look, player);
+  BuildMainWorld(engine, look, platform::SceneValues::Load("Main"), player);
 }
 
 }  // namespace tarnfell

@@ -6,14 +6,16 @@
 namespace platform {
 class Engine;
 class GameObject;
+class SceneValues;
 }  // namespace platform
 
 namespace tarnfell {
 
 struct MainLook;
 
-// Sets the world's render settings and builds the sea and the vehicle;
+// Builds the sun, the world looks (game/scenes/main/world.h) and the vehicle;
 // `player` is put on the deck and carries the camera.
-void BuildMainWorld(platform::Engine& engine, const MainLook& look, platform::GameObject& player);
+void BuildMainWorld(platform::Engine& engine, const MainLook& look, const platform::SceneValues& values,
+                    platform::GameObject& player);
 
 }  // namespace tarnfell

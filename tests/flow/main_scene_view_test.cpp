@@ -123,13 +123,13 @@ TEST(CameraFitTest, WidensTheViewOnlyWhenTheScreenIsNarrow) {
 TEST(MainLookTest, AMalformedAssetKeepsTheDefaultsAndLogs) {
   tests::ScratchDir dir;
   std::filesystem::create_directories(dir.path() / "scenes");
-  std::ofstream(dir.path() / "scenes" / "Main.json") << R"({"sea": {"color": [0.1, 0.2]}})";
+  std::ofstream(dir.path() / "scenes" / "Main.json") << R"({"vehicle": {"hull": [0.1, 0.2]}})";
   platform::CapturingLog log;
   platform::Resources::SetRoot(dir.path());
   const tarnfell::MainLook look = tarnfell::LoadMainLook();
   platform::Resources::SetRoot({});
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Scene look not fully read"));
-  EXPECT_EQ(look.sea, tarnfell::MainLook{}.sea);
+  EXPECT_EQ(look.hull, tarnfell::MainLook{}.hull);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ class MainScreenshot : public ::testing::TestWithParam<ScreenSize> {
 
 TEST_P(MainScreenshot, SkyAboveTheHorizonAndSeaBelowIt) {
   const int w = image_.width, h = image_.height;
-  // Near the left edge: clear of the vehicle, the enemies and the rocks.
+  // Near the left edge: clear of the enemies and the rocks, and (a little
+  // below the horizon) of the vehicle as it swings and leans.
   const int x = w * 3 / 100;
   const int horizon = HorizonRow(image_, x);
   ASSERT_GT(horizon, h / 4) << "no horizon in the upper quarter expected, found row " << horizon;
@@ -92,7 +93,7 @@ TEST_P(MainScreenshot, SkyAboveTheHorizonAndSeaBelowIt) {
 
   const Rgb zenith = At(image_, x, h / 20);
   const Rgb haze = At(image_, x, horizon - 4);
-  const Rgb sea = At(image_, x, (horizon + h) / 2);
+  const Rgb sea = At(image_, x, horizon + (h - horizon) / 5);
   EXPECT_GT(zenith.b, zenith.r + 60) << "sky " << Show(zenith);
   EXPECT_GT(zenith.b, 150) << "sky " << Show(zenith);
   // Bright haze at the horizon over a darker, blue-green sea.

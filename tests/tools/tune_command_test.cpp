@@ -31,8 +31,8 @@ TEST(TuneCommand, BadOverridesAreRefusedWithWhatIsKnown) {
       {"GameManager.endcoin=5", "unknown field \"endcoin\" of GameManager; known fields: endCoin"},
       {"GameManager.endCoin=lots", "bad value \"lots\" for GameManager.endCoin: expected a whole number"},
       {"GameManager.endCoin=2.5", "expected a whole number"},
-      {"sky.zenith=1,2", "expected 3 comma-separated numbers"},
-      {"sky.zenith=1,2,x", "expected 3 comma-separated numbers"},
+      {"DesertWorld.skyZenith=1,2", "expected 3 comma-separated numbers"},
+      {"DesertWorld.skyZenith=1,2,x", "expected 3 comma-separated numbers"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tune);
@@ -59,11 +59,11 @@ TEST(TuneCommand, TheRewardBaseAndTheListFollowTheOverrides) {
   EXPECT_LT(plainEnd["reward"].get<int>(), 700);
 
   const ToolRun list = RunTarnfell({"tune", "--list", "--scene", "Main", "--tune", "GameManager.endCoin=700",
-                                    "--tune", "sky.zenith=0.5,0.25,1"});
+                                    "--tune", "DesertWorld.skyZenith=0.5,0.25,1"});
   ASSERT_EQ(list.status, 0) << list.err;
   EXPECT_TRUE(Contains(list.out, "Main.GameManager.endCoin = 700  (tuned)\n")) << list.out;
-  EXPECT_TRUE(Contains(list.out, "Main.sky.zenith = 0.5,0.25,1.0  (tuned)\n")) << list.out;
-  EXPECT_TRUE(Contains(list.out, "Main.fog.start = ")) << list.out;
+  EXPECT_TRUE(Contains(list.out, "Main.DesertWorld.skyZenith = 0.5,0.25,1.0  (tuned)\n")) << list.out;
+  EXPECT_TRUE(Contains(list.out, "Main.DesertWorld.fogStart = ")) << list.out;
   const ToolRun unknown = RunTarnfell({"tune", "--list", "--scene", "Nowhere"});
   EXPECT_EQ(unknown.status, 2);
   const size_t known = unknown.err.find("known scenes: ");
@@ -79,14 +79,14 @@ TEST(TuneCommand, AssetsRunsOnAnotherCopyOfTheData) {
   std::ofstream(copy / "Level" / "Level 1.json")
       << R"({"levelType": "Main", "world": "Desert", "spawnDatas": [{"enemyType": ["Boat"], "spawnDelay": 1.0, "timeToNext": 1.0}]})";
   auto main = nlohmann::json::parse(ReadText(copy / "scenes" / "Main.json"));
-  main["fog"]["start"] = 12;
+  main["DesertWorld"]["fogStart"] = 12;
   std::ofstream(copy / "scenes" / "Main.json") << main.dump();
 
   const ToolRun r = Headless(dir, {"--assets", copy.string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "enemies: 1 spawned, 1 killed\n")) << r.out;
   const ToolRun list = RunTarnfell({"tune", "--list", "--assets", copy.string()});
-  EXPECT_TRUE(Contains(list.out, "Main.fog.start = 12\n")) << list.out;
+  EXPECT_TRUE(Contains(list.out, "Main.DesertWorld.fogStart = 12\n")) << list.out;
   const ToolRun missing = Headless(dir, {"--assets", (dir.path() / "nothing").string()});
   EXPECT_EQ(missing.status, 2);
   EXPECT_TRUE(Contains(missing.err, "not a folder")) << missing.err;

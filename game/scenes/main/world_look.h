@@ -1,0 +1,55 @@
+#pragma once
+// One world look of "Main": its sky, light and fog, and the colours of its
+// sea, shores and props. Each World value has one, read from the scene's
+// data file under the section "<World name>World" ("DesertWorld").
+
+#include <string>
+#include <vector>
+
+#include "game/flow/level_data.h"
+#include "platform/engine/engine.h"
+#include "platform/render/color.h"
+#include "platform/render/light.h"
+
+namespace platform {
+class SceneValues;
+}
+
+namespace tarnfell {
+
+struct WorldLookData {
+  platform::Color skyZenith{0.14f, 0.36f, 0.78f}, skyHorizon{0.74f, 0.85f, 0.95f};
+  platform::Color ambient{0.42f, 0.46f, 0.52f};
+  platform::Color fogColor{0.74f, 0.85f, 0.95f};
+  float fogStart = 70, fogEnd = 460;
+  platform::Color sunColor{1, 0.95f, 0.84f};
+  float sunIntensity = 1.0f;
+  platform::Vec3 sunEuler{42, -35, 0};
+  platform::Color sea{0.06f, 0.3f, 0.44f}, foam{0.75f, 0.85f, 0.9f};
+  float seaWidth = 1200;  // across the whole view
+  // Shores, where the look has them: the sand starts this far to each side.
+  bool shores = false;
+  float shoreX = 160;
+  platform::Color sand{0.8f, 0.7f, 0.5f}, dune{0.74f, 0.6f, 0.4f};
+  platform::Color rock{0.42f, 0.44f, 0.42f}, prop{0.3f, 0.42f, 0.22f};
+};
+
+// The section name of a World value's look.
+std::string WorldLookSection(World world);
+// Logs what is missing and keeps the defaults for it.
+WorldLookData LoadWorldLook(const platform::SceneValues& values, World world);
+
+// Puts a world look's light and fog in place, and shows its parts (the
+// plots), when its world object is activated.
+class WorldLook : public platform::Component {
+ public:
+  WorldLookData look;
+  platform::Handle<platform::Light> sun;
+  std::vector<platform::Handle<platform::GameObject>> parts;
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace tarnfell
