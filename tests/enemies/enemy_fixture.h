@@ -47,6 +47,8 @@ class EnemyFixture : public FlowFixture {
   }
   ~EnemyFixture() override {
     platform::Haptics::SetBackend(nullptr);
+    // The audio system leaves the engine before the engine goes.
+    sound.reset();
     engine.reset();
   }
 
