@@ -1,5 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -20,7 +21,16 @@ Canvas* LiveCanvas(const GameObject& o) {
   return c && c->enabled() ? c : nullptr;
 }
 
+// Turns `p` counter-clockwise by `degrees` about the origin.
+Vec2 Rotate(const Vec2& p, float degrees) {
+  const float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
+  return {c * p.x - s * p.y, s * p.x + c * p.y};
+}
+
 }  // namespace
+
+Vec2 UiTurn::Apply(const Vec2& p) const { return turned() ? Rotate(p, degrees) + offset : p; }
+Vec2 UiTurn::Undo(const Vec2& p) const { return turned() ? Rotate(p - offset, -degrees) : p; }
 
 bool ResolvePlacement(const GameObject& object, const Vec2& screenSize, UiPlacement& out) {
   // The chain from the object up to its canvas.
@@ -35,6 +45,7 @@ bool ResolvePlacement(const GameObject& object, const Vec2& screenSize, UiPlacem
 
   Rect space;
   Affine toCanvas;
+  UiTurn turn;
   if (canvas->renderMode == RenderMode::ScreenSpaceOverlay) {
     const float s = canvas->ScaleFactor(screenSize);
     space = {0, 0, screenSize.x / s, screenSize.y / s};
@@ -54,6 +65,15 @@ bool ResolvePlacement(const GameObject& object, const Vec2& screenSize, UiPlacem
     const Rect r = LayoutRect(space, rt->layout);
     const Vec3 ls = o.transform().localScale();
     const Vec2 pivot = PointAt(r, rt->layout.pivot);
+    // A turn about this level's pivot, after the turns above: G'(p) =
+    // G(R(a)(p - P) + P), with P the pivot as laid out.
+    if (const float a = o.transform().localEulerAngles().z; std::abs(a) > 1e-4f) {
+      const Vec2 P = toCanvas.Apply(pivot);
+      const float before = turn.degrees;
+      turn.degrees = std::remainder(before + a, 360.0f);
+      if (std::abs(turn.degrees) < 1e-4f) turn.degrees = 0;
+      turn.offset = Rotate(P, before) - Rotate(P, turn.degrees) + turn.offset;
+    }
     // New map: canvas <- parent map <- scale about pivot.
     Affine next;
     next.scale = toCanvas.scale * Vec2(ls.x, ls.y);
@@ -65,6 +85,7 @@ bool ResolvePlacement(const GameObject& object, const Vec2& screenSize, UiPlacem
   out.rect = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
   out.canvas = canvas;
   out.scale = glm::abs(toCanvas.scale);
+  out.turn = turn;
   return true;
 }
 

@@ -3,7 +3,9 @@
 // under a Canvas that has no RectTransform fills its parent.
 //
 // The object's Transform scale (x, y) scales it, and everything below it,
-// about its pivot; the Transform position is not used for UI layout.
+// about its pivot, and its rotation about Z (degrees, counter-clockwise on
+// the screen) turns it the same way; the Transform position is not used for
+// UI layout.
 
 #include "platform/engine/component.h"
 #include "platform/ui/rect.h"
@@ -36,6 +38,16 @@ class RectTransform : public Component {
   }
 };
 
+// A turn of laid-out UI: counter-clockwise by `degrees`, then moved by
+// `offset` (turns about different points that add up to none still move).
+struct UiTurn {
+  float degrees = 0;
+  Vec2 offset{0, 0};
+  bool turned() const { return degrees != 0 || offset != Vec2(0, 0); }
+  Vec2 Apply(const Vec2& p) const;
+  Vec2 Undo(const Vec2& p) const;
+};
+
 // Where a UI object ends up.
 struct UiPlacement {
   // Screen pixels (bottom-left origin) for a screen-space canvas; canvas-local
@@ -46,6 +58,9 @@ struct UiPlacement {
   // rectangle's space: the canvas scale times every transform scale above
   // and on the object. Text is rasterised at fontSize x scale.
   Vec2 scale{1, 1};
+  // The turns of the object and its parents: `rect` is laid out as if none
+  // were turned, and drawn (and hit) through this.
+  UiTurn turn;
 };
 
 // Resolves an object's rectangle through its parents up to its canvas, for a

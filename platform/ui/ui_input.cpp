@@ -43,10 +43,11 @@ UiHit HitTestUi(const Engine& engine, const Vec2& point, const Vec2& screenSize)
   const UiTree tree = CollectUi(engine, screenSize);
   UiHit hit;
   for (auto it = tree.screen.rbegin(); it != tree.screen.rend(); ++it) {
-    if (!Hits(*it) || !it->rect.Contains(point)) continue;
+    const Vec2 laid = it->turn.Undo(point);
+    if (!Hits(*it) || !it->rect.Contains(laid)) continue;
     hit.graphic = it->graphic;
     hit.control = ControlOf(*it->graphic);
-    hit.local = Fractions(it->rect, point);
+    hit.local = Fractions(it->rect, laid);
     return hit;
   }
   float best = std::numeric_limits<float>::max();
@@ -56,6 +57,7 @@ UiHit HitTestUi(const Engine& engine, const Vec2& point, const Vec2& screenSize)
     Vec2 local;
     float d;
     if (!cam || !CanvasPoint(*it->canvas, *cam, point, local, d) || d >= best) continue;
+    local = it->turn.Undo(local);
     if (!it->rect.Contains(local)) continue;
     best = d;
     hit.graphic = it->graphic;
@@ -92,7 +94,7 @@ void UiInput::FrameBegin() {
         Vec2 local = hit.local;
         if (ResolvePlacement(s->gameObject(), screen, p) &&
             p.canvas->renderMode == RenderMode::ScreenSpaceOverlay)
-          local = Fractions(p.rect, t.position);
+          local = Fractions(p.rect, p.turn.Undo(t.position));
         s->PointerDrag(local);
       }
       break;

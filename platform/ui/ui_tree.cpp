@@ -18,7 +18,7 @@ void Walk(GameObject& o, Canvas& canvas, const Vec2& screen, std::vector<UiItem>
     if (ResolvePlacement(o, screen, p)) {
       const GroupState g = EffectiveGroupState(o);
       for (Graphic* gr : graphics)
-        if (gr->enabled()) out.push_back({gr, &canvas, p.rect, g.alpha, p.scale, g.blocksRaycasts});
+        if (gr->enabled()) out.push_back({gr, &canvas, p.rect, g.alpha, p.scale, g.blocksRaycasts, p.turn});
     }
   }
   for (Transform* child : o.transform().children()) Walk(child->gameObject(), canvas, screen, out);

@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 
@@ -25,6 +26,8 @@ struct UiItem {
   // Layout units to the rectangle's units (see UiPlacement::scale).
   Vec2 scale{1, 1};
   bool blocksRaycasts = true;
+  // `rect` is drawn and hit through this turn (see UiPlacement::turn).
+  UiTurn turn;
 };
 
 struct UiTree {

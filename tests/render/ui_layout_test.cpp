@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_input.h"
 
 namespace {
 
@@ -133,6 +137,44 @@ TEST_F(PlacementTest, PulseScaleAboutPivotKeepsCentre) {
   EXPECT_NEAR(a.rect.center().y, b.rect.center().y, 1e-3f);
   EXPECT_NEAR(360, b.rect.width, 1e-3f);
   EXPECT_NEAR(1.2f, b.scale.y, 1e-6f);
+}
+
+TEST_F(PlacementTest, ATurnedParentTurnsItsChildrenAboutItsPivotAndHitsFollow) {
+  auto& root = engine.CreateObject("Canvas");
+  root.AddComponent<platform::Canvas>();
+  // A 200 x 200 panel centred on an 800 x 600 screen, a 40 x 40 knob at its
+  // right edge's middle.
+  auto& panel = Ui("Panel", &root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}});
+  auto& knob = Ui("Knob", &panel, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {40, 40}});
+  knob.AddComponent<platform::Image>();
+  const struct {
+    float degrees;
+    Vec2 knobCentre;  // on the screen
+  } cases[] = {{0, {480, 300}}, {90, {400, 380}}, {180, {320, 300}}, {-90, {400, 220}}, {360, {480, 300}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    panel.transform().SetLocalEulerAngles({0, 0, c.degrees});
+    platform::UiPlacement p;
+    ASSERT_TRUE(platform::ResolvePlacement(knob, {800, 600}, p));
+    ExpectRect({460, 280, 40, 40}, p.rect);  // laid out as if not turned
+    const Vec2 drawn = p.turn.Apply(p.rect.center());
+    EXPECT_NEAR(drawn.x, c.knobCentre.x, 1e-2f);
+    EXPECT_NEAR(drawn.y, c.knobCentre.y, 1e-2f);
+    EXPECT_EQ(platform::HitTestUi(engine, c.knobCentre, {800, 600}).graphic, knob.GetComponent<platform::Image>());
+    const bool stillThere = std::abs(std::remainder(c.degrees, 360.0f)) < 1e-3f;
+    EXPECT_EQ(platform::HitTestUi(engine, {480, 300}, {800, 600}).graphic != nullptr, stillThere);
+  }
+  // Turns inside turns add up, each about its own pivot: the knob turned
+  // back about its right edge's middle, then the panel's quarter turn, leave
+  // it upright and moved.
+  panel.transform().SetLocalEulerAngles({0, 0, 90});
+  knob.transform().SetLocalEulerAngles({0, 0, -90});
+  platform::UiPlacement p;
+  ASSERT_TRUE(platform::ResolvePlacement(knob, {800, 600}, p));
+  EXPECT_NEAR(p.turn.degrees, 0.0f, 1e-3f);
+  const Vec2 corner = p.turn.Apply(p.rect.min());
+  EXPECT_NEAR(corner.x, 360, 1e-2f);
+  EXPECT_NEAR(corner.y, 380, 1e-2f);
 }
 
 TEST_F(PlacementTest, WorldCanvasUsesItsOwnSizeAndNoCanvasFails) {

@@ -90,6 +90,7 @@ void UiPass::DrawWorld(const std::vector<UiItem>& items, const Mat4& viewProject
 
 void UiPass::Item(const UiItem& item, uint64_t frame) {
   const Graphic& g = *item.graphic;
+  turn_ = item.turn;
   Color c = TintOf(g);
   c.a *= item.groupAlpha;
   if (c.a <= 0.001f) return;
@@ -169,6 +170,11 @@ void UiPass::Bind(GLuint texture) {
 }
 
 void UiPass::Vertex(float x, float y, float u, float v, const Color& c) {
+  if (turn_.turned()) {
+    const Vec2 p = turn_.Apply({x, y});
+    x = p.x;
+    y = p.y;
+  }
   vertices_.insert(vertices_.end(), {x, y, 0.0f, u, v, c.r, c.g, c.b, c.a});
 }
 

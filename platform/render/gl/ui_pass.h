@@ -41,6 +41,7 @@ class UiPass {
   GLuint vao_ = 0, vbo_ = 0, white_ = 0, texture_ = 0;
   GLint uTransform_ = -1, uTexture_ = -1;
   std::vector<float> vertices_;
+  UiTurn turn_;  // of the item being drawn; every vertex goes through it
 };
 
 }  // namespace platform::gl
