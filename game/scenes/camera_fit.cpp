@@ -1,5 +1,7 @@
 #include "game/scenes/camera_fit.h"
 
+#include "game/player/aim_zoom.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +15,23 @@ float CameraFit::VerticalFov(float aspect) const {
 }
 
 void CameraFit::Fit() {
-  if (auto* cam = camera.get()) cam->fieldOfView = VerticalFov(cam->aspect());
+  auto* cam = camera.get();
+  if (!cam) return;
+  AimZoom* z = zoom.get();
+  if (!z) {
+    cam->fieldOfView = VerticalFov(cam->aspect());
+    return;
+  }
+  if (factor_ == 0) {
+    normalFov_ = z->normalFov;
+    minFov_ = z->minFov;
+  }
+  const float factor = fieldOfView > 0 ? VerticalFov(cam->aspect()) / fieldOfView : 1.0f;
+  if (factor == factor_) return;
+  cam->fieldOfView *= factor_ == 0 ? factor : factor / factor_;
+  z->normalFov = normalFov_ * factor;
+  z->minFov = minFov_ * factor;
+  factor_ = factor;
 }
 
 }  // namespace tarnfell

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/enemies/enemy_part.h"
 #include "game/flow/enemy_spawn.h"
 #include "game/flow/explosion_pool.h"
 #include "game/flow/game_manager.h"
@@ -15,9 +16,17 @@
 #include "game/scenes/enemy_models.h"
 #include "game/scenes/main_look.h"
 #include "game/scenes/main_world.h"
+#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/options_panel.h"
+#include "game/scenes/main/pause_panel.h"
+#include "game/scenes/main/player_rig.h"
+#include "game/scenes/main/reticle.h"
+#include "game/scenes/main/sounds.h"
+#include "game/progression/gun_display_manger.h"
 #include "game/scenes/stand_ins.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/resources/scene_values.h"
@@ -49,6 +58,13 @@ Prefab EnemyTemplate(EnemyType type, const MainLook& look) {
                   enemy.explosionOffset = {0, height, 0};
                   o.SetTag("Enemy");
                   model(o);
+                  // One box the gun's ray can meet, round the model.
+                  GameObject& zone = Child(o, "Hit Zone", {0, height, 0});
+                  zone.SetLayer(8);
+                  auto& box = zone.AddComponent<platform::BoxCollider>();
+                  box.SetSize(IsAirKind(type) ? Vec3(6, 2, 6) : Vec3(3, 3, 7));
+                  box.SetTrigger(true);
+                  zone.AddComponent<EnemyPart>().enemyAI = enemy;
                 });
 }
 
@@ -74,27 +90,13 @@ Prefab ExplosionTemplate() {
   });
 }
 
-// Four short bars around the centre of the screen, where the gun fires.
-void BuildReticle(GameObject& canvas) {
-  const struct {
-    Vec2 offset, size;
-  } bars[] = {{{0, 34}, {6, 30}}, {{0, -34}, {6, 30}}, {{34, 0}, {30, 6}}, {{-34, 0}, {30, 6}}};
-  for (const auto& b : bars) {
-    GameObject& bar = canvas.engine().CreateObject("Reticle");
-    bar.transform().SetParent(&canvas.transform(), false);
-    bar.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, b.size, b.offset);
-    auto& image = bar.AddComponent<platform::Image>();
-    image.color = {1, 1, 1, 0.85f};
-    image.raycastTarget = false;
-  }
-}
-
 }  // namespace
 
 void BuildMainScene(platform::Engine& engine) {
   const MainLook look = LoadMainLook();
   BuildLoadingScreen(engine);
   BuildLaunchServices(engine);
+  const platform::SceneValues values = platform::SceneValues::Load("Main");
 
   GameObject& manager = engine.CreateObject("GameManager");
   auto& gm = manager.AddComponent<GameManager>();
@@ -109,8 +111,12 @@ void BuildMainScene(platform::Engine& engine) {
   auto& c = canvas.AddComponent<platform::Canvas>();
   c.referenceResolution = {1080, 1920};
   c.sortingOrder = 10;
-  BuildReticle(canvas);
-  BuildHud(canvas, platform::SceneValues::Load("Main"));
+  BuildReticle(canvas, values);
+  BuildStartHint(canvas, values);
+  BuildHud(canvas, values);
+  const OptionsPanel options = BuildOptionsPanel(canvas, values);
+  BuildPausePanel(canvas, values, options);
+  options.root->transform().SetAsLastSibling();
   const EndPanel panel = BuildEndPanel(canvas);
   gm.resultText = panel.result;
   gm.endingCanvasAnim = panel.animator;
@@ -167,11 +173,10 @@ void BuildMainScene(platform::Engine& engine) {
     spawn.xAxis = true;
   });
 
-  GameObject& player = engine.CreateObject("Player", [](GameObject& o) {
-    o.AddComponent<Player>();
-    o.AddComponent<StandInGunner>();
-  });
-  BuildMainWorld(engine, look, platform::SceneValues::Load("Main"), player);
+  engine.CreateObject("GunDisplayManger").AddComponent<GunDisplayManger>();
+  const PlayerRig rig = BuildPlayerRig(engine, values, look);
+  BuildMainWorld(engine, look, values, rig.player->gameObject());
+  BuildMusic(engine, values);
 }
 
 }  // namespace tarnfell

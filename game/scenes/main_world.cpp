@@ -1,12 +1,10 @@
 #include "game/scenes/main_world.h"
 
-#include "game/scenes/camera_fit.h"
 #include "game/scenes/main/vehicle.h"
 #include "game/scenes/main/world.h"
 #include "game/scenes/main_look.h"
 #include "game/scenes/scene_parts.h"
 #include "platform/engine/engine.h"
-#include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 
@@ -31,18 +29,8 @@ void BuildMainWorld(platform::Engine& engine, const MainLook& look, const platfo
 
   // The vehicle carries the player by position only: the player and the
   // camera stay upright while the vehicle leans.
+  // The player's rig brings the main camera (game/scenes/main/player_rig.h).
   BuildVehicle(engine, look, values, player, kGunnerPlace);
-  GameObject& camObj = Child(player, "Main Camera", {0, look.cameraHeight, look.cameraBack},
-                             {look.cameraPitch, 0, 0});
-  camObj.SetTag("MainCamera");
-  auto& cam = camObj.AddComponent<platform::Camera>();
-  cam.fieldOfView = look.fieldOfView;
-  auto& fit = camObj.AddComponent<CameraFit>();
-  fit.camera = cam;
-  fit.fieldOfView = look.fieldOfView;
-  fit.minHorizontalFov = look.minHorizontalFov;
-  cam.nearClipPlane = 0.2f;
-  cam.farClipPlane = look.viewDistance;
 }
 
 }  // namespace tarnfell

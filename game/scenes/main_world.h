@@ -1,7 +1,7 @@
 #pragma once
 // The world of "Main" around the level: sky, fog and light, the sea, and the
-// player's vehicle with its gun, the player on its deck and the main camera
-// at the gunner's place, looking out over the lanes (+Z).
+// player's vehicle, the player's rig on its deck looking out over the lanes
+// (+Z).
 
 namespace platform {
 class Engine;
@@ -14,7 +14,7 @@ namespace tarnfell {
 struct MainLook;
 
 // Builds the sun, the world looks (game/scenes/main/world.h) and the vehicle;
-// `player` is put on the deck and carries the camera.
+// `player` (the rig, with the camera) is put on the deck.
 void BuildMainWorld(platform::Engine& engine, const MainLook& look, const platform::SceneValues& values,
                     platform::GameObject& player);
 

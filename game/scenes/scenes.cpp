@@ -3,6 +3,7 @@
 #include "game/scenes/kelto_demo/kelto_demo_scene.h"
 #include "game/scenes/main_scene.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/range_scene.h"
 #include "platform/engine/engine.h"
 
 namespace tarnfell {
@@ -11,6 +12,7 @@ void RegisterGameScenes(platform::Engine& engine) {
   engine.RegisterScene("Main", BuildMainScene);
   engine.RegisterScene("Menu", BuildMenuScene);
   engine.RegisterScene("kelto-demo", BuildKeltoDemoScene);
+  engine.RegisterScene("Range", BuildRangeScene);
 }
 
 }  // namespace tarnfell

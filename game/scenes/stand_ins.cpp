@@ -15,29 +15,4 @@ void StandInEnemy::Die() {
   platform::Destroy(gameObject());
 }
 
-void StandInGunner::OnEnable() {
-  GameManager::OnEndGame.Add(this, &StandInGunner::OnEndGame);
-  InvokeRepeating(&StandInGunner::Shoot, interval, interval);
-}
-
-void StandInGunner::OnDisable() {
-  GameManager::OnEndGame.Remove(this, &StandInGunner::OnEndGame);
-  CancelInvoke();
-}
-
-void StandInGunner::OnEndGame() { CancelInvoke(); }
-
-void StandInGunner::Shoot() {
-  auto* spawn = EnemySpawn::instance.get();
-  if (!spawn) return;
-  for (const auto& h : spawn->enemies) {
-    if (auto* o = h.get()) {
-      if (auto* enemy = o->GetComponent<EnemyAI>(); enemy && enemy->isAlive) {
-        enemy->TakeDamage(damage);
-        return;
-      }
-    }
-  }
-}
-
 }  // namespace tarnfell

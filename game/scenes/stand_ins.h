@@ -1,7 +1,5 @@
 #pragma once
-// Placeholders that let a headless level run from start to win before the
-// real boats, aircraft and the player's gun exist. Each is replaced by its
-// own module later.
+// Placeholders for the enemies until the real boats and aircraft exist.
 
 #include "game/enemies/enemy_ai.h"
 #include "platform/engine/engine.h"
@@ -17,20 +15,6 @@ class StandInEnemy : public EnemyAI {
   platform::Vec3 explosionOffset{0, 0, 0};
 
   void Die() override;
-};
-
-// Shoots the oldest living enemy every `interval` seconds until the level
-// ends.
-class StandInGunner : public platform::Component {
- public:
-  float interval = 0.2f;
-  int damage = 20;
-
- private:
-  void OnEnable() override;
-  void OnDisable() override;
-  void Shoot();
-  void OnEndGame();
 };
 
 }  // namespace tarnfell

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -33,11 +34,23 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 // made). Each call returns the one shared clip.
 namespace Clips {
 AudioClipPtr Gunshot();
+// One shot of each gun: a rifle's crack, a heavy machine gun's boom and a
+// rotary gun's short buzz.
+AudioClipPtr RifleShot();
+AudioClipPtr HeavyShot();
+AudioClipPtr RotaryShot();
+// A gun made ready: two metallic clicks around a sliding rasp.
+AudioClipPtr GunCock();
+// The ringing in the ears after a blast close by, over a muffled thud.
+AudioClipPtr BlastRing();
 AudioClipPtr Explosion();
 AudioClipPtr Splash();
 AudioClipPtr UnlockChime();
 // A seamless 8-second loop.
 AudioClipPtr MusicLoop();
+// One of the clips above by its name ("gunshot", "rifle shot", "music loop",
+// ...), or nullptr.
+AudioClipPtr ByName(std::string_view name);
 }  // namespace Clips
 
 }  // namespace platform

@@ -57,6 +57,13 @@ AudioSystem::AudioSystem(Engine& engine, Mode mode) : engine_(engine), previous_
   engine_.AddSystem(this);
 }
 
+AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
+    : engine_(engine), backend_(std::move(backend)), previous_(current) {
+  if (!backend_) backend_ = MakeSilentBackend();
+  current = this;
+  engine_.AddSystem(this);
+}
+
 AudioSystem::~AudioSystem() {
   engine_.RemoveSystem(this);
   if (current == this) current = previous_;

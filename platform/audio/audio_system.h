@@ -32,6 +32,8 @@ class AudioSystem : public EngineSystem {
   enum class Mode { Silent, Device };
   // Device mode falls back to silent, logging once, when no device opens.
   AudioSystem(Engine& engine, Mode mode);
+  // Plays through `backend` (a recording one in tests).
+  AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;

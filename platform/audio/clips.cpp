@@ -60,6 +60,95 @@ AudioClipPtr Gunshot() {
   return clip;
 }
 
+AudioClipPtr RifleShot() {
+  // A bright crack with a short tail and a light thump.
+  static const AudioClipPtr clip = [] {
+    auto s = Buffer(0.3f);
+    Noise n{21};
+    LowPass body{0.55f};
+    for (size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float crack = n.Next() * std::exp(-t * 80.0f);
+      const float thump = std::sin(kTau * 120.0f * t) * std::exp(-t * 30.0f);
+      s[i] = body(crack) + thump * 0.4f;
+    }
+    return Make("rifle shot", std::move(s), 0.85f);
+  }();
+  return clip;
+}
+
+AudioClipPtr HeavyShot() {
+  // A dark, long boom: heavily filtered noise over a deep falling thump.
+  static const AudioClipPtr clip = [] {
+    auto s = Buffer(0.6f);
+    Noise n{23};
+    LowPass body{0.18f};
+    for (size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float blast = n.Next() * std::exp(-t * 25.0f);
+      const float thump = std::sin(kTau * (70.0f - 40.0f * t) * t) * std::exp(-t * 9.0f);
+      s[i] = body(blast) * 1.2f + thump * 0.8f;
+    }
+    return Make("heavy shot", std::move(s), 0.95f);
+  }();
+  return clip;
+}
+
+AudioClipPtr RotaryShot() {
+  // Very short and buzzy, so that a fast stream of them reads as one roar.
+  static const AudioClipPtr clip = [] {
+    auto s = Buffer(0.12f);
+    Noise n{29};
+    LowPass body{0.4f};
+    for (size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float env = std::exp(-t * 45.0f);
+      const float buzz = std::sin(kTau * 180.0f * t) > 0 ? 0.5f : -0.5f;
+      s[i] = (body(n.Next()) + buzz * 0.5f) * env;
+    }
+    return Make("rotary shot", std::move(s), 0.8f);
+  }();
+  return clip;
+}
+
+AudioClipPtr GunCock() {
+  // Click, a rasp as the bolt slides back and forth, click.
+  static const AudioClipPtr clip = [] {
+    auto s = Buffer(0.55f);
+    Noise n{31};
+    LowPass hi{0.9f}, lo{0.25f};
+    for (size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float x = n.Next();
+      const float click1 = (hi(x) - lo(x)) * std::exp(-t * 400.0f);
+      const float t2 = t - 0.42f;
+      const float click2 = t2 > 0 ? (hi(x) - lo(x)) * std::exp(-t2 * 350.0f) * 1.2f : 0.0f;
+      const float slide = t > 0.08f && t < 0.38f ? x * 0.25f * std::sin(kTau * 1.7f * (t - 0.08f)) : 0.0f;
+      const float ring = std::sin(kTau * 2300.0f * t) * std::exp(-t * 60.0f) * 0.3f;
+      s[i] = click1 + click2 + slide + ring;
+    }
+    return Make("gun cock", std::move(s), 0.7f);
+  }();
+  return clip;
+}
+
+AudioClipPtr BlastRing() {
+  // A muffled thud, then a high tone that rings on and fades.
+  static const AudioClipPtr clip = [] {
+    auto s = Buffer(1.8f);
+    Noise n{37};
+    LowPass lp{0.03f};
+    for (size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float thud = lp(n.Next()) * 6.0f * std::exp(-t * 5.0f);
+      const float ring = std::sin(kTau * 3100.0f * t) * std::min(1.0f, t * 8.0f) * std::exp(-t * 1.6f) * 0.25f;
+      s[i] = thud + ring;
+    }
+    return Make("blast ring", std::move(s), 0.75f);
+  }();
+  return clip;
+}
+
 AudioClipPtr Explosion() {
   // Low-passed noise with a slow decay and a falling rumble.
   static const AudioClipPtr clip = [] {
@@ -143,6 +232,19 @@ AudioClipPtr MusicLoop() {
     return Make("music loop", std::move(s), 0.6f);
   }();
   return clip;
+}
+
+AudioClipPtr ByName(std::string_view name) {
+  static const struct {
+    std::string_view name;
+    AudioClipPtr (*make)();
+  } kClips[] = {{"gunshot", Gunshot},         {"rifle shot", RifleShot},   {"heavy shot", HeavyShot},
+                {"rotary shot", RotaryShot}, {"gun cock", GunCock},       {"blast ring", BlastRing},
+                {"explosion", Explosion},    {"splash", Splash},          {"unlock chime", UnlockChime},
+                {"music loop", MusicLoop}};
+  for (const auto& c : kClips)
+    if (c.name == name) return c.make();
+  return nullptr;
 }
 
 }  // namespace platform::Clips

@@ -1,7 +1,9 @@
 #pragma once
-// A filled rectangle in `color`. A Filled image shows only `fillAmount` of
-// itself (0 none, 1 all), cut along `fillMethod` from `fillOrigin`.
+// A filled rectangle in `color`, or a sprite's picture tinted by `color`. A
+// Filled image shows only `fillAmount` of itself (0 none, 1 all), cut along
+// `fillMethod` from `fillOrigin`.
 
+#include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
 
 namespace platform {
@@ -11,6 +13,8 @@ class Image : public Graphic {
   enum class Type { Simple, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
 
+  // The picture stretched over the rectangle; none draws a plain colour.
+  SpritePtr sprite;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   // 0: from the left / bottom / top (radial, clockwise); 1: from the right / top.

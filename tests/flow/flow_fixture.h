@@ -17,7 +17,13 @@
 #include "game/flow/loading_manager.h"
 #include "game/hud/end_text_list.h"
 #include "game/hud/white_overlay.h"
+#include "game/hud/aim_ui.h"
 #include "game/player/player.h"
+#include "game/player/player_shoot.h"
+#include "game/player/power_up.h"
+#include "game/progression/gun_display_manger.h"
+#include "game/progression/upgrade_button.h"
+#include "game/progression/upgrade_manager.h"
 #include "game/flow/pool_hub.h"
 #include "platform/ads/ads.h"
 #include "platform/analytics/analytics.h"
@@ -36,6 +42,12 @@ inline void ResetGameStatics() {
   tarnfell::EndTextList::ResetStaticsForTests();
   tarnfell::WhiteOverlay::ResetStaticsForTests();
   tarnfell::Player::ResetStaticsForTests();
+  tarnfell::PlayerShoot::ResetStaticsForTests();
+  tarnfell::PowerUp::ResetStaticsForTests();
+  tarnfell::AimUI::ResetStaticsForTests();
+  tarnfell::GunDisplayManger::ResetStaticsForTests();
+  tarnfell::UpgradeButton::ResetStaticsForTests();
+  tarnfell::UpgradeManager::ResetStaticsForTests();
   tarnfell::core::PoolHub::Instance().ResetForTests();
   platform::Analytics::SetSink(nullptr);
   platform::Ads::SetNetwork(nullptr);

@@ -15,6 +15,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
+#include "tests/flow/autopilot_at_the_gun.h"
 #include "tests/flow/flow_fixture.h"
 
 namespace {
@@ -80,6 +81,7 @@ TEST_F(MainSceneViewTest, EveryEnemyKindHasAModelOfItsOwn) {
 // The panel lets taps through and shows nothing while the level runs; it
 // appears when the level ends, and its button then plays the next level.
 TEST_F(MainSceneViewTest, EndPanelShowsAfterTheWinAndContinuePlaysTheNextLevel) {
+  tests::AutopilotAtTheGun pilot(*engine);
   Load();
   Run(60, kDt);
   EXPECT_EQ(PanelGroup().alpha, 0.0f);

@@ -14,11 +14,12 @@ namespace {
 
 std::filesystem::path GameBinary() { return tests::BinPath("tarnfell"); }
 
-// Runs the game headless on the "Main" scene with `dir` as its data folder.
+// Runs the game headless on the "Main" scene with `dir` as its data folder,
+// the autopilot at the gun.
 int RunGame(const std::filesystem::path& dir, int frames) {
   std::string cmd = "'";
   cmd += GameBinary().string();
-  cmd += "' --headless --scene Main --frames ";
+  cmd += "' --headless --autopilot --scene Main --frames ";
   cmd += std::to_string(frames);
   cmd += " --data-dir '";
   cmd += dir.string();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/flow/game_manager.h"
+#include "game/qa/autopilot.h"
 #include "game/scenes/main_report.h"
 #include "game/scenes/scenes.h"
 #include "platform/settings/settings.h"
@@ -25,6 +26,7 @@ class MainShot : public ::testing::Test {
  protected:
   MainShot() { tests::ResetGameStatics(); }
   ~MainShot() override {
+    pilot_.reset();
     shot_.reset();
     tests::ResetGameStatics();
     tarnfell::CoinDisplay::ResetStaticsForTests();
@@ -37,8 +39,13 @@ class MainShot : public ::testing::Test {
     shot_->engine().LoadScene("Main");
     return *shot_;
   }
-  // Until the end panel's buttons take taps.
-  bool RunToPanel() {
+  // Until the end panel's buttons take taps; with `play`, the autopilot at
+  // the gun plays the level to its end.
+  bool RunToPanel(bool play = false) {
+    if (play && !pilot_) {
+      pilot_ = std::make_unique<tarnfell::qa::Autopilot>(shot_->engine());
+      shot_->inputSystem().AddSource(pilot_.get());
+    }
     const tarnfell::MainSceneWatch watch;
     return shot_->RunUntil([&] { return watch.Finished(shot_->engine()); }, 60 * 60 * 5);
   }
@@ -56,6 +63,7 @@ class MainShot : public ::testing::Test {
   tests::ScratchData data_;
   platform::CapturingLog log_;
   std::unique_ptr<tests::SceneShot> shot_;
+  std::unique_ptr<tarnfell::qa::Autopilot> pilot_;
 };
 
 TEST_F(MainShot, TheMiddleOfALevelWithItsCounters) {
@@ -74,7 +82,7 @@ TEST_F(MainShot, TheMiddleOfALevelWithItsCounters) {
 TEST_F(MainShot, TheEndPanelAfterAWin) {
   tests::SceneShot& shot = Open(540, 960);
   ASSERT_TRUE(shot.Ready());
-  ASSERT_TRUE(RunToPanel());
+  ASSERT_TRUE(RunToPanel(true));
   shot.Run(30);
   const platform::PixelImage image = shot.Capture("main_end_win");
   EXPECT_TRUE(GameManager::instance->complete());

@@ -66,7 +66,9 @@ class MainScreenshot : public ::testing::TestWithParam<ScreenSize> {
     const fs::path png = dir_.path() / "main.png";
     // Leak checks off for the windowed child: Mesa's driver keeps memory to
     // exit and is unloaded before the check.
-    run_ = x.Run({TF_TARNFELL_PROGRAM, "--scene", "Main", "--frames", "30", "--width", std::to_string(s.width),
+    // From the gunner's place: a short opening camera move, long over when
+    // the picture is taken however fast the frames come.
+    run_ = x.Run({TF_TARNFELL_PROGRAM, "--scene", "Main", "--tune", "CamTransition.time=0.2", "--frames", "240", "--width", std::to_string(s.width),
                   "--height", std::to_string(s.height), "--data-dir", dir_.path().string(), "--screenshot",
                   png.string()},
                  {"ASAN_OPTIONS=detect_leaks=0"});
@@ -102,8 +104,8 @@ TEST_P(MainScreenshot, SkyAboveTheHorizonAndSeaBelowIt) {
   EXPECT_GT(sea.g, sea.r + 20) << "sea " << Show(sea);
   EXPECT_LT(sea.sum(), zenith.sum()) << Show(sea) << " under " << Show(zenith);
   // The same sky at the other edge, below the coin counter in its corner.
-  const Rgb left = At(image_, x, h * 18 / 100);
-  const Rgb right = At(image_, w - 1 - x, h * 18 / 100);
+  const Rgb left = At(image_, x, h / 5);
+  const Rgb right = At(image_, w - 1 - x, h / 5);
   EXPECT_LT(std::abs(right.sum() - left.sum()), 30) << Show(right) << " vs " << Show(left);
 }
 

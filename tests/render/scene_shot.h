@@ -39,6 +39,8 @@ class SceneShot {
   ::testing::AssertionResult Ready() const;
   platform::Engine& engine() { return *engine_; }
   platform::ScriptedInput& input() { return script_; }
+  // The input system the scripted input feeds, for other sources (an autopilot).
+  platform::InputSystem& inputSystem() { return *inputSystem_; }
   int width() const { return width_; }
   int height() const { return height_; }
 

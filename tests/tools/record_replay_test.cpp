@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -14,8 +15,6 @@
 namespace tests {
 namespace {
 
-void Write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
-
 TEST(RecordReplay, TheReplayGivesTheSameEventLogReportAndScene) {
   ScratchDir dir;
   const auto data = dir.path() / "data";
@@ -24,24 +23,22 @@ TEST(RecordReplay, TheReplayGivesTheSameEventLogReportAndScene) {
     store.SetInt("", 1);  // the second level
     store.SetInt("Coin", 500);
   }
-  // Drags and taps across the screen while the level plays.
-  std::string script;
-  for (int f = 10; f < 1200; f += 37) {
-    const bool down = (f / 37) % 3 != 0;
-    script += "{\"frame\": " + std::to_string(f) + ", \"x\": " + std::to_string(100 + (f * 7) % 760) +
-              ", \"y\": " + std::to_string(80 + (f * 3) % 380) + ", \"down\": " + (down ? "true" : "false") + "}\n";
-  }
-  Write(dir.path() / "input.jsonl", script);
   const auto p = [&](const char* name) { return (dir.path() / name).string(); };
 
-  const ToolRun recorded = RunTarnfell({"--headless", "--seed", "5", "--data-dir", data.string(), "--input",
-                                        p("input.jsonl"), "--record", p("run.replay"), "--trace", p("first.jsonl"),
+  // The autopilot plays: its drags and holds are the run's input, recorded.
+  const ToolRun recorded = RunTarnfell({"--headless", "--seed", "5", "--data-dir", data.string(), "--autopilot",
+                                        "--record", p("run.replay"), "--trace", p("first.jsonl"),
                                         "--dump", p("first.json")});
   ASSERT_EQ(recorded.status, 0) << recorded.err;
   const auto first = ReadLines(p("first.jsonl"));
   ASSERT_GT(first.size(), 3u);
-  EXPECT_TRUE(Contains(first.back(), "\"event\":\"end_game\"")) << first.back();
-  EXPECT_TRUE(Contains(first.back(), "\"level\":2")) << first.back();
+  // The level's end; a shot of the same frame may follow it.
+  const auto end = std::find_if(first.begin(), first.end(),
+                                [](const std::string& l) { return Contains(l, "\"event\":\"end_game\""); });
+  ASSERT_NE(end, first.end());
+  EXPECT_TRUE(Contains(*end, "\"level\":2")) << *end;
+  EXPECT_TRUE(std::all_of(end + 1, first.end(), [](const std::string& l) { return Contains(l, "\"event\":\"shot\""); }))
+      << first.back();
   const auto storedAfter = platform::SettingsStore(data / "settings.db").GetInt("", -1);
 
   const ToolRun replayed = RunTarnfell({"--replay", p("run.replay"), "--trace", p("second.jsonl"), "--dump",

@@ -13,8 +13,9 @@
 namespace tests {
 namespace {
 
+// The autopilot plays, so that a level runs to its end.
 ToolRun Headless(const ScratchDir& dir, std::vector<std::string> args) {
-  args.insert(args.begin(), {"--headless", "--data-dir", (dir.path() / "data").string()});
+  args.insert(args.begin(), {"--headless", "--autopilot", "--data-dir", (dir.path() / "data").string()});
   return RunTarnfell(args);
 }
 
@@ -84,6 +85,8 @@ TEST(TuneCommand, AssetsRunsOnAnotherCopyOfTheData) {
 
   const ToolRun r = Headless(dir, {"--assets", copy.string()});
   ASSERT_EQ(r.status, 0) << r.err;
+  // The one boat goes down before the opening camera move ends (which would
+  // start the schedule again), and the level is won.
   EXPECT_TRUE(Contains(r.out, "enemies: 1 spawned, 1 killed\n")) << r.out;
   const ToolRun list = RunTarnfell({"tune", "--list", "--assets", copy.string()});
   EXPECT_TRUE(Contains(list.out, "Main.DesertWorld.fogStart = 12\n")) << list.out;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/flow/game_manager.h"
+#include "game/progression/upgrade_button.h"
 #include "platform/log/log.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/text.h"
@@ -21,8 +22,16 @@ void CoinDisplay::Awake() {
   SetText(stored);
 }
 
-void CoinDisplay::OnEnable() { GameManager::OnSetCoin.Add(this, &CoinDisplay::SetText); }
-void CoinDisplay::OnDisable() { GameManager::OnSetCoin.Remove(this, &CoinDisplay::SetText); }
+void CoinDisplay::OnEnable() {
+  GameManager::OnSetCoin.Add(this, &CoinDisplay::SetText);
+  // The upgrade buttons sit below this folder: they announce each purchase
+  // rather than calling the display.
+  UpgradeButton::OnPurchase.Add(this, [this](const UpgradeButton::Purchase& p) { SetText(p.coins); });
+}
+void CoinDisplay::OnDisable() {
+  GameManager::OnSetCoin.Remove(this, &CoinDisplay::SetText);
+  UpgradeButton::OnPurchase.Remove(this);
+}
 
 void CoinDisplay::SetText(int coin) {
   if (auto* t = text.get()) t->text = "$ " + std::to_string(coin);

@@ -1,7 +1,7 @@
 #pragma once
 // The coin counter: "$ " and the total. It shows the stored total when
-// created, follows the level flow's OnSetCoin while enabled, and is told
-// directly (through `instance`) after a purchase.
+// created, and follows the level flow's OnSetCoin and every upgrade purchase
+// (UpgradeButton::OnPurchase) while enabled.
 
 #include "platform/engine/engine.h"
 

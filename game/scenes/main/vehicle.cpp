@@ -22,7 +22,8 @@ using platform::MakeMaterial;
 using platform::Shading;
 namespace Meshes = platform::Meshes;
 
-// Bow toward +Z, the gun mounted forward of the gunner.
+// Bow toward +Z, the gun mount forward of the gunner (the gun itself is the
+// player's rig, in the gunner's hands).
 void BuildModel(GameObject& vehicle, const MainLook& look) {
   const auto hull = MakeMaterial(look.hull, Shading::Lit, "Vehicle Hull");
   const auto deck = MakeMaterial(look.deck, Shading::Lit, "Vehicle Deck");
@@ -37,10 +38,6 @@ void BuildModel(GameObject& vehicle, const MainLook& look) {
   Part(vehicle, "Rail Left", Meshes::Box(), gun, {-1.85f, 1.6f, -1.0f}, {0.08f, 0.08f, 8.0f});
   Part(vehicle, "Rail Right", Meshes::Box(), gun, {1.85f, 1.6f, -1.0f}, {0.08f, 0.08f, 8.0f});
   Part(vehicle, "Gun Mount", Meshes::Cylinder(16), gun, {0, 1.5f, 1.6f}, {1.1f, 0.4f, 1.1f});
-  Part(vehicle, "Gun Body", Meshes::Box(), gun, {0, 1.95f, 1.7f}, {0.6f, 0.5f, 1.3f});
-  Part(vehicle, "Gun Shield", Meshes::Box(), deck, {0, 2.05f, 2.4f}, {1.5f, 0.55f, 0.06f}, {-15, 0, 0});
-  Part(vehicle, "Barrel", Meshes::Cylinder(12), gun, {0, 2.0f, 3.8f}, {0.16f, 2.8f, 0.16f}, {90, 0, 0});
-  Part(vehicle, "Muzzle", Meshes::Cylinder(12), stripe, {0, 2.0f, 5.25f}, {0.24f, 0.18f, 0.24f}, {90, 0, 0});
 }
 
 // White water thrown back from the stern while the level runs.

@@ -7,6 +7,26 @@ namespace platform::gl {
 GpuCache::~GpuCache() {
   for (auto& [id, m] : meshes_) Free(m);
   for (auto& [id, t] : targets_) Free(t);
+  for (auto& [id, sp] : sprites_) Free(sp);
+}
+
+void GpuCache::Free(GpuSprite& s) { DeleteTextures(1, &s.texture); }
+
+GLuint GpuCache::TextureFor(const SpritePtr& sprite) {
+  auto [it, fresh] = sprites_.try_emplace(sprite->id());
+  GpuSprite& g = it->second;
+  if (!fresh) return g.texture;
+  g.source = sprite;
+  const PixelImage& px = sprite->pixels();
+  GenTextures(1, &g.texture);
+  BindTexture(GL_TEXTURE_2D, g.texture);
+  // Rows come top first; the UI quads put v = 0 at the top edge for sprites.
+  TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.rgba.data());
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return g.texture;
 }
 
 void GpuCache::Free(GpuMesh& m) {
@@ -93,6 +113,14 @@ void GpuCache::Collect() {
       targets_.erase(it);
     }
   droppedTextures_.clear();
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    if (it->second.source.expired()) {
+      Free(it->second);
+      it = sprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.source.expired()) {
       Free(it->second);

@@ -1,5 +1,5 @@
 #pragma once
-// GPU copies of meshes and render textures, keyed by their ids and dropped
+// GPU copies of meshes, sprites and render textures, keyed by their ids and dropped
 // when the CPU side is gone. Private to the GL backend.
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_texture.h"
+#include "platform/render/sprite.h"
 
 namespace platform::gl {
 
@@ -17,6 +18,11 @@ struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
   GLsizei indexCount = 0;
   std::weak_ptr<const Mesh> source;
+};
+
+struct GpuSprite {
+  GLuint texture = 0;
+  std::weak_ptr<const Sprite> source;
 };
 
 struct GpuTarget {
@@ -34,6 +40,8 @@ class GpuCache {
 
   const GpuMesh& MeshFor(const MeshPtr& mesh);
   const GpuTarget& TargetFor(const RenderTexture& texture);
+  // The sprite's texture, uploaded on first use.
+  GLuint TextureFor(const SpritePtr& sprite);
   // The colour texture of a render texture drawn before, or 0.
   GLuint ColorOf(uint64_t textureId) const;
   // Frees what belongs to meshes and textures that no longer exist.
@@ -44,9 +52,11 @@ class GpuCache {
  private:
   void Free(GpuMesh& m);
   void Free(GpuTarget& t);
+  void Free(GpuSprite& s);
   GLuint instanceBuffer_;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuTarget> targets_;
+  std::unordered_map<uint64_t, GpuSprite> sprites_;
   std::vector<uint64_t> droppedTextures_;
 };
 

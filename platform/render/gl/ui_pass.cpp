@@ -119,6 +119,32 @@ void UiPass::Item(const UiItem& item, uint64_t frame) {
   const auto* image = dynamic_cast<const Image*>(&g);
   const float fill = image ? image->fill() : 1.0f;
   if (fill <= 0) return;
+  if (image && image->sprite) {
+    // Linear fills cut the picture with the rectangle; a radial fill shows
+    // it whole.
+    Rect part = r;
+    Vec4 uv{0, 1, 1, -1};  // v = 0 is the top row of the picture
+    if (fill < 1 && image->fillMethod != Image::FillMethod::Radial360) {
+      const bool fromEnd = image->fillOrigin == 1;
+      if (image->fillMethod == Image::FillMethod::Horizontal) {
+        part.width = r.width * fill;
+        uv.z = fill;
+        if (fromEnd) {
+          part.x = r.x + r.width - part.width;
+          uv.x = 1 - fill;
+        }
+      } else {
+        part.height = r.height * fill;
+        uv.w = -fill;
+        if (fromEnd) {
+          part.y = r.y + r.height - part.height;
+          uv.y = fill;
+        }
+      }
+    }
+    Quad(part, uv, c, cache_.TextureFor(image->sprite));
+    return;
+  }
   if (!image || fill >= 1 || image->fillMethod != Image::FillMethod::Radial360) {
     Rect part = r;
     Vec4 uv{0, 0, 1, 1};

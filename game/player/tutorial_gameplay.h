@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/engine/engine.h"
+
+namespace tarnfell {
+
+// The aiming hint shown when the level starts. It goes when the player first
+// lifts a finger, or after timeToDeactive seconds of touching; time without
+// a touch does not count.
+//
+// Timing: OnEnable subscribes ActiveTutorial to OnStartGame; OnDisable
+// removes it.
+class TutorialGameplay : public platform::Component {
+ public:
+  bool active = false;
+  float timeToDeactive = 2.5f;  // scene-set
+  float timer = 0;
+
+  // Shows the hint (the object's first child).
+  void ActiveTutorial();
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+};
+
+}  // namespace tarnfell

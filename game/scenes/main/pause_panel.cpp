@@ -1,0 +1,109 @@
+#include "game/scenes/main/pause_panel.h"
+
+#include <string>
+
+#include "game/flow/game_manager.h"
+#include "game/hud/gauges/coin_display.h"
+#include "game/progression/gun_data.h"
+#include "game/progression/gun_display_manger.h"
+#include "game/progression/upgrade_manager.h"
+#include "game/progression/upgrade_ui.h"
+#include "game/scenes/common/options_panel.h"
+#include "game/scenes/common/ui_kit.h"
+#include "game/scenes/common/upgrade_row.h"
+#include "platform/anim/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace tarnfell {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using ui::At;
+using Up = UpgradeButton::Upgrades;
+
+GameObject& Button(GameObject& parent, const char* name, const char* text, const platform::RectLayout& at,
+                   Color color) {
+  GameObject& b = ui::Node(parent, name, at);
+  ui::Paint(b, color);
+  ui::Caption(ui::Node(b, "Label", ui::Fill()), text, 50, Color(0.08f, 0.08f, 0.1f), true);
+  b.AddComponent<platform::Button>();
+  return b;
+}
+
+}  // namespace
+
+PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& values, const OptionsPanel& options) {
+  PausePanel out;
+  std::vector<int32_t> cost;
+  values.Section("UpgradeButton").Read("cost", cost);
+
+  GameObject& manager = canvas.engine().CreateObject("UpgradeManager");
+  auto& upgrades = manager.AddComponent<UpgradeManager>();
+
+  // Built active, so that its screen component hears the start and hides it.
+  GameObject& panel = ui::Node(canvas, "UpgradePanel", ui::Fill());
+  ui::Paint(panel, ui::kDim);
+  out.panel = &panel;
+  GameObject& card = ui::Node(panel, "Card", At({0.5f, 0.5f}, {940, 1020}));
+  ui::Paint(card, ui::kPanel);
+  ui::Paint(ui::Node(card, "Band", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 12}}), ui::kAccent, false);
+  ui::Caption(ui::Node(card, "Title", At({0.5f, 1}, {600, 100}, {-120, -75})), "Upgrades", 72, ui::kAccent, true,
+            platform::TextAnchor::MiddleLeft);
+  GameObject& coins = ui::Node(card, "Coins", At({1, 1}, {300, 80}, {-190, -75}));
+  ui::Caption(coins, "$ 0", 52, ui::kInk, true, platform::TextAnchor::MiddleRight);
+  coins.AddComponent<CoinDisplay>();
+
+  // The equipped gun's picture and name.
+  const GunDataPtr gun = GunData::LoadForId(GunDisplayManger::gunId());
+  GameObject& gunIcon = ui::Node(card, "Gun", At({0.5f, 1}, {300, 131}, {-250, -200}));
+  auto& icon = ui::Paint(gunIcon, Color::White(), false);
+  if (gun) icon.sprite = gun->gunSprite;
+  ui::Caption(ui::Node(card, "Gun Name", At({0.5f, 1}, {480, 80}, {170, -200})), gun ? std::string(GunName(gun->gun)) : "",
+            56, ui::kInk, true, platform::TextAnchor::MiddleLeft);
+
+  const Up kinds[] = {Up::Rate, Up::Damage, Up::Ammunition, Up::ReloadSpeed};
+  for (int i = 0; i < 4; ++i)
+    BuildUpgradeRow(card, kinds[i], cost, At({0.5f, 1}, {860, 140}, {0, -340.0f - 150.0f * static_cast<float>(i)}));
+
+  // The first-purchase hint.
+  GameObject& hint = ui::Node(card, "First Purchase Hint", At({0.5f, 1}, {880, 40}, {0, -268}));
+  ui::Caption(hint, "Spend your coins on an upgrade", 36, ui::kAccent);
+  hint.SetActive(false);
+
+  GameObject& resume = Button(card, "Resume", "Resume", At({0.5f, 0}, {400, 120}, {-220, 90}), ui::kAccent);
+  GameObject& more = Button(card, "Options", "Options", At({0.5f, 0}, {400, 120}, {220, 90}), ui::kPanelLight * Color(2, 2, 2));
+
+  // On the panel itself: the level's start hides the object that carries it.
+  auto& screen = panel.AddComponent<UpgradeUI>();
+  screen.toActive.push_back(hint);
+  auto& anim = panel.AddComponent<platform::Animator>();
+  anim.SetEnabled(false);
+  screen.anim = anim;
+
+  const platform::Handle<GameObject> panelHandle = panel;
+  const platform::Handle<UpgradeManager> managerHandle = upgrades;
+  const platform::Handle<GameObject> optionsHandle = options.root;
+  resume.GetComponent<platform::Button>()->onClick.Add(&resume, [panelHandle, managerHandle] {
+    if (auto* p = panelHandle.get()) p->SetActive(false);
+    if (auto* m = managerHandle.get()) m->SaveUpgrade(false);
+  });
+  more.GetComponent<platform::Button>()->onClick.Add(&more, [optionsHandle] {
+    if (auto* o = optionsHandle.get()) o->SetActive(true);
+  });
+
+  GameObject& pause = ui::Node(canvas, "Pause", At({0.5f, 1}, {110, 110}, {0, -85}));
+  ui::Paint(pause, ui::kPanel);
+  ui::Picture(ui::Node(pause, "Icon", ui::Fill(14)), "Sprites/UI/Pause", ui::kInk);
+  auto& pauseButton = pause.AddComponent<platform::Button>();
+  pauseButton.onClick.Add(&pause, [panelHandle, managerHandle] {
+    if (auto* p = panelHandle.get()) p->SetActive(true);
+    if (auto* m = managerHandle.get()) m->SaveUpgrade(true);
+  });
+  out.button = &pause;
+  return out;
+}
+
+}  // namespace tarnfell

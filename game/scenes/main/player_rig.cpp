@@ -1,0 +1,259 @@
+#include "game/scenes/main/player_rig.h"
+
+#include <string>
+
+#include "game/flow/explosion_pool.h"
+#include "game/hud/sound.h"
+#include "game/player/aim_zoom.h"
+#include "game/player/cam_transition.h"
+#include "game/player/gun_sway.h"
+#include "game/player/player.h"
+#include "game/player/player_controller.h"
+#include "game/player/player_shoot.h"
+#include "game/progression/gun_display_manger.h"
+#include "game/scenes/camera_fit.h"
+#include "game/scenes/main/gun_models.h"
+#include "game/scenes/main/rig_motion.h"
+#include "game/scenes/main_look.h"
+#include "game/scenes/scene_parts.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/post_process_volume.h"
+
+namespace tarnfell {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Vec3;
+namespace Meshes = platform::Meshes;
+
+SoundPtr LoadSound(const std::string& path) {
+  try {
+    return Sound::Load(path);
+  } catch (const std::exception& e) {
+    platform::Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+// A flash of three crossed blades and a forward cone, on while firing.
+GameObject& MuzzleFlash(GameObject& muzzle, float size) {
+  GameObject& flash = Child(muzzle, "ArmFire", {0, 0, 0});
+  const auto core = platform::MakeMaterial({1.0f, 0.9f, 0.55f, 0.95f}, platform::Shading::Unlit, "Muzzle Core");
+  const auto flame = platform::MakeMaterial({1.0f, 0.55f, 0.12f, 0.8f}, platform::Shading::Unlit, "Muzzle Flame");
+  for (int i = 0; i < 3; ++i)
+    Part(flash, "Blade", Meshes::Quad(), flame, {0, 0, size * 0.4f}, {size * 0.35f, size * 1.6f, 1},
+         {0, 0, 60.0f * static_cast<float>(i)});
+  Part(flash, "Cone", Meshes::Cone(10), core, {0, 0, size * 0.6f}, {size * 0.5f, size * 1.2f, size * 0.5f}, {90, 0, 0});
+  flash.SetActive(false);
+  return flash;
+}
+
+platform::ParticleSystem& ShotParticles(GameObject& muzzle) {
+  GameObject& o = Child(muzzle, "ShootParticle", {0, 0, 0});
+  auto& fx = o.AddComponent<platform::ParticleSystem>();
+  fx.loop = false;
+  fx.playOnAwake = false;
+  fx.duration = 0.05f;
+  fx.emissionRate = 0;
+  fx.burstCount = 6;
+  fx.startLifetime = 0.12f;
+  fx.startSpeed = 5.0f;
+  fx.spreadAngle = 18.0f;
+  fx.startSize = 0.012f;
+  fx.endSize = 0.004f;
+  fx.startColor = {1.0f, 0.9f, 0.5f, 1.0f};
+  fx.endColor = {1.0f, 0.6f, 0.2f, 0.0f};
+  return fx;
+}
+
+platform::Prefab SparkTemplate() {
+  return platform::Prefab("Spark", [](GameObject& o) {
+    auto& fx = o.AddComponent<platform::ParticleSystem>();
+    fx.loop = false;
+    fx.playOnAwake = false;
+    fx.duration = 0.05f;
+    fx.emissionRate = 0;
+    fx.burstCount = 14;
+    fx.startLifetime = 0.35f;
+    fx.startSpeed = 6.0f;
+    fx.spreadAngle = 80.0f;
+    fx.startSize = 0.35f;
+    fx.endSize = 0.05f;
+    fx.startColor = {1.0f, 0.9f, 0.5f, 1.0f};
+    fx.endColor = {1.0f, 0.45f, 0.1f, 0.0f};
+    fx.gravity = 6.0f;
+  });
+}
+
+}  // namespace
+
+void ReadPlayerValues(Player& p, const platform::SceneValues& values) {
+  const platform::SceneSection s = values.Section("Player");
+  s.Read("life", p.life);
+  s.Read("timeToHeal", p.timeToHeal);
+  s.Read("toHeal", p.toHeal);
+  s.Read("minPitch", p.minPitch);
+  s.Read("maxPitch", p.maxPitch);
+  s.Read("maxCombo", p.maxCombo);
+  s.Read("powerUpMult", p.powerUpMult);
+  s.Read("isConvoy", p.isConvoy);
+  s.Read("convoyToLookTime", p.convoyToLookTime);
+}
+
+void ReadPlayerShootValues(PlayerShoot& g, const platform::SceneValues& values) {
+  const platform::SceneSection s = values.Section("PlayerShoot");
+  s.Read("shootTime", g.shootTime);
+  s.Read("damagePerLevel", g.damagePerLevel);
+  s.Read("maxDistance", g.maxDistance);
+  s.Read("timeToDisableFire", g.timeToDisableFire);
+  s.Read("gunBarrelSpeed", g.gunBarrelSpeed);
+  std::vector<int> layers;
+  if (s.Read("enemyLayer", layers)) {
+    g.enemyLayer = 0;
+    for (int l : layers)
+      if (l >= 0 && l < 32) g.enemyLayer |= 1u << l;
+  }
+}
+
+PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& values, const MainLook& look) {
+  PlayerRig rig;
+  const Gun gun = GunFromId(GunDisplayManger::gunId()).value_or(Gun::AR);
+  const std::string gunName(GunName(gun));
+  const platform::SceneSection rigLook = values.Section("rigLook");
+  const platform::SceneSection gunLook = values.Section("gunLook");
+
+  GameObject& sparks = engine.CreateObject("Sparks", [](GameObject& o) {
+    auto& pool = o.AddComponent<ExplosionPool>();
+    pool.templateObject = SparkTemplate();
+    pool.count = 24;
+  });
+
+  // The whole rig wakes once it is wired: Awake sees every field set.
+  engine.CreateObject("Player", [&](GameObject& o) {
+    o.SetTag(std::string(Player::kTag));
+    auto& player = o.AddComponent<Player>();
+    ReadPlayerValues(player, values);
+    auto& voice = o.AddComponent<platform::AudioSource>();
+    voice.volume = values.Section("soundLook").Get("playerVolume", 0.9f);
+    player.audioSource = voice;
+    for (const char* g : {"AR", "M2Browning", "MiniGun"}) player.shootSound.push_back(LoadSound(std::string("Sound/Shoot") + g));
+    player.gunStartSound = LoadSound("Sound/GunStart");
+    player.ExplosionStunSound = LoadSound("Sound/ExplosionStun");
+    auto& hurt = o.AddComponent<platform::Animator>();
+    AddHitStates(hurt);
+    player.playerTakeDamageAnimator = hurt;
+
+    GameObject& yaw = Child(o, "Yaw", {0, look.cameraHeight, look.cameraBack});
+    GameObject& pitch = Child(yaw, "Pitch", {0, 0, 0});
+    GameObject& intro = Child(pitch, "Intro", {0, 0, 0});
+    auto& introAnim = intro.AddComponent<platform::Animator>();
+    introAnim.AddState("Intro");
+    introAnim.SetEnabled(false);
+    auto& move = intro.AddComponent<IntroMove>();
+    move.animator = introAnim;
+    rigLook.Read("introFrom", move.fromPosition);
+    rigLook.Read("introFromEuler", move.fromEuler);
+    values.Section("CamTransition").Read("time", move.time);
+    // The transition sits on an object of its own: it destroys that object
+    // when it ends.
+    GameObject& transition = engine.CreateObject("CamTransition");
+    auto& cam = transition.AddComponent<CamTransition>();
+    cam.animator = introAnim;
+    cam.time = move.time;
+    // The view comes up out of the dark as the camera moves in.
+    GameObject& fade = Child(transition, "Opening Volume", {0, 0, 0});
+    auto& volume = fade.AddComponent<platform::PostProcessVolume>();
+    volume.tint = rigLook.Get("openingTint", Color(0.02f, 0.03f, 0.06f, 1.0f));
+    volume.weight = 1;
+    cam.volume = volume;
+    GameObject& shake = Child(intro, "Shake", {0, 0, 0});
+    shake.AddComponent<HitShake>().animator = hurt;
+
+    GameObject& camObj = Child(shake, "Main Camera", {0, 0, 0});
+    camObj.SetTag("MainCamera");
+    auto& camera = camObj.AddComponent<platform::Camera>();
+    camera.nearClipPlane = 0.05f;
+    camera.farClipPlane = look.viewDistance;
+    auto& zoom = camObj.AddComponent<AimZoom>();
+    const platform::SceneSection z = values.Section("AimZoom");
+    z.Read("normalFov", zoom.normalFov);
+    z.Read("minFov", zoom.minFov);
+    z.Read("zoomSpeed", zoom.zoomSpeed);
+    camera.fieldOfView = zoom.normalFov;
+    auto& fit = camObj.AddComponent<CameraFit>();
+    fit.camera = camera;
+    fit.fieldOfView = zoom.normalFov;
+    fit.minHorizontalFov = look.minHorizontalFov;
+    fit.zoom = zoom;
+    auto& camAnim = camObj.AddComponent<platform::Animator>();
+    AddShootStates(camAnim);
+    camAnim.SetFloat("ShootSpeed", 1);
+    auto& camKick = camObj.AddComponent<ShotKick>();
+    camKick.animator = camAnim;
+    camKick.back = 0;
+    rigLook.Read("cameraClimb", camKick.climb);
+
+    auto& shoot = camObj.AddComponent<PlayerShoot>();
+    ReadPlayerShootValues(shoot, values);
+    shoot.cameraAnimator = camAnim;
+    shoot.sparkPool = sparks.GetComponent<ExplosionPool>();
+    player.playerShoot = shoot;
+
+    auto& controller = o.AddComponent<PlayerController>();
+    const platform::SceneSection c = values.Section("PlayerController");
+    c.Read("xClamp", controller.xClamp);
+    c.Read("yClamp", controller.yClamp);
+    c.Read("startRotaion", controller.startRotaion);
+    c.Read("sawSpeed", controller.sawSpeed);
+    controller.rotateX = pitch;
+    controller.rotateY = yaw;
+
+    GameObject& raise = Child(camObj, "Raise", {0, 0, 0});
+    auto& startAnim = raise.AddComponent<platform::Animator>();
+    startAnim.AddState("Up");
+    startAnim.SetEnabled(false);
+    raise.AddComponent<RaiseOnStart>().animator = startAnim;
+    player.startWeaponAnimator = startAnim;
+    GameObject& sway = Child(raise, "Sway", gunLook.Get(gunName + "Offset", Vec3(0.17f, -0.17f, 0.36f)));
+    auto& lookAnim = o.AddComponent<platform::Animator>();
+    controller.sawAnim = lookAnim;
+    auto& lag = sway.AddComponent<LookSway>();
+    lag.animator = lookAnim;
+    rigLook.Read("swayDegrees", lag.degrees);
+
+    GameObject& gunObj = Child(sway, "Gun", {0, 0, 0});
+    auto& gunAnim = gunObj.AddComponent<platform::Animator>();
+    AddShootStates(gunAnim);
+    gunAnim.SetFloat("ShootSpeed", 1);
+    shoot.shootAnim = gunAnim;
+    auto& kick = gunObj.AddComponent<ShotKick>();
+    kick.animator = gunAnim;
+    rigLook.Read("gunKick", kick.back);
+    rigLook.Read("gunClimb", kick.climb);
+    gunObj.AddComponent<GunSway>();
+    const GunModel model = BuildGunModel(gunObj, gun, ReadGunColors(values, gun));
+    shoot.armFire = MuzzleFlash(*model.muzzle, gunLook.Get(gunName + "Flash", 0.2f));
+    shoot.shootParticle = ShotParticles(*model.muzzle);
+    if (model.barrel) {
+      shoot.gunBarrel = *model.barrel;
+      model.barrel->speed = shoot.gunBarrelSpeed * shoot.shootTime;
+    }
+
+    // Woken by the start, destroyed by the end of the level.
+    shoot.SetEnabled(false);
+    controller.SetEnabled(false);
+    player.toDestroy = {platform::Handle<platform::Component>(&shoot), platform::Handle<platform::Component>(&controller)};
+    rig.player = &player;
+    rig.shoot = &shoot;
+  });
+  return rig;
+}
+
+}  // namespace tarnfell

@@ -1,0 +1,44 @@
+#pragma once
+// The player's rig in "Main": the gunner on the vehicle's deck, the aiming pivots
+// with the main camera under them, the equipped gun's model under the
+// camera with its muzzle flash and shot particles, the impact sparks, the
+// player's sounds and the camera intro. Tuning comes from the scene's
+// sections "Player", "PlayerShoot", "PlayerController", "AimZoom" and
+// "CamTransition"; the look from "gunLook" and "rigLook".
+//
+//   Player (tag "Player")  Player, AudioSource, the hit animator
+//     Yaw                  PlayerController's yaw pivot
+//       Pitch              its pitch pivot
+//         Intro            the opening camera move
+//           Shake          a hit's shake
+//             Main Camera  Camera, CameraFit, AimZoom, PlayerShoot, the camera animator
+//               Raise      the gun comes up at the start
+//                 Sway     lags the drag
+//                   Gun    GunSway, the gun animator and the kick; the model
+//
+// PlayerShoot and PlayerController wait, disabled, for the start (Player's
+// toDestroy).
+
+#include "platform/engine/engine.h"
+#include "platform/resources/scene_values.h"
+
+namespace tarnfell {
+
+class Player;
+class PlayerShoot;
+struct MainLook;
+
+// Sets the Player's scene values from the section "Player".
+void ReadPlayerValues(Player& player, const platform::SceneValues& values);
+// Sets the gun's scene values from the section "PlayerShoot".
+void ReadPlayerShootValues(PlayerShoot& shoot, const platform::SceneValues& values);
+
+struct PlayerRig {
+  Player* player = nullptr;
+  PlayerShoot* shoot = nullptr;
+};
+
+// Builds the rig at the origin; the world puts it on the vehicle's deck.
+PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& values, const MainLook& look);
+
+}  // namespace tarnfell
