@@ -4,6 +4,7 @@
 #include "game/enemies/enemy_part.h"
 #include "game/flow/explosion_pool.h"
 #include "game/flow/game_manager.h"
+#include "game/player/player.h"
 #include "game/player/player_shoot.h"
 #include "game/scenes/main/player_rig.h"
 #include "game/scenes/main/reticle.h"
