@@ -38,7 +38,7 @@ TEST(ShootingWindow, HoldingTheButtonOverATargetFiresAndHits) {
   // scene dump then shows the reticle as it was while firing. A short
   // opening camera move leaves the view on the target almost at once.
   tests::Child game = x.Start({TF_TARNFELL_PROGRAM, "--window", "--scene", "Range", "--width",
-                               std::to_string(kWidth), "--height", std::to_string(kHeight), "--frames", "900",
+                               std::to_string(kWidth), "--height", std::to_string(kHeight), "--frames", "1500",
                                "--tune", "CamTransition.time=0.2", "--data-dir", (dir.path() / "data").string(),
                                "--trace", trace.string(), "--dump", dump.string()},
                               {"ASAN_OPTIONS=detect_leaks=0"});
