@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player/player_shoot.h"
 #include "game/progression/gun_set_color.h"
+#include "game/scenes/main/hit_zones.h"
+#include "game/scenes/scenes.h"
 #include "game/scenes/main/gun_models.h"
 #include "platform/engine/engine.h"
 #include "platform/render/mesh_renderer.h"
 #include "sdk/dna/kelto_dna_default_item.h"
+#include "tests/common/scratch.h"
 
 namespace {
 
@@ -39,6 +43,18 @@ TEST(GunModels, EachHasTintablePrimaryAndSecondarySlotsAndAMuzzleAhead) {
     EXPECT_EQ(m.barrel != nullptr, g == Gun::MiniGun);
     if (m.barrel) EXPECT_FALSE(m.barrel->enabled()) << "still until the finger is down";
   }
+}
+
+// In "Main" the gun's ray tests the layer the enemies' hit zones and the
+// rocks are on.
+TEST(GunModels, TheGunInMainTestsTheHitZonesLayer) {
+  tests::ScratchData data;
+  platform::Engine engine;
+  tarnfell::RegisterGameScenes(engine);
+  engine.LoadScene("Main");
+  auto* gun = engine.FindObjectOfType<tarnfell::PlayerShoot>(true);
+  ASSERT_NE(gun, nullptr);
+  EXPECT_TRUE(platform::Layers::Contains(gun->enemyLayer, tarnfell::kEnemyLayer));
 }
 
 }  // namespace

@@ -175,6 +175,20 @@ TEST_F(ShootTest, TheBarrelSpinsWhileTheFingerIsDown) {
   EXPECT_FLOAT_EQ(barrel.speed, 90.0f);
 }
 
+// A finger lifted part-way through the wait, and put down again, waits the
+// whole interval once more.
+TEST_F(ShootTest, ALiftStartsTheWholeWaitAgain) {
+  // 0.125 s at 1/32 s a frame: a shot on the 5th frame of a touch.
+  script.Down(2, {400, 300}).Up(5, {400, 300}).Down(8, {400, 300});
+  std::vector<uint64_t> at;
+  for (int i = 0; i < 16; ++i) {
+    const int before = shots;
+    engine->Step(1.0f / 32);
+    if (shots > before) at.push_back(engine->frameCount());
+  }
+  EXPECT_EQ(at, (std::vector<uint64_t>{12}));
+}
+
 TEST_F(ShootTest, TwoFingersFireAsOne) {
   script.Down(2, {400, 300}, 0).Down(2, {100, 100}, 1);
   engine->RunFrames(11, 1.0f / 32);
