@@ -60,8 +60,9 @@ UpgradeRow BuildUpgradeRow(GameObject& parent, UpgradeButton::Upgrades kind, std
   });
   (void)buy;
 
-  GameObject& note = ui::Node(row, "Not For This Gun", ui::Fill());
-  ui::Caption(note, "-", 44, ui::kInk * platform::Color(1, 1, 1, 0.4f));
+  // On the row itself, drawn under its content: it shows when the content
+  // is hidden.
+  ui::Caption(row, "-", 44, ui::kInk * platform::Color(1, 1, 1, 0.4f));
   // Authored for the stored gun; the holder's OnSetGun keeps it right after.
   const bool sold = GunDisplayManger::gunId() == static_cast<int>(Gun::AR) || kind == UpgradeButton::Upgrades::Rate ||
                     kind == UpgradeButton::Upgrades::Damage;

@@ -2,8 +2,8 @@
 // One row of the upgrade screen, the same wherever the screen appears: the
 // kind's picture and name, its level, and the button that buys the next
 // level with its price. The row's first child holds all of it, so that a
-// gun without that upgrade hides it (UpgradeButtonCheck); a note stands in
-// its place then.
+// gun without that upgrade hides it (UpgradeButtonCheck); a dash on the row
+// itself shows then.
 
 #include <cstdint>
 #include <vector>

@@ -43,6 +43,12 @@ PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& valu
   GameObject& manager = canvas.engine().CreateObject("UpgradeManager");
   auto& upgrades = manager.AddComponent<UpgradeManager>();
 
+  // Under the panel, which covers it while open.
+  GameObject& pause = ui::Node(canvas, "Pause", At({0.5f, 1}, {110, 110}, {0, -85}));
+  ui::Paint(pause, ui::kPanel);
+  ui::Picture(ui::Node(pause, "Icon", ui::Fill(14)), "Sprites/UI/Pause", ui::kInk);
+  out.button = &pause;
+
   // Built active, so that its screen component hears the start and hides it.
   GameObject& panel = ui::Node(canvas, "UpgradePanel", ui::Fill());
   ui::Paint(panel, ui::kDim);
@@ -69,8 +75,8 @@ PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& valu
     BuildUpgradeRow(card, kinds[i], cost, At({0.5f, 1}, {860, 140}, {0, -340.0f - 150.0f * static_cast<float>(i)}));
 
   // The first-purchase hint.
-  GameObject& hint = ui::Node(card, "First Purchase Hint", At({0.5f, 1}, {880, 40}, {0, -268}));
-  ui::Caption(hint, "Spend your coins on an upgrade", 36, ui::kAccent);
+  GameObject& hint = ui::Node(card, "First Purchase Hint", At({0.5f, 1}, {880, 34}, {0, -250}));
+  ui::Caption(hint, "Spend your coins on an upgrade", 32, ui::kAccent);
   hint.SetActive(false);
 
   GameObject& resume = Button(card, "Resume", "Resume", At({0.5f, 0}, {400, 120}, {-220, 90}), ui::kAccent);
@@ -93,16 +99,12 @@ PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& valu
   more.GetComponent<platform::Button>()->onClick.Add(&more, [optionsHandle] {
     if (auto* o = optionsHandle.get()) o->SetActive(true);
   });
-
-  GameObject& pause = ui::Node(canvas, "Pause", At({0.5f, 1}, {110, 110}, {0, -85}));
-  ui::Paint(pause, ui::kPanel);
-  ui::Picture(ui::Node(pause, "Icon", ui::Fill(14)), "Sprites/UI/Pause", ui::kInk);
   auto& pauseButton = pause.AddComponent<platform::Button>();
   pauseButton.onClick.Add(&pause, [panelHandle, managerHandle] {
     if (auto* p = panelHandle.get()) p->SetActive(true);
     if (auto* m = managerHandle.get()) m->SaveUpgrade(true);
   });
-  out.button = &pause;
+
   return out;
 }
 
