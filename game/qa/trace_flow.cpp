@@ -4,6 +4,7 @@
 #include "game/enemies/enemy_ai.h"
 #include "game/flow/enemy_spawn.h"
 #include "game/flow/game_manager.h"
+#include "game/player/player.h"
 #include "game/qa/trace.h"
 
 namespace tarnfell::qa {
@@ -38,13 +39,15 @@ TARNFELL_TRACE_SOURCE(Flow) {
     // A win has already moved the stored level on.
     int level = GameManager::Level() + (lost ? 1 : 0);
     if (auto it = log.notes().find(kLevelNote); it != log.notes().end()) level = it->second.get<int>();
-    log.Emit("end_game")
-        .Field("result", lost ? "lose" : "win")
+    TraceLine line = log.Emit("end_game");
+    line.Field("result", lost ? "lose" : "win")
         .Field("level", level)
         .Field("kills", gm ? gm->kills : 0)
         .Field("headshots", gm ? gm->headshot : 0)
         .Field("reward", GameManager::endCoin)
         .Field("coins", GameManager::Coin());
+    // The player's life at the end, for balancing: not among the fixed fields.
+    if (const Player* player = Player::instance.get()) line.Field("life", player->life);
   });
 }
 

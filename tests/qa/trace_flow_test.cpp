@@ -76,6 +76,8 @@ TEST_F(TraceFlowTest, ALevelLogsItsSpawnsDeathsAndEnd) {
   EXPECT_EQ((*end)["headshots"], GameManager::instance->headshot);
   EXPECT_EQ((*end)["reward"], GameManager::endCoin);
   EXPECT_EQ((*end)["coins"], GameManager::Coin());
+  ASSERT_TRUE(tarnfell::Player::instance);
+  EXPECT_EQ((*end)["life"], tarnfell::Player::instance->life);
 }
 
 TEST_F(TraceFlowTest, ALossLogsTheLevelPlayedAndHalfTheReward) {
