@@ -5,6 +5,7 @@
 
 #include "game/flow/game_manager.h"
 #include "game/identity/kelto_inventory_selection_button.h"
+#include "game/player/gun_skin.h"
 #include "game/progression/menu_ui.h"
 #include "platform/log/log.h"
 #include "platform/tween/tween.h"
@@ -28,8 +29,14 @@ void KeltoUIController::ResetStaticsForTests() {
   OnEquippedAvatar.Clear();
 }
 
+void KeltoUIController::InstallPlayerSeam() {
+  EquippedItems::current = [] { return equippedItem.get(); };
+  EquippedItems::onEquipped = &OnEquippedItem;
+}
+
 void KeltoUIController::Awake() {
   if (KeltoUIController* living = Instance(); living && living != this) return;
+  InstallPlayerSeam();
   if (auto* button = loginBttn.get()) {
     // The repeat is a tween of the login button, so that ending the
     // button's tweens ends it too.

@@ -115,6 +115,10 @@ class KeltoUIController : public core::MonoSingleton<KeltoUIController> {
   void BtnAnimation();
   void PopulateInventoryGrid(int page);
 
+  // Points the player's gun at the run's equipped item and its event. The
+  // living controller does it on creation; without one no item is ever
+  // equipped and the gun keeps its default look.
+  static void InstallPlayerSeam();
   // Equips for the run and tells the listeners (the selection buttons' highlight,
   // the player's gun).
   static void EquipItem(const ItemPtr& item);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/identity/kelto_element.h"
+#include "game/player/gun_skin.h"
 #include "platform/engine/engine.h"
 #include "sdk/dna/kelto_dna_default_item.h"
 
@@ -22,7 +23,8 @@ struct KeltoSkinUIObjectConfig {
   platform::Handle<platform::GameObject> skinObject;  // the variant, carrying a GunSetColor
 };
 
-class SkinManager : public platform::Component {
+// The player's gun is dressed through it (Player::skinManager).
+class SkinManager : public GunSkin {
  public:
   // ---- Scene-set ----
   std::vector<KeltoSkinUIObjectConfig> reactiveObjectSkins;
@@ -36,7 +38,7 @@ class SkinManager : public platform::Component {
 
   // Shows the variant for the item's element in the item's colours. An
   // element that no entry has shows the first entry's variant (logged).
-  void UpdateSkin(const KeltoEntities::DNA::KeltoDNADefaultItem& item);
+  void UpdateSkin(const KeltoEntities::DNA::KeltoDNADefaultItem& item) override;
 };
 
 }  // namespace tarnfell::identity

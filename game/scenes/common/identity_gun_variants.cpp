@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "game/identity/skin_manager.h"
+#include "game/progression/gun_display_manger.h"
 #include "game/progression/gun_set_color.h"
+#include "game/scenes/main/gun_models.h"
 #include "game/scenes/scene_parts.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -92,11 +94,14 @@ void Earth(Fitter& fit, const GunFrame& f) {
   fit.Primary("Stone", Meshes::Sphere(6), {0, -0.045f, -f.halfLength - 0.02f}, {0.06f, 0.05f, 0.07f}, {0, 30, 15});
 }
 
-GameObject& Variant(GameObject& model, KeltoElementEnum element, const GunColourParts& parts, const GunFrame& frame) {
+GameObject& Variant(GameObject& model, KeltoElementEnum element, const GunSetColor* modelColours,
+                    const GunFrame& frame) {
   GameObject& variant = Child(model, std::string(identity::ElementName(element)), {0, 0, 0});
   auto& tint = variant.AddComponent<GunSetColor>();
-  for (const auto& r : parts.primary) tint.primaryMaterial.push_back({r, {0}});
-  for (const auto& r : parts.secondary) tint.secundaryMaterial.push_back({r, {0}});
+  if (modelColours) {
+    tint.primaryMaterial = modelColours->primaryMaterial;
+    tint.secundaryMaterial = modelColours->secundaryMaterial;
+  }
   Fitter fit(variant, tint);
   switch (element) {
     case KeltoElementEnum::Air: Air(fit, frame); break;
@@ -107,29 +112,6 @@ GameObject& Variant(GameObject& model, KeltoElementEnum element, const GunColour
   }
   variant.SetActive(false);
   return variant;
-}
-
-// The preview's rifle: receiver and handguard (primary), grip and stock
-// (secondary), barrel and sight in dark metal.
-GunColourParts PreviewRifle(GameObject& root) {
-  GunColourParts parts;
-  const auto primary = platform::MakeMaterial({0.22f, 0.24f, 0.27f});
-  const auto secondary = platform::MakeMaterial({0.42f, 0.3f, 0.18f});
-  const auto metal = platform::MakeMaterial({0.1f, 0.1f, 0.11f});
-  const auto add = [&](std::vector<platform::Handle<platform::MeshRenderer>>* list, const char* name,
-                       platform::MeshPtr mesh, const platform::MaterialPtr& m, const Vec3& at, const Vec3& scale,
-                       const Vec3& euler = {}) {
-    GameObject& o = Part(root, name, std::move(mesh), m, at, scale, euler);
-    if (list) list->push_back(o.GetComponent<platform::MeshRenderer>());
-  };
-  add(&parts.primary, "Receiver", Meshes::Box(), primary, {0, 0, 0}, {0.07f, 0.09f, 0.34f});
-  add(&parts.primary, "Handguard", Meshes::Box(), primary, {0, 0.005f, 0.28f}, {0.066f, 0.075f, 0.24f});
-  add(&parts.secondary, "Grip", Meshes::Box(), secondary, {0, -0.085f, -0.1f}, {0.045f, 0.11f, 0.05f}, {16, 0, 0});
-  add(&parts.secondary, "Stock", Meshes::Box(), secondary, {0, -0.02f, -0.27f}, {0.058f, 0.085f, 0.22f});
-  add(nullptr, "Barrel", Meshes::Cylinder(10), metal, {0, 0.01f, 0.5f}, {0.024f, 0.24f, 0.024f}, kAlongZ);
-  add(nullptr, "Magazine", Meshes::Box(), metal, {0, -0.11f, 0.07f}, {0.048f, 0.17f, 0.07f}, {-14, 0, 0});
-  add(nullptr, "Sight", Meshes::Box(), metal, {0, 0.065f, 0.02f}, {0.03f, 0.04f, 0.11f});
-  return parts;
 }
 
 }  // namespace
@@ -143,31 +125,40 @@ GunFrame ReadGunFrame(const platform::SceneValues& values, const std::string& na
   return f;
 }
 
-identity::SkinManager& AddElementVariants(GameObject& skinOwner, GameObject& model, const GunColourParts& parts,
+identity::SkinManager& AddElementVariants(GameObject& skinOwner, GameObject& model, const GunSetColor* modelColours,
                                           const GunFrame& frame) {
   auto& skin = skinOwner.AddComponent<identity::SkinManager>();
   for (KeltoElementEnum e : {KeltoElementEnum::Air, KeltoElementEnum::Water, KeltoElementEnum::Fire,
                              KeltoElementEnum::Earth})
-    skin.reactiveObjectSkins.push_back({e, Variant(model, e, parts, frame)});
+    skin.reactiveObjectSkins.push_back({e, Variant(model, e, modelColours, frame)});
   return skin;
+}
+
+identity::SkinManager& AddPlayerGunVariants(GameObject& gun, const GunModel& model, Gun kind,
+                                            const platform::SceneValues& identityValues) {
+  return AddElementVariants(gun, *model.root, model.colors, ReadGunFrame(identityValues, std::string(GunName(kind))));
 }
 
 platform::Prefab GunPreviewPrefab(const platform::SceneValues& values) {
   const platform::SceneSection preview = values.Section("GunPreview");
-  const Vec3 at = preview.Get("gunPosition", Vec3(0, 0, 1.3f));
-  const Vec3 turn = preview.Get("gunEuler", Vec3(12, 62, 0));
   const float fov = preview.Get("fieldOfView", 30.0f);
   const platform::Color background = preview.Get("background", platform::Color(0.16f, 0.2f, 0.28f, 1));
-  const GunFrame frame = ReadGunFrame(values, "AR");
-  return platform::Prefab("GunPreview", [at, turn, fov, background, frame](GameObject& root) {
+  const platform::SceneValues main = platform::SceneValues::Load("Main");
+  return platform::Prefab("GunPreview", [values, main, fov, background](GameObject& root) {
     auto& camera = root.AddComponent<platform::Camera>();
     camera.fieldOfView = fov;
     camera.clearFlags = platform::CameraClearFlags::SolidColor;
     camera.backgroundColor = background;
     camera.nearClipPlane = 0.05f;
     camera.farClipPlane = 10.0f;
-    GameObject& model = Child(root, "Gun", at, turn);
-    AddElementVariants(root, model, PreviewRifle(model), frame);
+    // The gun the player has equipped when the copy is made.
+    const Gun gun = GunFromId(GunDisplayManger::gunId()).value_or(Gun::AR);
+    const std::string name(GunName(gun));
+    const platform::SceneSection look = values.Section("GunPreview");
+    GameObject& stand = Child(root, "Stand", look.Get(name + "Position", Vec3(0, 0, 1.75f)),
+                              look.Get(name + "Euler", Vec3(12, 62, 0)));
+    const GunModel model = BuildGunModel(stand, gun, ReadGunColors(main, gun));
+    AddElementVariants(root, *model.root, model.colors, ReadGunFrame(values, name));
   });
 }
 

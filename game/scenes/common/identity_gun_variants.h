@@ -6,29 +6,22 @@
 // over the model's primary and secondary parts and its own. The model alone
 // is the default look; a SkinManager shows one variant and tints the model.
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "game/identity/skin_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/math/math.h"
 
 namespace platform {
-class MeshRenderer;
 class SceneValues;
-}  // namespace platform
+}
 
 namespace tarnfell {
 
-namespace identity {
-class SkinManager;
-}
-
-// The parts of a gun model that take an item's colours (each from material
-// slot 0 of its own renderer).
-struct GunColourParts {
-  std::vector<platform::Handle<platform::MeshRenderer>> primary;
-  std::vector<platform::Handle<platform::MeshRenderer>> secondary;
-};
+enum class Gun : int32_t;
+struct GunModel;
+class GunSetColor;
 
 // Where a model's fittings go, in its own space (+Z the muzzle's way):
 // the receiver's half length, half width and top, and the barrel's height
@@ -47,12 +40,20 @@ struct GunFrame {
 GunFrame ReadGunFrame(const platform::SceneValues& values, const std::string& name);
 
 // Adds the four variants under `model` (inactive) and a SkinManager that
-// switches them to `skinOwner`.
+// switches them to `skinOwner`. Each variant's colour set covers the
+// model's (`modelColours`, when given: the parts that take an item's
+// colours) and its own fittings.
 identity::SkinManager& AddElementVariants(platform::GameObject& skinOwner, platform::GameObject& model,
-                                          const GunColourParts& parts, const GunFrame& frame);
+                                          const GunSetColor* modelColours, const GunFrame& frame);
 
-// The item previews' model: a camera on the root, looking along +Z at a gun
-// with its variants, placed by the "GunPreview" section.
+// The player's gun: the variants beside `model`, the SkinManager on `gun`
+// (the object above the model), the frames from the identity values.
+identity::SkinManager& AddPlayerGunVariants(platform::GameObject& gun, const GunModel& model, Gun kind,
+                                            const platform::SceneValues& identityValues);
+
+// The item previews' model: a camera on the root, looking along +Z at the
+// equipped gun (as it is when the copy is made) with its variants, placed
+// by the "GunPreview" section ("<gun>Position", "<gun>Euler").
 platform::Prefab GunPreviewPrefab(const platform::SceneValues& values);
 
 }  // namespace tarnfell

@@ -12,6 +12,7 @@
 #include "game/player/player_shoot.h"
 #include "game/progression/gun_display_manger.h"
 #include "game/scenes/camera_fit.h"
+#include "game/scenes/common/identity_gun_variants.h"
 #include "game/scenes/main/gun_models.h"
 #include "game/scenes/main/rig_motion.h"
 #include "game/scenes/main_look.h"
@@ -239,6 +240,8 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     rigLook.Read("gunClimb", kick.climb);
     gunObj.AddComponent<GunSway>();
     const GunModel model = BuildGunModel(gunObj, gun, ReadGunColors(values, gun));
+    // The identity integration's element variants: the model alone is the default look.
+    player.skinManager = &AddPlayerGunVariants(gunObj, model, gun, platform::SceneValues::Load("Identity"));
     shoot.armFire = MuzzleFlash(*model.muzzle, gunLook.Get(gunName + "Flash", 0.2f));
     shoot.shootParticle = ShotParticles(*model.muzzle);
     if (model.barrel) {
