@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,8 +46,15 @@ TEST(ShootingWindow, HoldingTheButtonOverATargetFiresAndHits) {
                               {"ASAN_OPTIONS=detect_leaks=0"});
   tests::XWindow window;
   ASSERT_TRUE(tests::XWindow::OfProcess(x, game, window));
-  ASSERT_TRUE(window.MoveMouse(kWidth / 2, kHeight / 2));
-  ASSERT_TRUE(window.PressButton(1));
+  // The window's first focus changes may lift a finger that went down too
+  // early, as losing focus does: put it down again a few times, half a second
+  // apart, and leave it down.
+  for (int i = 0; i < 5 && game.Running(); ++i) {
+    if (i > 0) (void)window.ReleaseButton(1);
+    ASSERT_TRUE(window.MoveMouse(kWidth / 2, kHeight / 2));
+    ASSERT_TRUE(window.PressButton(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
   const tests::ChildResult r = game.Wait();
   (void)window.ReleaseButton(1);
   ASSERT_EQ(0, r.status) << r.output;
