@@ -13,6 +13,7 @@
 #include "game/scenes/common/loading_screen.h"
 #include "game/scenes/end_panel.h"
 #include "game/scenes/main/hud.h"
+#include "game/scenes/main/hud_enemy_bars.h"
 #include "game/scenes/enemy_models.h"
 #include "game/scenes/main_look.h"
 #include "game/scenes/main_world.h"
@@ -114,6 +115,7 @@ void BuildMainScene(platform::Engine& engine) {
   BuildReticle(canvas, values);
   BuildStartHint(canvas, values);
   BuildHud(canvas, values);
+  BuildEnemyLifeBars(engine, values);
   const OptionsPanel options = BuildOptionsPanel(canvas, values);
   BuildPausePanel(canvas, values, options);
   options.root->transform().SetAsLastSibling();

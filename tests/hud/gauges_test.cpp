@@ -10,6 +10,7 @@
 #include "game/hud/gauges/world_space_life_bar.h"
 #include "platform/render/camera.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -77,6 +78,20 @@ TEST_F(GaugesTest, TheCoinCounterShowsTheStoredTotalThenFollowsIt) {
   tarnfell::CoinDisplay::instance->SetEnabled(false);
   GameManager::Coin(999);
   EXPECT_EQ(tarnfell::CoinDisplay::instance->text->text, "$ 40");
+}
+
+// On the menu there is no level flow: a purchase tells the counter itself.
+TEST_F(GaugesTest, TheCoinCounterShowsWhatAPurchaseLeaves) {
+  platform::Settings().SetInt("Coin", 250);
+  platform::Text& text = MakeCoinDisplay();
+  tarnfell::UpgradeButton* button = nullptr;
+  engine->CreateObject("Upgrade", [&](GameObject& o) {
+    o.AddComponent<platform::Button>();
+    button = &o.AddComponent<tarnfell::UpgradeButton>();
+    button->cost = {100, 200, 300};
+  });
+  button->Upgrade();
+  EXPECT_EQ(text.text, "$ 150");
 }
 
 TEST_F(GaugesTest, TheOverlayShowsAtTheStartAndHidesItsPartsAtTheEnd) {

@@ -1,7 +1,9 @@
 #pragma once
-// The game screen's counters on "Main": the coins at the top right, and the
-// playing overlay, shown when the level starts, whose gauges hide when it
-// ends. Leaves the bottom of the screen to the advert banner.
+// The game screen's gauges on "Main", at the top left: the life text and
+// bar, and the coins under them; the fire-rate combo at the top right, under
+// the pause button, shown once the level starts. The life and combo hide
+// when the level ends; the coins stay for the summary. The bottom of the
+// screen is left to the advert banner.
 
 #include "platform/engine/engine.h"
 #include "platform/resources/scene_values.h"

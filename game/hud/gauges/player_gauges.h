@@ -1,0 +1,58 @@
+#pragma once
+// The player's gauges on the game screen: the fire-rate combo counter, the
+// life text and the life bar.
+
+#include "platform/engine/engine.h"
+
+namespace platform {
+class Image;
+class Text;
+}  // namespace platform
+
+namespace tarnfell {
+
+// Shows the combo count; follows Player::OnAddComboo while enabled.
+class ComboUI : public platform::Component {
+ public:
+  platform::Handle<platform::Text> text;  // scene-set
+
+  void Set(int count);
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// "{life} / {maxLife}", the maximum without decimals when whole. The player
+// announces its life once, when it is created, so the text shows the
+// starting life and maximum, and only if this is enabled by then.
+class LifeDisplay : public platform::Component {
+ public:
+  platform::Handle<platform::Text> text;  // the label on the same object, taken on creation
+
+  void Set(int toSet);
+
+ private:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// The life bar: hidden until the level starts (its first child shows then),
+// then each physics step its fill moves toward the player's share of life
+// by at most `speed` per second, so it trails hits and healing smoothly.
+class PlayerBar : public platform::Component {
+ public:
+  float speed = 1;  // fill per second, scene-set
+  platform::Handle<platform::Image> image;  // filled image, scene-set
+  bool start = false;
+
+  void OnStart();
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+};
+
+}  // namespace tarnfell

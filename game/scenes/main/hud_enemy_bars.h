@@ -1,0 +1,32 @@
+#pragma once
+// Life bars over the enemies: the first hit on an enemy that it survives
+// gives it a bar above its model, and every later hit shows the bar at the
+// life it has left (WorldSpaceLifeBar). The bars belong to the scene's
+// content, not to the enemies, so each enemy's recipe stays as it is.
+
+#include "platform/engine/engine.h"
+#include "platform/resources/scene_values.h"
+
+namespace tarnfell {
+
+class EnemyAI;
+class WorldSpaceLifeBar;
+
+class EnemyLifeBars : public platform::Component {
+ public:
+  float timeToDeDisable = 2;
+  float disableSpeed = 0.05f;
+  // World units over the top of the enemy's model.
+  float lift = 1.2f;
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Hit(EnemyAI& enemy, bool head, int damage);
+  platform::Routine SetAfterStart(platform::Handle<WorldSpaceLifeBar> bar, float life);
+};
+
+// One per scene; reads the section "WorldSpaceLifeBar".
+void BuildEnemyLifeBars(platform::Engine& engine, const platform::SceneValues& values);
+
+}  // namespace tarnfell
