@@ -8,6 +8,7 @@
 #include "game/flow/level_data.h"
 #include "game/flow/loading_manager.h"
 #include "game/progression/menu_ui.h"
+#include "game/progression/upgrade_button.h"
 #include "platform/log/log.h"
 
 namespace tarnfell {
@@ -27,7 +28,12 @@ void CallReloadScene::Menu() {
 
 void CallReloadScene::Main() { LoadingManager::Load("Main"); }
 
-std::optional<int> CallReloadScene::LowestUpgradePrice() { return std::nullopt; }
+std::optional<int> CallReloadScene::LowestUpgradePrice() {
+  std::optional<int> lowest;
+  for (const UpgradeButton* b : platform::FindObjectsOfType<UpgradeButton>())
+    if (b->isActiveAndEnabled()) lowest = std::min(lowest.value_or(b->currentCust), b->currentCust);
+  return lowest;
+}
 
 void CallReloadScene::Play() {
   const MenuUI* menu = MenuUI::instance.get();

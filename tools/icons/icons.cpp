@@ -1,6 +1,7 @@
 #include "tools/icons/icons.h"
 
 #include "tools/icons/canvas.h"
+#include "tools/icons/menu_icons.h"
 
 namespace icons {
 namespace {
@@ -135,11 +136,13 @@ platform::PixelImage HitMarker() {
 }  // namespace
 
 std::vector<Icon> DrawAll() {
-  return {{"Sprites/Guns/AR", Rifle()},          {"Sprites/Guns/M2Browning", HeavyGun()},
+  std::vector<Icon> all{{"Sprites/Guns/AR", Rifle()},          {"Sprites/Guns/M2Browning", HeavyGun()},
           {"Sprites/Guns/MiniGun", RotaryGun()},  {"Sprites/Upgrades/Rate", Bolt()},
           {"Sprites/Upgrades/Damage", Burst()},   {"Sprites/Upgrades/Ammunition", Round()},
           {"Sprites/Upgrades/ReloadSpeed", Reload()}, {"Sprites/UI/Pause", Pause()},
           {"Sprites/UI/HitMarker", HitMarker()}};
+  for (Icon& icon : DrawMenuIcons()) all.push_back(std::move(icon));
+  return all;
 }
 
 }  // namespace icons

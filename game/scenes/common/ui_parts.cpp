@@ -1,5 +1,7 @@
 #include "game/scenes/common/ui_parts.h"
 
+#include "platform/log/log.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -26,6 +28,16 @@ platform::RectLayout Band(float y, float height, float offsetY) {
 platform::Image& Panel(platform::GameObject& o, const platform::Color& color) {
   auto& image = o.AddComponent<platform::Image>();
   image.color = color;
+  return image;
+}
+
+platform::Image& Picture(platform::GameObject& o, std::string_view path, const platform::Color& color) {
+  auto& image = Panel(o, color);
+  try {
+    image.sprite = platform::Sprites::Load(path);
+  } catch (const platform::SpriteError& e) {
+    platform::Log::Error(std::string("UI picture: ") + e.what());
+  }
   return image;
 }
 

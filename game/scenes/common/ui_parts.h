@@ -3,6 +3,7 @@
 // labels, plain panels and the game's palette.
 
 #include <string>
+#include <string_view>
 
 #include "platform/engine/engine.h"
 #include "platform/render/color.h"
@@ -35,6 +36,9 @@ platform::RectLayout Fill(float inset = 0);
 platform::RectLayout Band(float y, float height, float offsetY = 0);
 
 platform::Image& Panel(platform::GameObject& o, const platform::Color& color);
+// A panel showing the sprite at `path` tinted by `color`; a missing picture
+// is logged and leaves the plain panel.
+platform::Image& Picture(platform::GameObject& o, std::string_view path, const platform::Color& color);
 platform::Text& Label(platform::GameObject& o, std::string text, int size, bool bold = false,
                       const platform::Color& color = kInk,
                       platform::TextAnchor align = platform::TextAnchor::MiddleCenter);

@@ -61,10 +61,15 @@ void BuildMarker(GameObject& point, int level, const platform::SceneSection& map
   marker.AddComponent<platform::RectTransform>().layout.sizeDelta = {100, 100};
 
   const Color ring = map.Get("ringColor", Color(0.05f, 0.07f, 0.12f));
-  screen_ui::Panel(screen_ui::Node(marker, "Ring", screen_ui::Fill(-9)), ring);
-  auto& icon = screen_ui::Panel(screen_ui::Node(marker, "Icon", screen_ui::Fill()), map.Get("completedColor", screen_ui::kAccent));
-  screen_ui::Panel(screen_ui::Node(marker, "Inner", screen_ui::Fill(13)), ring);
-  auto& number = screen_ui::Label(screen_ui::Node(marker, "Number", screen_ui::Fill()), std::to_string(level), 44, true, screen_ui::kInk);
+  constexpr const char* kDisc = "Sprites/UI/Disc";
+  screen_ui::Picture(screen_ui::Node(marker, "Shadow", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -8}, {20, 20}}),
+                     kDisc, Color(0, 0, 0, 0.35f));
+  screen_ui::Picture(screen_ui::Node(marker, "Ring", screen_ui::Fill(-9)), kDisc, ring);
+  auto& icon = screen_ui::Picture(screen_ui::Node(marker, "Icon", screen_ui::Fill()), kDisc,
+                                  map.Get("completedColor", screen_ui::kAccent));
+  screen_ui::Picture(screen_ui::Node(marker, "Inner", screen_ui::Fill(13)), kDisc, ring);
+  auto& number = screen_ui::Label(screen_ui::Node(marker, "Number", screen_ui::Fill()), std::to_string(level), 44,
+                                  true, screen_ui::kInk);
 
   auto& button = marker.AddComponent<platform::Button>();
   button.targetGraphic = icon;
