@@ -27,7 +27,6 @@ std::string WithLevel(const std::string& figure, int level) { return figure + " 
 
 void GunButton::ResetStaticsForTests() {
   OnEquip.Clear();
-  OnEquipGun.Clear();
 }
 
 void GunButton::OnEnable() { OnEquip.Add(this, &GunButton::SetEquip); }
@@ -51,7 +50,6 @@ void GunButton::Equipe() {
     platform::Log::Error("GunButton: no equipped-gun holder in this scene");
   OnEquip.Raise();
   if (auto* t = text.get()) t->text = "Equipped";
-  OnEquipGun.Raise(*gunData);
 }
 
 void GunButton::SetEquip() {

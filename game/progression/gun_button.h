@@ -40,8 +40,6 @@ class GunButton : public platform::Component {
   // Raised by a press, before the pressed button marks itself: every other
   // enabled button reads "Equip" again.
   static inline platform::Event<> OnEquip;
-  // Raised after a press has equipped `gunData`, for the event log.
-  static inline platform::Event<const GunData&> OnEquipGun;
 
   // The click action: equips the gun, clears the others' marks, and reads
   // "Equipped".

@@ -1,5 +1,7 @@
 #include "game/scenes/main/player_rig.h"
 
+#include "game/player/gun_color_gameplay.h"
+
 #include <string>
 
 #include "game/flow/explosion_pool.h"
@@ -248,6 +250,11 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
       shoot.gunBarrel = *model.barrel;
       model.barrel->speed = shoot.gunBarrelSpeed * shoot.shootTime;
     }
+    // In play the model wears the equipped item's colours and hands over its
+    // spinning barrel.
+    auto& colors = model.root->AddComponent<GunColorGameplay>();
+    colors.setColor = model.colors;
+    colors.rotate = model.barrel;
 
     // Woken by the start, destroyed by the end of the level.
     shoot.SetEnabled(false);
