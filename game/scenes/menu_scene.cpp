@@ -1,5 +1,6 @@
 #include "game/scenes/menu_scene.h"
 
+#include "game/progression/gun_display_manger.h"
 #include "game/progression/menu_ui.h"
 #include "game/scenes/camera_fit.h"
 #include "game/scenes/common/launch_services.h"
@@ -49,6 +50,7 @@ void BuildMenuScene(platform::Engine& engine) {
   int maxLevel = 24, levelPerMap = 8;
   menuValues.Read("maxLevel", maxLevel);
   menuValues.Read("levelPerMap", levelPerMap);
+  engine.CreateObject("GunDisplayManger").AddComponent<GunDisplayManger>();
   const auto backgrounds = BuildBackgrounds(engine, values);
   BuildLevelMap(engine, values, maxLevel, levelPerMap);
   const MenuOverlay overlay = BuildMenuOverlay(engine, values);

@@ -1,11 +1,15 @@
 // "Main" as a player sees it: the middle of a level with the game screen's
-// counters, and the end panel after a win and after a loss.
+// gauges, the upgrade panel over a paused level, and the end panel after a
+// win and after a loss.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "game/enemies/enemy_ai.h"
 #include "game/flow/game_manager.h"
+#include "game/hud/gauges/world_space_life_bar.h"
+#include "game/player/player_shoot.h"
 #include "game/qa/autopilot.h"
 #include "game/scenes/main_report.h"
 #include "game/scenes/scenes.h"
@@ -66,17 +70,68 @@ class MainShot : public ::testing::Test {
   std::unique_ptr<tarnfell::qa::Autopilot> pilot_;
 };
 
-TEST_F(MainShot, TheMiddleOfALevelWithItsCounters) {
+// The autopilot at the gun: the life text and bar, the coins, the combo
+// badge, and life bars over the enemies it has hit.
+TEST_F(MainShot, TheMiddleOfALevelWithItsGauges) {
   tests::SceneShot& shot = Open(540, 960);
   ASSERT_TRUE(shot.Ready());
-  shot.Run(6 * 60);
+  tarnfell::qa::Autopilot pilot(shot.engine());
+  shot.AddSource(pilot);
+  auto& e = shot.engine();
+  // Only the autopilot shoots.
+  if (platform::GameObject* standIn = e.Find("StandInGunner")) e.Destroy(*standIn);
+  int hits = 0;
+  tarnfell::PlayerShoot::OnHitEnemy.Add(this, [&](tarnfell::EnemyAI&, bool, int) { ++hits; });
+  const auto barShown = [&] {
+    for (const auto* b : e.FindObjectsOfType<tarnfell::WorldSpaceLifeBar>()) {
+      const Vec2 p = shot.ScreenOf(b->transform().position());
+      if (b->alpha() >= 1 && p.x >= 0 && p.x < 540 && p.y >= 0 && p.y < 960) return true;
+    }
+    return false;
+  };
+  shot.RunUntil(barShown, 40 * 60);
+  shot.Run(6);
+  shot.RemoveSource(pilot);
   const platform::PixelImage image = shot.Capture("main_mid_level");
   ASSERT_TRUE(GameManager::instance);
   EXPECT_FALSE(GameManager::instance->complete() || GameManager::instance->endGame());
   EXPECT_EQ(TextOf("CoinDisplay"), "$ 320");
-  const Vec2 coins = shot.CentreOf(*shot.engine().Find("CoinDisplay"));
-  EXPECT_GT(coins.x, 270) << "the coins sit at the right";
-  EXPECT_LT(coins.y, 200) << "at the top";
+  EXPECT_EQ(TextOf("LifeDisplay"), "100 / 100");
+  const Vec2 coins = shot.CentreOf(*e.Find("CoinDisplay"));
+  EXPECT_LT(coins.x, 270) << "the coins sit at the left";
+  EXPECT_LT(coins.y, 250) << "at the top";
+  const Vec2 bar = shot.CentreOf(e.Find("Life")->transform().Find("Bar")->Find("Fill")->gameObject());
+  EXPECT_TRUE(tests::Near(At(image, bar), Color(0.3f, 0.85f, 0.42f), 40)) << tests::Show(At(image, bar));
+  EXPECT_NE(e.Find("Combo"), nullptr) << "the combo shows once the level runs";
+  // Enemies that can be hit carry a bar once hit, over their model.
+  if (hits > 0) {
+    EXPECT_TRUE(barShown()) << hits << " hits";
+  }
+}
+
+// The pause button opens the upgrade panel over a standing game; Resume
+// closes it and the game goes on.
+TEST_F(MainShot, TheUpgradePanelOverAPausedLevel) {
+  tests::SceneShot& shot = Open(540, 960);
+  ASSERT_TRUE(shot.Ready());
+  shot.Run(5 * 60);
+  auto& e = shot.engine();
+  auto tap = [&](const char* name) {
+    const Vec2 c = shot.CentreOf(*e.Find(name));
+    shot.Tap({c.x, 960.0f - c.y});
+  };
+  ASSERT_NE(e.Find("Pause"), nullptr);
+  tap("Pause");
+  ASSERT_NE(e.Find("UpgradePanel"), nullptr);
+  EXPECT_EQ(e.timeScale(), 0.0f);
+  const platform::PixelImage image = shot.Capture("main_upgrade_panel");
+  const platform::Transform* row = e.Find("UpgradePanel")->transform().Find("Card")->Find("Row Damage");
+  const Vec2 buy = shot.CentreOf(row->Find("Content")->Find("Buy")->gameObject());
+  EXPECT_TRUE(tests::Near(At(image, buy + Vec2(-45, 0)), Color(0.95f, 0.62f, 0.16f)))
+      << tests::Show(At(image, buy + Vec2(-45, 0)));
+  tap("Resume");
+  EXPECT_EQ(e.Find("UpgradePanel"), nullptr);
+  EXPECT_EQ(e.timeScale(), 1.0f);
 }
 
 TEST_F(MainShot, TheEndPanelAfterAWin) {

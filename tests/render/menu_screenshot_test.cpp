@@ -60,9 +60,10 @@ class MenuShot : public ::testing::Test {
 };
 
 // Level number 4: levels 1 to 4 done, 5 next, 6 onward later; the path runs
-// through the completed levels; the first section's sea.
+// through the completed levels; the first section's sea. On a wide screen,
+// where the whole stretch of the map shows beside the buttons.
 TEST_F(MenuShot, TheMapAtLevelNumberFour) {
-  tests::SceneShot& shot = Open(540, 960, 4);
+  tests::SceneShot& shot = Open(960, 540, 4);
   ASSERT_TRUE(shot.Ready());
   const platform::PixelImage image = shot.Capture("menu_level_4");
   const Color done = Values("map").Get("completedColor", Color());
@@ -158,6 +159,71 @@ TEST_P(MenuLayoutShot, TheMapAndButtonsFitTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayoutShot,
                          ::testing::Values(Size{450, 1050, "portrait_9x21"}, Size{540, 960, "portrait_9x16"},
                                            Size{960, 540, "landscape_16x9"}, Size{1050, 450, "landscape_21x9"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+using platform::Color;
+using platform::Vec2;
+
+class GunScreenShot : public MenuShot, public ::testing::WithParamInterface<Size> {};
+
+// Opened with a tap on GUNS: the three guns, the heavy one reached at level
+// number 6 and the rotary one still locked; the equipped rifle marked, its
+// figures and its four upgrades. A tap on the heavy gun equips it: the marks
+// move, the figures and the upgrades follow.
+TEST_P(GunScreenShot, TheGunScreenFollowsTheGunTapped) {
+  const Size s = GetParam();
+  tests::SceneShot& shot = Open(s.width, s.height, 6);
+  ASSERT_TRUE(shot.Ready());
+  auto& e = shot.engine();
+  auto screenPoint = [&](const char* name) {
+    const Vec2 c = shot.CentreOf(*e.Find(name));
+    return Vec2(c.x, static_cast<float>(s.height) - c.y);
+  };
+  shot.Tap(screenPoint("Guns"));
+  ASSERT_NE(e.Find("GunScreen"), nullptr) << "GUNS opens the gun screen";
+  shot.Run(30);
+  const platform::PixelImage before = shot.Capture(std::string("gun_screen_") + s.name);
+  auto label = [&](const char* gun) {
+    return e.Find(gun)->transform().Find("Mark")->Find("Label")->gameObject().GetComponent<platform::Text>()->text;
+  };
+  auto locked = [&](const char* gun) { return e.Find(gun)->transform().Find("Locked")->gameObject().activeSelf(); };
+  EXPECT_EQ(label("Gun AR"), "Equipped");
+  EXPECT_EQ(label("Gun M2Browning"), "Equip");
+  EXPECT_FALSE(locked("Gun M2Browning"));
+  EXPECT_TRUE(locked("Gun MiniGun"));
+  auto figure = [&](const char* row) {
+    return e.Find("EquippedPanel")->transform().Find(row)->Find("Value")->gameObject().GetComponent<platform::Text>()->text;
+  };
+  EXPECT_EQ(figure("Damage"), "10  Lv 1");
+  EXPECT_EQ(figure("Ammunition"), "30");
+  const Vec2 padlock =
+      shot.CentreOf(e.Find("Gun MiniGun")->transform().Find("Locked")->Find("Padlock")->gameObject());
+  EXPECT_GT(tests::PixelAt(before, static_cast<int>(padlock.x), static_cast<int>(padlock.y)).sum(), 600)
+      << "the padlock shows on the locked gun";
+
+  shot.Tap(screenPoint("Gun M2Browning"));
+  shot.Run(30);
+  shot.Capture(std::string("gun_screen_equipped_") + s.name);
+  EXPECT_EQ(label("Gun M2Browning"), "Equipped");
+  EXPECT_EQ(label("Gun AR"), "Equip");
+  EXPECT_EQ(figure("Damage"), "22  Lv 1");
+  EXPECT_EQ(figure("Ammunition"), "-");
+  EXPECT_EQ(platform::Settings().GetInt("Gun", -1), 1);
+  // The heavy gun sells no ammunition or reload upgrades.
+  const auto* upgrades = e.Find("GunScreen")->transform().Find("Card")->Find("Upgrades");
+  EXPECT_FALSE(upgrades->Find("Row Ammunition")->GetChild(0).gameObject().activeSelf());
+  EXPECT_TRUE(upgrades->Find("Row Damage")->GetChild(0).gameObject().activeSelf());
+  // Closed again, the menu is back.
+  shot.Tap(screenPoint("Close"));
+  EXPECT_EQ(e.Find("GunScreen"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GunScreenShot,
+                         ::testing::Values(Size{540, 960, "portrait"}, Size{960, 540, "landscape"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -176,14 +176,15 @@ TEST_F(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
   EXPECT_EQ(scenes, (std::vector<std::string>{"scene Menu", "load_scene Main", "scene Main", "load_scene Main",
                                               "scene Main", "load_scene Menu", "scene Menu"}));
 
-  // The map shows it: levels 1 to 3 done, 4 next.
+  // The map shows it: levels 1 to 3 done, 4 next (on a wide screen, where
+  // the map shows beside the buttons).
   platform::SetDataFolder(data_);
   platform::ResetSettings();
   platform::Resources::SetRoot(assets_);
   tests::ResetGameStatics();
   tests::QuietIdentity();
   tarnfell::MenuUI::ResetStaticsForTests();
-  tests::SceneShot shot(kWidth, kHeight);
+  tests::SceneShot shot(kHeight, kWidth);
   ASSERT_TRUE(shot.Ready());
   tarnfell::RegisterGameScenes(shot.engine());
   shot.engine().LoadScene("Menu");

@@ -44,6 +44,9 @@ class SceneShot {
   int width() const { return width_; }
   int height() const { return height_; }
 
+  // Another input source (after the script), e.g. the autopilot.
+  void AddSource(platform::InputSource& source) { inputSystem_->AddSource(&source); }
+  void RemoveSource(platform::InputSource& source) { inputSystem_->RemoveSource(&source); }
   // Steps `frames` frames of `dt` without drawing.
   void Run(int frames, float dt = 1.0f / 60.0f);
   // Steps until `done` (or `maxFrames`); true when done.

@@ -31,7 +31,7 @@ platform::PixelImage Padlock() {
 platform::PixelImage Gear() {
   Canvas c(96, 96);
   std::vector<Shape> parts{Circle({48, 48}, 28)};
-  for (int i = 0; i < 8; ++i) parts.push_back(Bar({48, 48}, {16, 84}, 22.5f * static_cast<float>(i)));
+  for (int i = 0; i < 4; ++i) parts.push_back(Bar({48, 48}, {15, 84}, 45.0f * static_cast<float>(i)));
   c.Fill(Minus(Union(parts), Circle({48, 48}, 12)), kWhite);
   return c.ToImage();
 }

@@ -13,6 +13,9 @@ class AspectLayout : public platform::Component {
  public:
   platform::RectLayout portrait;
   platform::RectLayout landscape;
+  // The object's scale in each (a wide screen has less height to share).
+  float portraitScale = 1;
+  float landscapeScale = 1;
 
   // Sets the object's layout for a screen of this size now.
   void Apply(int width, int height);
@@ -20,10 +23,11 @@ class AspectLayout : public platform::Component {
  private:
   void Awake() override;
   void Update() override;
+  int shape_ = 0;  // 0 none yet, 1 wide, 2 tall
 };
 
 // Adds an AspectLayout with these two layouts and applies it.
 AspectLayout& Responsive(platform::GameObject& o, const platform::RectLayout& portrait,
-                         const platform::RectLayout& landscape);
+                         const platform::RectLayout& landscape, float landscapeScale = 1);
 
 }  // namespace tarnfell

@@ -15,6 +15,15 @@ platform::GameObject& Node(platform::GameObject& parent, std::string name, const
   return o;
 }
 
+platform::GameObject& Node(platform::GameObject& parent, std::string name, const platform::RectLayout& layout,
+                           const std::function<void(platform::GameObject&)>& build) {
+  return parent.engine().CreateObject(std::move(name), [&](platform::GameObject& o) {
+    o.transform().SetParent(&parent.transform(), false);
+    o.AddComponent<platform::RectTransform>().layout = layout;
+    build(o);
+  });
+}
+
 platform::RectLayout At(platform::Vec2 anchor, platform::Vec2 size, platform::Vec2 offset, platform::Vec2 pivot) {
   return {anchor, anchor, pivot, offset, size};
 }

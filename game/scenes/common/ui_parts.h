@@ -2,6 +2,7 @@
 // Helpers for building screen UI: a child object laid out in its parent,
 // labels, plain panels and the game's palette.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,12 @@ inline constexpr platform::Color kPanel{0.07f, 0.1f, 0.16f, 0.94f};
 inline constexpr platform::Color kPanelLight{0.14f, 0.19f, 0.27f, 1.0f};
 inline constexpr platform::Color kMuted{0.6f, 0.66f, 0.74f};
 
-// A child of `parent` with a RectTransform set to `layout`.
+// A child of `parent` with a RectTransform set to `layout`. Its components
+// wake as they are added; with `build`, once build has filled the object, so
+// that Awake sees the fields build set.
 platform::GameObject& Node(platform::GameObject& parent, std::string name, const platform::RectLayout& layout);
+platform::GameObject& Node(platform::GameObject& parent, std::string name, const platform::RectLayout& layout,
+                           const std::function<void(platform::GameObject&)>& build);
 
 // Layouts: a box of `size` whose pivot sits `offset` from `anchor`.
 platform::RectLayout At(platform::Vec2 anchor, platform::Vec2 size, platform::Vec2 offset = {0, 0},

@@ -4,6 +4,7 @@
 #include "game/hud/gauges/gameplay_ui.h"
 #include "game/hud/gauges/player_gauges.h"
 #include "game/scenes/common/ui_parts.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -16,13 +17,15 @@ namespace ui = screen_ui;
 
 constexpr Color kLife{0.3f, 0.85f, 0.42f};
 
-void BuildCoins(GameObject& parent) {
+GameObject& BuildCoins(GameObject& parent) {
   GameObject& coins = ui::Node(parent, "Coins", ui::At({0, 1}, {300, 90}, {28, -150}, {0, 1}));
   ui::Panel(coins, Color(0.02f, 0.04f, 0.08f, 0.55f));
-  ui::Panel(ui::Node(coins, "Chip", ui::At({0, 0.5f}, {52, 52}, {20, 0}, {0, 0.5f})), Color(1.0f, 0.78f, 0.2f));
+  ui::Picture(ui::Node(coins, "Coin", ui::At({0, 0.5f}, {64, 64}, {14, 0}, {0, 0.5f})), "Sprites/UI/Coin",
+              Color::White());
   GameObject& amount = ui::Node(coins, "CoinDisplay", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {34, 0}, {-88, 0}});
   ui::Label(amount, "$ 0", 48, true, ui::kInk, platform::TextAnchor::MiddleRight);
   amount.AddComponent<CoinDisplay>();
+  return coins;
 }
 
 // The life bar and its text. The text listens from the start, so that it
@@ -56,18 +59,26 @@ GameObject& BuildCombo(GameObject& parent) {
   return combo;
 }
 
+// The gauges only show: a touch on them is a touch on the game.
+void LetTouchesThrough(GameObject& o) {
+  for (platform::Graphic* g : o.GetComponentsInChildren<platform::Graphic>(true)) g->raycastTarget = false;
+}
+
 }  // namespace
 
 Hud BuildHud(GameObject& canvas, const platform::SceneValues& values) {
   Hud out;
   // The coins stay on screen to the end: the summary pays into them.
-  BuildCoins(canvas);
+  GameObject& coins = BuildCoins(canvas);
   GameObject& life = BuildLife(canvas, values);
   GameObject& overlay = ui::Node(canvas, "Gameplay", ui::Fill());
   GameObject& playing = ui::Node(overlay, "Playing", ui::Fill());
   BuildCombo(playing);
   playing.SetActive(false);
   overlay.AddComponent<GameplayUI>().toDisable = {life, playing};
+  LetTouchesThrough(coins);
+  LetTouchesThrough(life);
+  LetTouchesThrough(overlay);
   out.overlay = overlay;
   out.playing = playing;
   return out;

@@ -1,13 +1,12 @@
 #include "game/scenes/main/player_rig.h"
 
-#include "game/player/gun_color_gameplay.h"
-
 #include <string>
 
 #include "game/flow/explosion_pool.h"
 #include "game/hud/sound.h"
 #include "game/player/aim_zoom.h"
 #include "game/player/cam_transition.h"
+#include "game/player/gun_color_gameplay.h"
 #include "game/player/gun_sway.h"
 #include "game/player/player.h"
 #include "game/player/player_controller.h"

@@ -4,8 +4,13 @@
 #include "game/progression/call_reload_scene.h"
 #include "game/progression/level_map.h"
 #include "game/progression/tweening_button_scale_on_click.h"
+#include "game/progression/upgrade_button.h"
 #include "game/scenes/common/aspect_layout.h"
+#include "game/scenes/common/options_panel.h"
 #include "game/scenes/common/ui_parts.h"
+#include "game/scenes/common/upgrade_row.h"
+#include "game/scenes/menu/gun_progress.h"
+#include "game/scenes/menu/gun_screen.h"
 #include "game/scenes/menu/map_complete.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -19,26 +24,54 @@ namespace {
 using platform::Color;
 using platform::GameObject;
 using platform::Vec2;
+namespace ui = screen_ui;
+
+// Shows `target` when clicked.
+void Opens(platform::Button& button, GameObject& target) {
+  button.onClick.Add(&button, [t = platform::Handle<GameObject>(target)] {
+    if (auto* o = t.get()) o->SetActive(true);
+  });
+}
 
 void BuildTopBar(GameObject& canvas, const platform::SceneValues& values, MenuOverlay& out) {
-  GameObject& bar = screen_ui::Node(canvas, "TopBar", screen_ui::Band(1, 170));
-  screen_ui::Panel(bar, Color(0.04f, 0.06f, 0.1f, 0.82f));
-  screen_ui::Panel(screen_ui::Node(bar, "Edge", screen_ui::Band(0, 5)), screen_ui::kAccent.WithAlpha(0.8f));
+  GameObject& bar = ui::Node(canvas, "TopBar", ui::Band(1, 170));
+  ui::Panel(bar, Color(0.04f, 0.06f, 0.1f, 0.82f));
+  ui::Panel(ui::Node(bar, "Edge", ui::Band(0, 5)), ui::kAccent.WithAlpha(0.8f));
   out.topBar = bar;
 
+  GameObject& options = ui::Node(bar, "Options", ui::At({0, 0.5f}, {110, 110}, {24, 0}, {0, 0.5f}));
+  ui::Panel(options, ui::kPanelLight);
+  ui::Picture(ui::Node(options, "Gear", ui::Fill(16)), "Sprites/UI/Gear", ui::kInk).raycastTarget = false;
+  out.options = options.AddComponent<platform::Button>();
+  options.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
+
   // The next level to play, read at start.
-  GameObject& level = screen_ui::Node(bar, "Level", screen_ui::At({0.5f, 0.5f}, {320, 160}));
-  screen_ui::Label(screen_ui::Node(level, "Caption", screen_ui::At({0.5f, 1}, {320, 50}, {0, -26})), "LEVEL", 34, true, screen_ui::kMuted);
-  GameObject& number = screen_ui::Node(level, "Number", screen_ui::At({0.5f, 0}, {320, 100}, {0, 52}));
-  screen_ui::Label(number, "", 84, true, screen_ui::kInk);
+  GameObject& level = ui::Node(bar, "Level", ui::At({0.5f, 0.5f}, {320, 160}));
+  ui::Label(ui::Node(level, "Caption", ui::At({0.5f, 1}, {320, 50}, {0, -26})), "LEVEL", 34, true, ui::kMuted);
+  GameObject& number = ui::Node(level, "Number", ui::At({0.5f, 0}, {320, 100}, {0, 52}));
+  ui::Label(number, "", 84, true, ui::kInk);
   number.AddComponent<LevelDisplay>().offset = values.Section("LevelDisplay").Get("offset", 1);
 
-  GameObject& coins = screen_ui::Node(bar, "Coins", screen_ui::At({1, 0.5f}, {300, 96}, {-30, 0}, {1, 0.5f}));
-  screen_ui::Panel(coins, Color(0, 0, 0, 0.45f));
-  screen_ui::Panel(screen_ui::Node(coins, "Chip", screen_ui::At({0, 0.5f}, {56, 56}, {22, 0}, {0, 0.5f})), Color(1.0f, 0.78f, 0.2f));
-  GameObject& amount = screen_ui::Node(coins, "CoinDisplay", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {36, 0}, {-92, 0}});
-  screen_ui::Label(amount, "$ 0", 50, true, screen_ui::kInk, platform::TextAnchor::MiddleRight);
+  GameObject& coins = ui::Node(bar, "Coins", ui::At({1, 0.5f}, {300, 96}, {-24, 0}, {1, 0.5f}));
+  ui::Panel(coins, Color(0, 0, 0, 0.45f));
+  ui::Picture(ui::Node(coins, "Coin", ui::At({0, 0.5f}, {70, 70}, {14, 0}, {0, 0.5f})), "Sprites/UI/Coin",
+              Color::White())
+      .raycastTarget = false;
+  GameObject& amount = ui::Node(coins, "CoinDisplay", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {36, 0}, {-100, 0}});
+  ui::Label(amount, "$ 0", 50, true, ui::kInk, platform::TextAnchor::MiddleRight);
   amount.AddComponent<CoinDisplay>();
+}
+
+// The upgrades every gun has, under the map: so their prices are on screen
+// when Play sets the next reward base. All four are on the gun screen.
+void BuildUpgrades(GameObject& canvas, const platform::SceneValues& values, float bottom) {
+  GameObject& strip = ui::Node(canvas, "Upgrades", {});
+  Responsive(strip, ui::At({0.5f, 0}, {880, 300}, {0, bottom + 210}, {0.5f, 0}),
+             ui::At({0, 0}, {880, 300}, {24, bottom}, {0, 0}), 0.8f);
+  std::vector<int32_t> cost{100, 200, 350, 550, 800, 1100, 1500, 2000};
+  values.Section("UpgradeButton").Read("cost", cost);
+  BuildUpgradeRow(strip, UpgradeButton::Upgrades::Rate, cost, ui::At({0.5f, 1}, {860, 140}, {0, -70}));
+  BuildUpgradeRow(strip, UpgradeButton::Upgrades::Damage, cost, ui::At({0.5f, 1}, {860, 140}, {0, -220}));
 }
 
 }  // namespace
@@ -53,39 +86,59 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   out.canvas = canvas;
   BuildTopBar(canvas, values, out);
 
-  out.identityPanel = screen_ui::Node(canvas, "IdentityPanel", screen_ui::At({0, 1}, {460, 150}, {24, -190}, {0, 1}));
+  GameObject& identity = ui::Node(canvas, "IdentityPanel", {});
+  Responsive(identity, ui::At({0, 1}, {340, 170}, {24, -190}, {0, 1}), ui::At({1, 1}, {440, 170}, {-24, -190}, {1, 1}));
+  out.identityPanel = identity;
 
-  const float bottom = out.bannerHeight + 40;
-  GameObject& play = screen_ui::Node(canvas, "Play", {});
-  Responsive(play, screen_ui::At({0.5f, 0}, {640, 200}, {0, bottom}, {0.5f, 0}),
-             screen_ui::At({1, 0}, {560, 190}, {-60, bottom}, {1, 0}));
-  auto& button = screen_ui::TextButton(play, "PLAY", 96, screen_ui::kAccent);
+  const float bottom = out.bannerHeight + 30;
+  BuildUpgrades(canvas, values, bottom);
+
+  GameObject& guns = ui::Node(canvas, "Guns", {});
+  Responsive(guns, ui::At({0, 0}, {230, 190}, {30, bottom}, {0, 0}),
+             ui::At({1, 0}, {230, 170}, {-24 - 520 - 20, bottom}, {1, 0}));
+  auto& gunsButton = ui::TextButton(guns, "GUNS", 56, ui::kPanelLight, ui::kInk);
+  guns.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
+  out.guns = guns;
+
+  GameObject& play = ui::Node(canvas, "Play", {});
+  Responsive(play, ui::At({0.5f, 0}, {600, 190}, {130, bottom}, {0.5f, 0}),
+             ui::At({1, 0}, {520, 170}, {-24, bottom}, {1, 0}));
+  auto& button = ui::TextButton(play, "PLAY", 96, ui::kAccent);
   play.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
   auto& actions = play.AddComponent<CallReloadScene>();
   button.onClick.Add(&actions, &CallReloadScene::Play);
-  screen_ui::Panel(screen_ui::Node(play, "Shade", screen_ui::Band(0, 14)), Color(0, 0, 0, 0.22f));
+  ui::Panel(ui::Node(play, "Shade", ui::Band(0, 14)), Color(0, 0, 0, 0.22f));
   button.colors.disabled = Color(0.75f, 0.75f, 0.75f, 1.0f);
   out.play = play;
 
-  GameObject& banner = screen_ui::Node(canvas, "AllClear", screen_ui::At({0.5f, 1}, {860, 250}, {0, -200}, {0.5f, 1}));
-  screen_ui::Panel(banner, Color(0.04f, 0.06f, 0.1f, 0.8f));
-  screen_ui::Panel(screen_ui::Node(banner, "Edge", screen_ui::Band(1, 8)), screen_ui::kAccent);
-  screen_ui::Label(screen_ui::Node(banner, "Title", screen_ui::At({0.5f, 0.5f}, {840, 120}, {0, 30})), "ALL SEAS CLEAR", 90, true,
-            screen_ui::kAccent);
-  screen_ui::Label(screen_ui::Node(banner, "Line", screen_ui::At({0.5f, 0.5f}, {840, 70}, {0, -60})), "Every level of the map is won",
-            46, false, screen_ui::kInk);
+  BuildGunProgress(canvas, values, guns);
+
+  GameObject& banner = ui::Node(canvas, "AllClear", ui::At({0.5f, 1}, {860, 250}, {0, -200}, {0.5f, 1}));
+  ui::Panel(banner, Color(0.04f, 0.06f, 0.1f, 0.8f));
+  ui::Panel(ui::Node(banner, "Edge", ui::Band(1, 8)), ui::kAccent);
+  ui::Label(ui::Node(banner, "Title", ui::At({0.5f, 0.5f}, {840, 120}, {0, 30})), "ALL SEAS CLEAR", 90, true,
+            ui::kAccent);
+  ui::Label(ui::Node(banner, "Line", ui::At({0.5f, 0.5f}, {840, 70}, {0, -60})), "Every level of the map is won",
+            46, false, ui::kInk);
   banner.SetActive(false);
   auto& complete = canvas.AddComponent<MapComplete>();
   complete.play = button;
   complete.playLabel = play.transform().Find("Label")->gameObject().GetComponent<platform::Text>();
   complete.banner = banner;
 
+  GameObject& gunScreen = BuildGunScreen(canvas, values);
+  Opens(gunsButton, gunScreen);
+  out.gunScreen = gunScreen;
+  const OptionsPanel options = BuildOptionsPanel(canvas, values);
+  Opens(*out.options, *options.root);
+  out.optionsPanel = *options.root;
+
   // A first launch skips the menu: this covers it until "Main" is loaded.
-  GameObject& cover = screen_ui::Node(canvas, "FirstLaunch", screen_ui::Fill());
-  screen_ui::Panel(cover, Color(0.04f, 0.06f, 0.1f));
-  screen_ui::Label(screen_ui::Node(cover, "Title", screen_ui::At({0.5f, 0.5f}, {900, 200}, {0, 80})), "TARNFELL", 140, true, screen_ui::kAccent);
-  screen_ui::Label(screen_ui::Node(cover, "Line", screen_ui::At({0.5f, 0.5f}, {900, 80}, {0, -40})), "Your first patrol", 48, false,
-            screen_ui::kMuted);
+  GameObject& cover = ui::Node(canvas, "FirstLaunch", ui::Fill());
+  ui::Panel(cover, Color(0.04f, 0.06f, 0.1f));
+  ui::Label(ui::Node(cover, "Title", ui::At({0.5f, 0.5f}, {900, 200}, {0, 80})), "TARNFELL", 140, true, ui::kAccent);
+  ui::Label(ui::Node(cover, "Line", ui::At({0.5f, 0.5f}, {900, 80}, {0, -40})), "Your first patrol", 48, false,
+            ui::kMuted);
   cover.SetActive(false);
   out.firstLaunchCover = cover;
   return out;

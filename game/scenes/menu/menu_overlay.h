@@ -1,11 +1,17 @@
 #pragma once
 // The menu's screen layer over the map: the top bar (options, the next
-// level's number, the coins), the Play button, the place of the identity
-// panel, and the cover shown on a first launch. The bottom `bannerHeight`
-// units are left to the advert banner.
+// level's number, the coins), the card toward the next gun, the place of the
+// identity panel, the upgrades every gun has, the way into the gun screen,
+// Play, and the cover shown on a first launch; the gun screen and the
+// options panel open over it all. The bottom `bannerHeight` units are left
+// to the advert banner.
 
 #include "platform/engine/engine.h"
 #include "platform/resources/scene_values.h"
+
+namespace platform {
+class Button;
+}
 
 namespace tarnfell {
 
@@ -16,6 +22,10 @@ struct MenuOverlay {
   // under the bar ("IdentityPanel"). The identity integration builds into it.
   platform::Handle<platform::GameObject> identityPanel;
   platform::Handle<platform::GameObject> play;
+  platform::Handle<platform::GameObject> guns;       // opens the gun screen
+  platform::Handle<platform::GameObject> gunScreen;  // hidden until opened
+  platform::Handle<platform::Button> options;        // opens the options panel
+  platform::Handle<platform::GameObject> optionsPanel;
   platform::Handle<platform::GameObject> firstLaunchCover;  // MenuUI.loadingObj
   float bannerHeight = 150;
 };
