@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -36,10 +37,11 @@ std::string Show(const Rgb& c) {
 
 // The row in column x where brightness falls the most from the rows above
 // to the rows below: the sky's edge on the sea.
+// The search starts below the gauges at the top of the screen.
 int HorizonRow(const platform::PixelImage& img, int x) {
   constexpr int kBand = 3;
   int best = -1, bestDrop = 0;
-  for (int y = kBand; y + kBand <= img.height; ++y) {
+  for (int y = std::max(kBand, img.height * 27 / 100); y + kBand <= img.height; ++y) {
     int above = 0, below = 0;
     for (int i = 0; i < kBand; ++i) {
       above += At(img, x, y - 1 - i).sum();
@@ -93,7 +95,8 @@ TEST_P(MainScreenshot, SkyAboveTheHorizonAndSeaBelowIt) {
   ASSERT_GT(horizon, h / 4) << "no horizon in the upper quarter expected, found row " << horizon;
   ASSERT_LT(horizon, h * 65 / 100) << "the horizon is too low: row " << horizon;
 
-  const Rgb zenith = At(image_, x, h / 20);
+  // Between the pause button at the top centre and the gauges in the corners.
+  const Rgb zenith = At(image_, w * 62 / 100, h / 20);
   const Rgb haze = At(image_, x, horizon - 4);
   const Rgb sea = At(image_, x, horizon + (h - horizon) / 5);
   EXPECT_GT(zenith.b, zenith.r + 60) << "sky " << Show(zenith);
@@ -103,9 +106,9 @@ TEST_P(MainScreenshot, SkyAboveTheHorizonAndSeaBelowIt) {
   EXPECT_GT(sea.b, sea.r + 40) << "sea " << Show(sea);
   EXPECT_GT(sea.g, sea.r + 20) << "sea " << Show(sea);
   EXPECT_LT(sea.sum(), zenith.sum()) << Show(sea) << " under " << Show(zenith);
-  // The same sky at the other edge, below the coin counter in its corner.
-  const Rgb left = At(image_, x, h / 5);
-  const Rgb right = At(image_, w - 1 - x, h / 5);
+  // The same sky at both edges, just over the horizon.
+  const Rgb left = At(image_, x, horizon - 12);
+  const Rgb right = At(image_, w - 1 - x, horizon - 12);
   EXPECT_LT(std::abs(right.sum() - left.sum()), 30) << Show(right) << " vs " << Show(left);
 }
 

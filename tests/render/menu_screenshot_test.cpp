@@ -218,7 +218,8 @@ TEST_P(GunScreenShot, TheGunScreenFollowsTheGunTapped) {
   EXPECT_FALSE(upgrades->Find("Row Ammunition")->GetChild(0).gameObject().activeSelf());
   EXPECT_TRUE(upgrades->Find("Row Damage")->GetChild(0).gameObject().activeSelf());
   // Closed again, the menu is back.
-  shot.Tap(screenPoint("Close"));
+  const Vec2 close = shot.CentreOf(e.Find("GunScreen")->transform().Find("Card")->Find("Close")->gameObject());
+  shot.Tap({close.x, static_cast<float>(s.height) - close.y});
   EXPECT_EQ(e.Find("GunScreen"), nullptr);
 }
 

@@ -7,15 +7,6 @@
 
 namespace tarnfell::ui {
 
-platform::GameObject& Node(platform::GameObject& parent, std::string name, const platform::RectLayout& layout,
-                           const std::function<void(platform::GameObject&)>& build) {
-  return parent.engine().CreateObject(std::move(name), [&](platform::GameObject& o) {
-    o.transform().SetParent(&parent.transform(), false);
-    o.AddComponent<platform::RectTransform>().layout = layout;
-    build(o);
-  });
-}
-
 platform::Text& Caption(platform::GameObject& o, std::string text, int size, platform::Color color, bool bold,
                         platform::TextAnchor align) {
   return Label(o, std::move(text), size, bold, color, align);

@@ -1,7 +1,6 @@
 #pragma once
-// More helpers for screen UI recipes, beside ui_parts.h: a child whose
-// components wake only once it is filled, captions with a colour, images
-// that take no touches, and pictures from sprites.
+// More helpers for screen UI recipes, beside ui_parts.h: captions with a
+// colour, images that take no touches, and pictures from sprites.
 
 #include <functional>
 #include <string>
@@ -23,12 +22,6 @@ using screen_ui::Node;
 
 // A dim veil over the screen behind a panel.
 inline constexpr platform::Color kDim{0.02f, 0.04f, 0.08f, 0.55f};
-
-// A child of `parent` laid out by `layout`, filled by `build`; its
-// components wake only once build has returned, so that Awake sees the
-// fields build set.
-platform::GameObject& Node(platform::GameObject& parent, std::string name, const platform::RectLayout& layout,
-                           const std::function<void(platform::GameObject&)>& build);
 
 platform::Text& Caption(platform::GameObject& o, std::string text, int size, platform::Color color = kInk,
                         bool bold = false, platform::TextAnchor align = platform::TextAnchor::MiddleCenter);

@@ -126,15 +126,21 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   complete.playLabel = play.transform().Find("Label")->gameObject().GetComponent<platform::Text>();
   complete.banner = banner;
 
-  GameObject& gunScreen = BuildGunScreen(canvas, values);
+  // The screens that open over the menu sit on a canvas above the identity
+  // panel's.
+  GameObject& modals = engine.CreateObject("MenuModals");
+  auto& m = modals.AddComponent<platform::Canvas>();
+  m.referenceResolution = {1080, 1920};
+  m.sortingOrder = values.Section("layout").Get("modalSortingOrder", 50);
+  GameObject& gunScreen = BuildGunScreen(modals, values);
   Opens(gunsButton, gunScreen);
   out.gunScreen = gunScreen;
-  const OptionsPanel options = BuildOptionsPanel(canvas, values);
+  const OptionsPanel options = BuildOptionsPanel(modals, values);
   Opens(*out.options, *options.root);
   out.optionsPanel = *options.root;
 
   // A first launch skips the menu: this covers it until "Main" is loaded.
-  GameObject& cover = ui::Node(canvas, "FirstLaunch", ui::Fill());
+  GameObject& cover = ui::Node(modals, "FirstLaunch", ui::Fill());
   ui::Panel(cover, Color(0.04f, 0.06f, 0.1f));
   ui::Label(ui::Node(cover, "Title", ui::At({0.5f, 0.5f}, {900, 200}, {0, 80})), "TARNFELL", 140, true, ui::kAccent);
   ui::Label(ui::Node(cover, "Line", ui::At({0.5f, 0.5f}, {900, 80}, {0, -40})), "Your first patrol", 48, false,
