@@ -74,7 +74,7 @@ Vec2 Projection::AngleFromCentre(const Vec2& screen) const {
   return {glm::degrees(std::atan(d.x / focal_)), glm::degrees(std::atan(d.y / focal_))};
 }
 
-void ScreenView::Search(const platform::Engine& engine) {
+void ScreenView::Search(const platform::Engine& engine, bool everything) {
   rocks_.erase(std::remove_if(rocks_.begin(), rocks_.end(), [](const Known& k) { return !k.object; }), rocks_.end());
   if (rocks_.empty())
     for (platform::GameObject* rock : engine.FindGameObjectsWithTag("Rock")) {
@@ -82,14 +82,16 @@ void ScreenView::Search(const platform::Engine& engine) {
       ModelBounds(*rock, k.localMin, k.localMax);
       rocks_.push_back(k);
     }
-  for (const EnemyAI* enemy : engine.FindObjectsOfType<EnemyAI>()) {
-    platform::GameObject& o = enemy->gameObject();
-    const uint64_t key = o.instanceId();
-    if (std::any_of(known_.begin(), known_.end(), [key](const Known& k) { return k.key == key; })) continue;
+  const uint64_t from = everything ? 0 : newestSeen_;
+  for (platform::GameObject* o : engine.AllObjects()) {
+    const uint64_t key = o->instanceId();
+    newestSeen_ = std::max(newestSeen_, key);
+    if (key <= from) continue;
     TargetKind kind;
-    if (!ShootableKind(o, kind)) continue;
+    if (!ShootableKind(*o, kind)) continue;
+    if (std::any_of(known_.begin(), known_.end(), [key](const Known& k) { return k.key == key; })) continue;
     Known k{o, key, kind, {}, {}};
-    ModelBounds(o, k.localMin, k.localMax);
+    ModelBounds(*o, k.localMin, k.localMax);
     known_.push_back(k);
   }
 }
@@ -117,7 +119,9 @@ void ScreenView::Look(const platform::Engine& engine, const platform::Camera& ca
   out.clear();
   const uint64_t frame = engine.frameCount();
   if (!searched_ || frame >= lastSearch_ + static_cast<uint64_t>(searchEvery_)) {
-    Search(engine);
+    const bool everything = !searched_ || frame >= lastFullSearch_ + 30;
+    Search(engine, everything);
+    if (everything) lastFullSearch_ = frame;
     searched_ = true;
     lastSearch_ = frame;
   }

@@ -65,14 +65,17 @@ class ScreenView {
     TargetKind kind;
     platform::Vec3 localMin, localMax;  // the model's bounds in the object's own space
   };
-  void Search(const platform::Engine& engine);
+  // New objects each time, every object now and then (a pooled copy comes
+  // back under its old identity).
+  void Search(const platform::Engine& engine, bool everything);
   // The screen box and nearest depth of a known model; false when any of it
   // is behind the camera.
   static bool Box(const Known& k, const Projection& view, float nearClip, platform::Rect& box, float& depth);
 
   int searchEvery_;
-  uint64_t lastSearch_ = 0;
+  uint64_t lastSearch_ = 0, lastFullSearch_ = 0;
   bool searched_ = false;
+  uint64_t newestSeen_ = 0;  // instance id of the newest object looked at
   std::vector<Known> known_;
   std::vector<Known> rocks_;
 };

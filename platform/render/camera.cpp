@@ -2,21 +2,60 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/engine/engine.h"
 #include "platform/input/screen.h"
 
 namespace platform {
 
+namespace {
+
+// Every enabled camera on an active object, of every engine, unordered.
+std::vector<Camera*>& Listed() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+// The order FindObjectsOfType would give: by object, then on the object.
+bool Before(const Camera* a, const Camera* b) {
+  const GameObject& oa = a->gameObject();
+  const GameObject& ob = b->gameObject();
+  if (&oa != &ob) return oa.instanceId() < ob.instanceId();
+  for (const auto& c : oa.components()) {
+    if (c.get() == a) return true;
+    if (c.get() == b) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Camera::OnEnable() { Listed().push_back(this); }
+
+void Camera::OnDisable() {
+  auto& cameras = Listed();
+  cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
+
+// However it went, a camera that is gone is not listed.
+Camera::~Camera() { OnDisable(); }
+
 Camera* Camera::main() {
   Engine* e = Engine::TryCurrent();
   if (!e) return nullptr;
+  Camera* tagged = nullptr;
   Camera* firstOnScreen = nullptr;
-  for (Camera* c : e->FindObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
-    if (c->CompareTag("MainCamera")) return c;
-    if (!firstOnScreen && !c->targetTexture) firstOnScreen = c;
+  for (Camera* c : Listed()) {
+    if (&c->engine() != e || !c->isActiveAndEnabled()) continue;
+    if (c->CompareTag("MainCamera")) {
+      if (!tagged || Before(c, tagged)) tagged = c;
+    } else if (!c->targetTexture && (!firstOnScreen || Before(c, firstOnScreen))) {
+      firstOnScreen = c;
+    }
   }
-  return firstOnScreen;
+  return tagged ? tagged : firstOnScreen;
 }
 
 int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }

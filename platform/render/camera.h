@@ -18,6 +18,7 @@ enum class CameraClearFlags { Skybox, SolidColor, DepthOnly, Nothing };
 
 class Camera : public Component {
  public:
+  ~Camera() override;
   // Vertical field of view, degrees.
   float fieldOfView = 60.0f;
   float nearClipPlane = 0.3f;
@@ -51,6 +52,12 @@ class Camera : public Component {
   // Screen pixels of a world point; z is the distance in front of the
   // camera (negative behind it).
   Vec3 WorldToScreenPoint(const Vec3& world) const;
+
+ private:
+  // Enabled cameras on active objects are listed, so that main() need not
+  // search the scene: game code asks for it every frame and physics step.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace platform

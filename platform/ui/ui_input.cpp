@@ -78,6 +78,11 @@ void UiInput::FrameBegin() {
     return;
   }
   const Touch t = Input::GetTouch(0);
+  // A finger held on the scene, away from every control, needs no hit test.
+  if (t.phase != TouchPhase::Began && !pressed_) {
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) overUi_ = false;
+    return;
+  }
   const Vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   const UiHit hit = HitTestUi(engine_, t.position, screen);
   switch (t.phase) {
