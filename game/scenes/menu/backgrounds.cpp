@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/progression/view_components.h"
 #include "game/scenes/scene_parts.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -27,6 +28,7 @@ std::vector<platform::Handle<GameObject>> BuildBackgrounds(platform::Engine& eng
   section.Read("names", names);
   section.Read("sea", sea);
   section.Read("streak", streak);
+  const float mult = values.Section("UIResponsability").Get("mult", 1.4f);
 
   std::vector<platform::Handle<GameObject>> out;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -34,8 +36,12 @@ std::vector<platform::Handle<GameObject>> BuildBackgrounds(platform::Engine& eng
     GameObject& bg = engine.CreateObject("Background " + names[i]);
     bg.transform().SetPosition({0, 0, 8});
     const Color water = sea[std::min(i, sea.size() - 1)];
-    Part(bg, "Water", platform::Meshes::Quad(), platform::MakeMaterial(water, platform::Shading::Unlit, "Water"),
-         {0, 0, 0}, {240, 240, 1});
+    // A tall screen sees more of the sea's height (the camera keeps its
+    // width): the sea grows with the screen's height over its width.
+    GameObject& sheet = Child(bg, "Sea", {0, 0, 0});
+    sheet.AddComponent<UIResponsability>().mult = mult;
+    Part(sheet, "Water", platform::Meshes::Quad(), platform::MakeMaterial(water, platform::Shading::Unlit, "Water"),
+         {0, 0, 0}, {120, 120, 1});
     const auto wave = platform::MakeMaterial(streak[std::min(i, streak.size() - 1)].WithAlpha(0.45f),
                                              platform::Shading::Unlit, "Streak");
     for (int s = 0; s < 60; ++s) {
