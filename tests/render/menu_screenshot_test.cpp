@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/flow/loading_manager.h"
 #include "game/progression/menu_ui.h"
 #include "game/scenes/scenes.h"
 #include "platform/resources/scene_values.h"
@@ -230,5 +231,28 @@ TEST_P(GunScreenShot, TheGunScreenFollowsTheGunTapped) {
 INSTANTIATE_TEST_SUITE_P(Shapes, GunScreenShot,
                          ::testing::Values(Size{540, 960, "portrait"}, Size{960, 540, "landscape"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A change of scene: the cover comes up over the menu, holds while the next
+// scene loads behind it, and lifts off the new scene.
+TEST_F(MenuShot, TheLoadingScreenCoversAChangeOfScene) {
+  tests::SceneShot& shot = Open(540, 960, 2);
+  ASSERT_TRUE(shot.Ready());
+  auto& e = shot.engine();
+  tarnfell::LoadingManager::instance->LoadScene("Main");
+  shot.Run(45);
+  const platform::PixelImage covered = shot.Capture("loading_cover");
+  EXPECT_EQ(e.activeScene().name, "Menu");
+  const tests::Rgb middle = tests::PixelAt(covered, 20, 480);
+  EXPECT_TRUE(tests::Near(middle, platform::Color(0.04f, 0.06f, 0.1f), 8)) << tests::Show(middle);
+  ASSERT_TRUE(shot.RunUntil([&] { return !tarnfell::LoadingManager::instance->isLoading(); }, 240));
+  EXPECT_EQ(e.activeScene().name, "Main");
+  shot.Run(30);
+  const platform::PixelImage shown = shot.Capture("loading_lifted");
+  EXPECT_FALSE(tests::Near(tests::PixelAt(shown, 20, 480), platform::Color(0.04f, 0.06f, 0.1f), 8));
+}
 
 }  // namespace
