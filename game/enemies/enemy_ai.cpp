@@ -70,8 +70,10 @@ platform::Handle<platform::GameObject> EnemyAI::Drop() {
 }
 
 void EnemyAI::SetSpeed(float dis) {
-  agentSpeed_ = baseSpeed + multSpeed * dis;
-  agentAcceleration_ = agentSpeed_ / 10.0f;
+  platform::NavMeshAgent* a = agent.get();
+  if (!a) return;
+  a->speed = baseSpeed + multSpeed * dis;
+  a->acceleration = a->speed / 10.0f;
 }
 
 }  // namespace tarnfell

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/navigation/nav_mesh_agent.h"
 
 namespace tarnfell {
 
@@ -47,10 +48,8 @@ class EnemyAI : public platform::Component {
   // ignores a dead enemy); otherwise OnTakeDamage() if alive and enabled.
   void TakeDamage(int damage);
 
-  // The navigation agent's speed and acceleration as SetSpeed leaves them,
-  // until the agent itself exists.
-  float agentSpeed() const { return agentSpeed_; }
-  float agentAcceleration() const { return agentAcceleration_; }
+  // Scene-set: the enemy's movement on the navigation mesh (boats).
+  platform::Handle<platform::NavMeshAgent> agent;
 
  protected:
   // Registration at start: maxHealth, the manager and spawner, enemySpawned,
@@ -71,7 +70,8 @@ class EnemyAI : public platform::Component {
   // Draws r in 0..9; drops a copy of toDrop[0] at position + offset when
   // dropPowerUpPercentage > r. Returns the copy, or an empty handle.
   platform::Handle<platform::GameObject> Drop();
-  // Speed = baseSpeed + multSpeed x dis; acceleration a tenth of it.
+  // The agent's speed = baseSpeed + multSpeed x dis, its acceleration a
+  // tenth of that.
   void SetSpeed(float dis);
 
   platform::Handle<ExplosionPool> explosionPool;  // found at start
@@ -83,9 +83,6 @@ class EnemyAI : public platform::Component {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
-
- private:
-  float agentSpeed_ = 0, agentAcceleration_ = 0;
 };
 
 }  // namespace tarnfell

@@ -45,7 +45,6 @@ MainLook LoadMainLook() {
     Read(vehicle, "deck", look.deck);
     Read(vehicle, "gun", look.gun);
     Read(vehicle, "stripe", look.stripe);
-    Read(j, "airHeight", look.airHeight);
     const json& enemies = Part(j, "enemies");
     for (size_t t = 0; t < look.enemies.size(); ++t) {
       const json& e = Part(enemies, std::string(EnemyTypeName(static_cast<EnemyType>(t))).c_str());

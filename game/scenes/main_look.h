@@ -25,7 +25,6 @@ struct MainLook {
   float minHorizontalFov = 48;  // widened vertically on narrow screens to keep this
   platform::Color hull{0.3f, 0.35f, 0.3f}, deck{0.56f, 0.52f, 0.44f}, gun{0.2f, 0.22f, 0.25f},
       stripe{0.85f, 0.55f, 0.15f};
-  float airHeight = 12;  // aircraft fly this far above their lane
   std::array<EnemyLook, 6> enemies{};  // by EnemyType value
 };
 

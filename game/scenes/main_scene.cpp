@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/enemies/enemy_part.h"
 #include "game/flow/enemy_spawn.h"
 #include "game/flow/explosion_pool.h"
 #include "game/flow/game_manager.h"
@@ -14,20 +13,19 @@
 #include "game/scenes/end_panel.h"
 #include "game/scenes/main/hud.h"
 #include "game/scenes/main/hud_enemy_bars.h"
-#include "game/scenes/enemy_models.h"
 #include "game/scenes/main_look.h"
 #include "game/scenes/main_world.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/common/options_panel.h"
 #include "game/scenes/main/pause_panel.h"
+#include "game/scenes/main/enemies.h"
 #include "game/scenes/main/player_rig.h"
+#include "game/scenes/main/power_ups.h"
 #include "game/scenes/main/reticle.h"
 #include "game/scenes/main/sounds.h"
 #include "game/progression/gun_display_manger.h"
-#include "game/scenes/stand_ins.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
-#include "platform/physics/collider.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/resources/scene_values.h"
@@ -44,30 +42,6 @@ using platform::Vec2;
 using platform::Vec3;
 
 constexpr const char* kExplosionName = "Explosion";
-
-// Health by EnemyType value.
-constexpr int kEnemyHealth[] = {100, 60, 200, 80, 50, 150};
-
-Prefab EnemyTemplate(EnemyType type, const MainLook& look) {
-  const EnemyLook& kind = look.enemies[static_cast<size_t>(type)];
-  const float height = IsAirKind(type) ? look.airHeight : 1.0f;
-  return Prefab(std::string(EnemyTypeName(type)),
-                [type, height, model = EnemyModel(type, kind, look.airHeight)](GameObject& o) {
-                  auto& enemy = o.AddComponent<StandInEnemy>();
-                  enemy.health = kEnemyHealth[static_cast<int>(type)];
-                  enemy.explosionFXName = kExplosionName;
-                  enemy.explosionOffset = {0, height, 0};
-                  o.SetTag("Enemy");
-                  model(o);
-                  // One box the gun's ray can meet, round the model.
-                  GameObject& zone = Child(o, "Hit Zone", {0, height, 0});
-                  zone.SetLayer(8);
-                  auto& box = zone.AddComponent<platform::BoxCollider>();
-                  box.SetSize(IsAirKind(type) ? Vec3(6, 2, 6) : Vec3(3, 3, 7));
-                  box.SetTrigger(true);
-                  zone.AddComponent<EnemyPart>().enemyAI = enemy;
-                });
-}
 
 Prefab ExplosionTemplate() {
   return Prefab("ExplosionFX", [](GameObject& o) {
@@ -158,22 +132,14 @@ void BuildMainScene(platform::Engine& engine) {
   GameObject& explosion = engine.CreateObject(kExplosionName, [](GameObject& o) {
     auto& pool = o.AddComponent<ExplosionPool>();
     pool.templateObject = ExplosionTemplate();
-    pool.count = 10;
+    pool.count = 24;
   });
   (void)explosion;
 
-  GameObject& spawnPoint = engine.CreateObject("SpawnPoint");
-  spawnPoint.transform().SetPosition({0, 0, 45});
-
-  engine.CreateObject("EnemySpawn", [&](GameObject& o) {
-    auto& spawn = o.AddComponent<EnemySpawn>();
-    for (int t = 0; t <= static_cast<int>(EnemyType::AirEnemyStrong); ++t)
-      spawn.enemyList.objects.push_back(EnemyTemplate(static_cast<EnemyType>(t), look));
-    spawn.spawnTransform = spawnPoint;
-    spawn.spawnPositionCount = 5;
-    spawn.distanceBetweenPositions = 6.0f;
-    spawn.xAxis = true;
-  });
+  GameObject& spawner = engine.CreateObject("EnemySpawn", [](GameObject& o) { o.AddComponent<EnemySpawn>(); });
+  const DropTemplates drops{{"FireRatePowerUp", FireRatePowerUpPrefab(values)},
+                            {"LifePowerUp", LifePowerUpPrefab(values)}};
+  BuildEnemies(engine, look, values, drops, *spawner.GetComponent<EnemySpawn>());
 
   engine.CreateObject("GunDisplayManger").AddComponent<GunDisplayManger>();
   const PlayerRig rig = BuildPlayerRig(engine, values, look);

@@ -200,11 +200,13 @@ TEST_F(EnemyTest, ADueDropWithNothingToDropIsLogged) {
 
 TEST_F(EnemyTest, SetSpeedGrowsWithDistance) {
   Probe& e = MakeEnemy();
+  auto& agent = e.gameObject().AddComponent<platform::NavMeshAgent>();
+  e.agent = agent;
   e.baseSpeed = 2;
   e.multSpeed = 0.5f;
   e.SetSpeed(20);
-  EXPECT_FLOAT_EQ(e.agentSpeed(), 12);
-  EXPECT_FLOAT_EQ(e.agentAcceleration(), 1.2f);
+  EXPECT_FLOAT_EQ(agent.speed, 12);
+  EXPECT_FLOAT_EQ(agent.acceleration, 1.2f);
 }
 
 TEST_F(EnemyTest, APartLeadsToItsEnemy) {

@@ -41,7 +41,11 @@ class EnemyFixture : public FlowFixture {
     engine->CreateObject("Player", [&](platform::GameObject& o) {
       o.transform().SetPosition({0, 2, 0});
       audio = o.AddComponent<platform::AudioSource>();
-      player = o.AddComponent<tarnfell::Player>();
+      auto& p = o.AddComponent<tarnfell::Player>();
+      p.life = 100;
+      p.audioSource = audio;
+      p.ExplosionStunSound = std::make_shared<tarnfell::Sound>(platform::Clips::Explosion());
+      player = p;
     });
     platform::Haptics::SetBackend(haptics);
   }

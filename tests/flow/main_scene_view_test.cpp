@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <vector>
 
 #include "game/flow/enemy_spawn.h"
 #include "game/scenes/camera_fit.h"
-#include "game/scenes/enemy_models.h"
+#include "game/scenes/main/enemies.h"
 #include "game/scenes/main_look.h"
 #include "game/scenes/scenes.h"
 #include "platform/render/camera.h"
@@ -58,10 +59,13 @@ TEST_F(MainSceneViewTest, EveryEnemyKindHasAModelOfItsOwn) {
   Load();
   const auto& templates = tarnfell::EnemySpawn::instance->enemyList.objects;
   ASSERT_EQ(templates.size(), 6u);
+  std::vector<platform::GameObject*> made;
+  for (const auto& t : templates) made.push_back(&engine->Instantiate(t, {0, 0, 200}, platform::Identity()));
+  engine->Step(kDt);  // aircraft take their flight paths
   uint64_t firstHull = 0;
   for (size_t t = 0; t < templates.size(); ++t) {
     SCOPED_TRACE(templates[t].name());
-    platform::GameObject& o = engine->Instantiate(templates[t], {0, 0, 200}, platform::Identity());
+    platform::GameObject& o = *made[t];
     const auto renderers = o.GetComponentsInChildren<platform::MeshRenderer>();
     ASSERT_GE(renderers.size(), 5u);
     const float height = o.transform().Find("Model")->position().y;

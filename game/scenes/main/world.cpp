@@ -58,8 +58,8 @@ void BuildPlotContent(GameObject& plot, const WorldLookData& look, const Paints&
   Part(c, "Sea", Meshes::Plane(4), p.sea, {0, 0, length / 2}, {look.seaWidth / 10, 1, length / 10});
   Scatter rng(static_cast<uint32_t>(index) + 7);
   // Streaks of foam show the sea going by; most lie near the lanes.
-  for (int i = 0; i < 24; ++i) {
-    const float reach = i % 3 == 0 ? look.shoreX * 0.9f : 60.0f;
+  for (int i = 0; i < 12; ++i) {
+    const float reach = i % 4 == 0 ? look.shoreX * 0.9f : 60.0f;
     Part(c, "Foam", Meshes::Box(), p.foam, {rng.Next(-reach, reach), 0.03f, rng.Next(0, length)},
          {rng.Next(0.5f, 1.2f), 0.02f, rng.Next(5, 16)}, {0, rng.Next(-6, 6), 0});
   }
@@ -67,7 +67,7 @@ void BuildPlotContent(GameObject& plot, const WorldLookData& look, const Paints&
   const float bank = look.seaWidth / 2 - look.shoreX;
   for (float side : {-1.0f, 1.0f}) {
     Part(c, "Sand", Meshes::Box(), p.sand, {side * (look.shoreX + bank / 2), 0.4f, length / 2}, {bank, 1.0f, length});
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
       const float x = side * (look.shoreX + rng.Next(20, 200));
       const float w = rng.Next(30, 70);
       Part(c, "Dune", Meshes::Sphere(12), p.dune, {x, 0.5f, rng.Next(0, length)}, {w, rng.Next(8, 22), w * 1.4f});

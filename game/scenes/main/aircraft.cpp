@@ -1,0 +1,158 @@
+#include "game/scenes/main/aircraft.h"
+
+#include <memory>
+#include <string>
+
+#include "game/enemies/air_enemy.h"
+#include "game/enemies/enemy_helpers.h"
+#include "game/enemies/possible_air_path.h"
+#include "game/flow/enemy_spawn.h"
+#include "game/progression/local_rotate_3d_object.h"
+#include "game/scenes/main/enemy_effects.h"
+#include "game/scenes/main/hit_zones.h"
+#include "game/scenes/scene_parts.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/resources/scene_values.h"
+#include "platform/spline/spline_values.h"
+
+namespace tarnfell {
+namespace {
+
+using platform::GameObject;
+using platform::MakeMaterial;
+using platform::MaterialPtr;
+using platform::Shading;
+using platform::Vec3;
+namespace Meshes = platform::Meshes;
+
+struct Paint {
+  MaterialPtr hull, trim, dark;
+};
+
+// Nose toward +Z, the way it flies.
+void BuildModel(GameObject& model, const Paint& p) {
+  Part(model, "Fuselage", Meshes::Sphere(14), p.hull, {0, 0, 0.3f}, {1.8f, 1.6f, 3.4f});
+  Part(model, "Canopy", Meshes::Sphere(12), p.dark, {0, 0.3f, 1.5f}, {1.2f, 0.9f, 1.3f});
+  Part(model, "Tail Boom", Meshes::Cylinder(8), p.hull, {0, 0.25f, -2.6f}, {0.35f, 3.2f, 0.35f}, {90, 0, 0});
+  Part(model, "Tail Fin", Meshes::Box(), p.trim, {0, 0.75f, -4.1f}, {0.1f, 1.1f, 0.7f});
+  Part(model, "Tail Rotor", Meshes::Box(), p.dark, {0.25f, 0.65f, -4.1f}, {0.05f, 1.4f, 0.2f});
+  Part(model, "Stub Wings", Meshes::Box(), p.trim, {0, -0.25f, 0.2f}, {3.2f, 0.12f, 0.6f});
+  for (float side : {-1.0f, 1.0f})
+    Part(model, "Rocket Pod", Meshes::Cylinder(8), p.dark, {side * 1.5f, -0.4f, 0.3f}, {0.3f, 1.1f, 0.3f},
+         {90, 0, 0});
+  for (float side : {-1.0f, 1.0f})
+    Part(model, "Skid", Meshes::Box(), p.dark, {side * 0.7f, -0.95f, 0.3f}, {0.1f, 0.1f, 3.0f});
+  Part(model, "Rotor Hub", Meshes::Cylinder(8), p.dark, {0, 1.0f, 0.3f}, {0.3f, 0.4f, 0.3f});
+  GameObject& rotor = Child(model, "Rotor", {0, 1.25f, 0.3f}, {0, 20, 0});
+  auto& spin = rotor.AddComponent<LocalRotate3DObject>();
+  spin.axis = {0, 1, 0};
+  spin.speed = 1100;
+  Part(rotor, "Blade", Meshes::Box(), p.dark, {0, 0, 0}, {7.5f, 0.05f, 0.32f});
+  Part(rotor, "Blade", Meshes::Box(), p.dark, {0, 0, 0}, {0.32f, 0.05f, 7.5f});
+}
+
+platform::ParticleSystem& BuildExhaust(GameObject& model) {
+  GameObject& exhaust = Child(model, "Exhaust", {0, 0.6f, -1.2f}, {-10, 180, 0});
+  auto& fx = exhaust.AddComponent<platform::ParticleSystem>();
+  fx.emissionRate = 16;
+  fx.startLifetime = 0.9f;
+  fx.startSpeed = 2.5f;
+  fx.spreadAngle = 15;
+  fx.startSize = 0.4f;
+  fx.endSize = 1.6f;
+  fx.startColor = {0.42f, 0.42f, 0.44f, 0.7f};
+  fx.endColor = {0.7f, 0.72f, 0.75f, 0.0f};
+  fx.maxParticles = 20;
+  return fx;
+}
+
+// The pieces it breaks into: each falls with its own body, thrown out and
+// then pushed back and held up a little by BrokenAirParts, and is gone
+// after a while.
+platform::Prefab Debris(const Paint& p, float scale) {
+  return platform::Prefab("Air Debris", [p, scale](GameObject& o) {
+    const struct {
+      const char* name;
+      platform::MeshPtr mesh;
+      MaterialPtr paint;
+      Vec3 at, size, velocity;
+    } pieces[] = {
+        {"Cabin", Meshes::Sphere(10), p.hull, {0, 0, 0.5f}, {1.6f, 1.4f, 2.2f}, {0, 2, 3}},
+        {"Tail", Meshes::Cylinder(8), p.hull, {0, 0.3f, -2.6f}, {0.35f, 3.0f, 0.35f}, {-2, 4, -4}},
+        {"Blade", Meshes::Box(), p.dark, {0, 1.3f, 0}, {5.0f, 0.05f, 0.3f}, {5, 7, 1}},
+        {"Wing", Meshes::Box(), p.trim, {1.2f, -0.2f, 0.2f}, {1.8f, 0.12f, 0.6f}, {6, 3, 2}},
+    };
+    for (const auto& piece : pieces) {
+      GameObject& part = Part(o, piece.name, piece.mesh, piece.paint, piece.at * scale, piece.size * scale);
+      // No collider: there is nothing for a piece to land on but the sea.
+      part.SetLayer(platform::Layers::kIgnoreRaycast);
+      auto& body = part.AddComponent<platform::Rigidbody>();
+      body.SetMass(2);
+      body.SetVelocity(piece.velocity);
+      body.SetAngularVelocity({piece.velocity.z, piece.velocity.x, piece.velocity.y});
+      auto& broken = part.AddComponent<BrokenAirParts>();
+      broken.rig = body;
+      broken.speed = {0, 250, -150};
+    }
+  });
+}
+
+}  // namespace
+
+platform::Prefab AirEnemyTemplate(EnemyType type, const EnemyLook& look, const platform::SceneValues& values,
+                                  const platform::Prefab& missile, const DropTemplates& drops) {
+  const std::string kind(EnemyTypeName(type));
+  const platform::SceneSection s = values.Section(kind);
+  EnemyTuning tuning;
+  tuning.Read(s);
+  tuning.ReadDrop(s, drops);
+  float timeToShoot = 1, timeToHitPlayer = 2, height = 12;
+  s.Read("timeToShoot", timeToShoot);
+  s.Read("timeToHitPlayer", timeToHitPlayer);
+  s.Read("yPos", height);
+  const Paint paint{MakeMaterial(look.hull, Shading::Lit, kind + " Hull"),
+                    MakeMaterial(look.trim, Shading::Lit, kind + " Trim"),
+                    MakeMaterial(look.trim * platform::Color(0.3f, 0.3f, 0.32f), Shading::Lit, kind + " Dark")};
+  const float scale = look.scale;
+  const platform::Prefab debris = Debris(paint, scale);
+  return platform::Prefab(kind, [=](GameObject& o) {
+    auto& enemy = o.AddComponent<AirEnemy>();
+    tuning.ApplyTo(enemy);
+    enemy.timeToShoot = timeToShoot;
+    enemy.timeToHitPlayer = timeToHitPlayer;
+    enemy.missileTemplate = missile;
+    GameObject& model = Child(o, "Model", {0, 0, 0}, {0, 0, 0}, {scale, scale, scale});
+    BuildModel(model, paint);
+    enemy.particles = BuildExhaust(model);
+    enemy.shootSpot = Child(model, "Shoot Spot", {1.5f, -0.4f, 1.0f});
+    BoxZone(model, "Body Zone", enemy, {0, 0, -0.6f}, {3.4f, 2.2f, 6.4f});
+    SphereZone(model, "Head Zone", enemy, {0, 0.3f, 1.5f}, 0.7f, true);
+    // The paths are tracks over the sea; each strength flies them at its own height.
+    o.AddComponent<SetYPos>().yPos = height;
+    auto& wreck = o.AddComponent<Wreck>();
+    wreck.enemy = enemy;
+    wreck.debris = debris;
+  });
+}
+
+void BuildAirPaths(platform::Engine& engine, const platform::SceneValues& values, EnemySpawn& spawn) {
+  for (int n = 1; values.HasSection("AirPath" + std::to_string(n)); ++n) {
+    const std::string name = "AirPath" + std::to_string(n);
+    const platform::SceneSection s = values.Section(name);
+    std::shared_ptr<const platform::Spline> spline = platform::ReadSpline(s, "points");
+    if (!spline) continue;  // logged; the path is left out
+    GameObject& o = engine.CreateObject(name);
+    auto& path = o.AddComponent<PossibleAirPath>();
+    path.spline = spline;
+    s.Read("minPositionToShoot", path.minPositionToShoot);
+    s.Read("maxPositionToShoot", path.maxPositionToShoot);
+    spawn.airPaths.push_back(path);
+  }
+}
+
+}  // namespace tarnfell

@@ -1,0 +1,126 @@
+#include "game/scenes/main/boats.h"
+
+#include <string>
+
+#include "game/enemies/boat.h"
+#include "game/enemies/enemy_helpers.h"
+#include "game/flow/enemy_spawn.h"
+#include "game/scenes/main/hit_zones.h"
+#include "game/scenes/scene_parts.h"
+#include "platform/anim/animator.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/resources/scene_values.h"
+
+namespace tarnfell {
+namespace {
+
+using platform::GameObject;
+using platform::MakeMaterial;
+using platform::MaterialPtr;
+using platform::Shading;
+using platform::Vec3;
+namespace Meshes = platform::Meshes;
+
+struct Paint {
+  MaterialPtr hull, trim, dark, skin;
+};
+
+// The navigation agent's settings.
+struct Drive {
+  float acceleration = 8, angularSpeed = 120, stoppingDistance = 0.5f, radius = 2;
+};
+
+// Bow toward +Z; the waterline is y = 0.
+void BuildHull(GameObject& model, const Paint& p) {
+  Part(model, "Hull", Meshes::Box(), p.hull, {0, 0.35f, -0.4f}, {2.6f, 1.1f, 6.0f});
+  // A box turned on end makes the pointed bow.
+  Part(model, "Bow", Meshes::Box(), p.hull, {0, 0.35f, 2.6f}, {1.84f, 1.1f, 1.84f}, {0, 45, 0});
+  Part(model, "Cabin", Meshes::Box(), p.trim, {0, 1.5f, -1.3f}, {1.9f, 1.2f, 2.2f});
+  Part(model, "Bridge", Meshes::Box(), p.dark, {0, 1.75f, -0.15f}, {1.7f, 0.4f, 0.1f});
+  Part(model, "Mast", Meshes::Cylinder(8), p.dark, {0, 2.9f, -1.6f}, {0.16f, 1.8f, 0.16f});
+}
+
+// The turret on the foredeck with its gunner behind the gun; the whole
+// pivot turns toward the player.
+GameObject& BuildGunner(GameObject& model, const Paint& p) {
+  GameObject& pivot = Child(model, "Gunner", {0, 0.9f, 1.2f});
+  Part(pivot, "Turret", Meshes::Cylinder(12), p.trim, {0, 0.2f, 0}, {0.9f, 0.4f, 0.9f});
+  // The gun itself points straight at the player, up and down as well.
+  GameObject& gun = Child(pivot, "Gun", {0, 0.5f, 0.1f});
+  gun.AddComponent<BoatAim>();
+  Part(gun, "Barrel", Meshes::Cylinder(8), p.dark, {0, 0, 0.7f}, {0.16f, 1.4f, 0.16f}, {90, 0, 0});
+  Part(pivot, "Body", Meshes::Capsule(8), p.dark, {0, 0.8f, -0.5f}, {0.45f, 0.4f, 0.45f});
+  Part(pivot, "Head", Meshes::Sphere(8), p.skin, {0, 1.35f, -0.5f}, {0.38f, 0.38f, 0.38f});
+  return pivot;
+}
+
+// Idle, then Shoot on the trigger, back to Idle a moment later.
+platform::Animator& BuildGunnerAnimator(GameObject& pivot) {
+  auto& anim = pivot.AddComponent<platform::Animator>();
+  anim.AddState("Idle");
+  anim.AddState("Shoot");
+  anim.AddTriggerTransition("Idle", "Shoot", std::string(Boat::kShootTrigger));
+  anim.AddTransition({"Shoot", "Idle", {}, 0.3f});
+  return anim;
+}
+
+}  // namespace
+
+platform::Prefab BoatTemplate(EnemyType type, const EnemyLook& look, const platform::SceneValues& values,
+                              const platform::Prefab& missile, const DropTemplates& drops) {
+  const std::string kind(EnemyTypeName(type));
+  const platform::SceneSection s = values.Section(kind);
+  EnemyTuning tuning;
+  tuning.Read(s);
+  tuning.ReadDrop(s, drops);
+  tuning.ReadSpeeds(s);
+  float timeToShoot = 3, timeToHitPlayer = 2;
+  s.Read("timeToShoot", timeToShoot);
+  s.Read("timeToHitPlayer", timeToHitPlayer);
+  Drive drive;
+  s.Read("acceleration", drive.acceleration);
+  s.Read("angularSpeed", drive.angularSpeed);
+  s.Read("stoppingDistance", drive.stoppingDistance);
+  s.Read("radius", drive.radius);
+  const Paint paint{MakeMaterial(look.hull, Shading::Lit, kind + " Hull"),
+                    MakeMaterial(look.trim, Shading::Lit, kind + " Trim"),
+                    MakeMaterial(look.trim * platform::Color(0.3f, 0.3f, 0.32f), Shading::Lit, kind + " Dark"),
+                    MakeMaterial({0.86f, 0.66f, 0.5f}, Shading::Lit, kind + " Skin")};
+  const float scale = look.scale;
+  return platform::Prefab(kind, [=](GameObject& o) {
+    auto& boat = o.AddComponent<Boat>();
+    tuning.ApplyTo(boat);
+    auto& agent = o.AddComponent<platform::NavMeshAgent>();
+    agent.acceleration = drive.acceleration;
+    agent.angularSpeed = drive.angularSpeed;
+    agent.stoppingDistance = drive.stoppingDistance;
+    agent.radius = drive.radius;
+    agent.height = 3;
+    boat.agent = agent;
+    boat.timeToShoot = timeToShoot;
+    boat.timeToHitPlayer = timeToHitPlayer;
+    boat.missileTemplate = missile;
+    GameObject& model = Child(o, "Model", {0, 0, 0}, {0, 0, 0}, {scale, scale, scale});
+    BuildHull(model, paint);
+    GameObject& gunner = BuildGunner(model, paint);
+    boat.gunnerPivot = gunner;
+    boat.gunnerAnimator = BuildGunnerAnimator(gunner);
+    boat.shootSpot = Child(gunner, "Shoot Spot", {0, 0.5f, 1.6f});
+    BoxZone(model, "Body Zone", boat, {0, 0.9f, 0}, {2.8f, 2.6f, 7.4f});
+    SphereZone(gunner, "Head Zone", boat, {0, 1.35f, -0.5f}, 0.32f, true);
+  });
+}
+
+void BuildFollowPoints(platform::Engine& engine, const platform::SceneValues& values, EnemySpawn& spawn) {
+  std::vector<Vec3> points;
+  values.Section("EnemySpawn").Read("toFollowPoints", points);
+  GameObject& root = engine.CreateObject("Follow Points");
+  for (size_t i = 0; i < points.size(); ++i) {
+    GameObject& point = Child(root, "Follow Point " + std::to_string(i + 1), points[i]);
+    spawn.toFollowPoints.push_back(point);
+  }
+}
+
+}  // namespace tarnfell
