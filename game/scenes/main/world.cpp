@@ -70,12 +70,12 @@ void BuildPlotContent(GameObject& plot, const WorldLookData& look, const Paints&
     for (int i = 0; i < 2; ++i) {
       const float x = side * (look.shoreX + rng.Next(20, 200));
       const float w = rng.Next(30, 70);
-      Part(c, "Dune", Meshes::Sphere(12), p.dune, {x, 0.5f, rng.Next(0, length)}, {w, rng.Next(8, 22), w * 1.4f});
+      // Low, so that the far shores stay under the skyline.
+      Part(c, "Dune", Meshes::Sphere(12), p.dune, {x, 0.5f, rng.Next(0, length)}, {w, rng.Next(3, 6), w * 1.4f});
     }
     const float x = side * (look.shoreX + rng.Next(4, 30));
     const float z = rng.Next(0, length);
-    Part(c, "Palm Trunk", Meshes::Cylinder(6), p.rock, {x, 5.0f, z}, {0.7f, 9.0f, 0.7f}, {0, 0, side * 8});
-    Part(c, "Palm Crown", Meshes::Sphere(8), p.prop, {x + side * 0.6f, 10.0f, z}, {6.0f, 1.6f, 6.0f});
+    Part(c, "Scrub", Meshes::Sphere(8), p.prop, {x, 0.9f, z}, {5.0f, 1.6f, 4.0f});
   }
 }
 
