@@ -57,7 +57,7 @@ GameObject* HouseAdNetwork::Root() {
   badge.AddComponent<Image>().color = kAccent;
   Label(Ui(badge, "Label", Stretched()), "AD", 30, true, Color(0.08f, 0.08f, 0.1f));
   Label(Ui(banner, "Text", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0}, {-140, 0}}),
-        "TARNFELL  -  three guns, twenty-four levels", 40, true);
+        "TARNFELL  -  three guns, 24 levels", 38, true);
   banner.SetActive(wantBanner_);
 
   GameObject& panel = Ui(root, "AdInterstitial", Stretched());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/flow/loading_manager.h"
+#include "platform/ads/ads.h"
 #include "game/progression/menu_ui.h"
 #include "game/scenes/scenes.h"
 #include "platform/resources/scene_values.h"
@@ -253,6 +254,42 @@ TEST_F(MenuShot, TheLoadingScreenCoversAChangeOfScene) {
   shot.Run(30);
   const platform::PixelImage shown = shot.Capture("loading_lifted");
   EXPECT_FALSE(tests::Near(tests::PixelAt(shown, 20, 480), platform::Color(0.04f, 0.06f, 0.1f), 8));
+}
+
+}  // namespace
+
+namespace {
+
+// The house adverts as the player sees them: the banner along the bottom,
+// clear of the menu's buttons, and the interstitial over everything, closed
+// with a tap on its close button.
+TEST_F(MenuShot, TheHouseAdvertsShowAndTheInterstitialCloses) {
+  tests::SceneShot& shot = Open(540, 960, 3);
+  ASSERT_TRUE(shot.Ready());
+  auto& e = shot.engine();
+  ASSERT_TRUE(platform::Ads::Init("shot-key"));
+  platform::Ads::ShowBanner();
+  platform::Ads::LoadInterstitial();
+  shot.Run(2);
+  platform::UiPlacement banner, play;
+  const Vec2 screen(540, 960);
+  ASSERT_TRUE(platform::ResolvePlacement(*e.Find("AdBanner"), screen, banner));
+  ASSERT_TRUE(platform::ResolvePlacement(*e.Find("Play"), screen, play));
+  EXPECT_EQ(banner.rect.y, 0);
+  EXPECT_GT(play.rect.y, banner.rect.y + banner.rect.height) << "Play sits above the banner";
+  ASSERT_TRUE(platform::Ads::ShowInterstitial());
+  shot.Run(2);
+  const platform::PixelImage image = shot.Capture("house_interstitial");
+  const Vec2 close = shot.CentreOf(*e.Find("AdClose"));
+  EXPECT_GT(close.x, 270);
+  EXPECT_LT(close.y, 480) << "the close button is at the card's top right";
+  // Taps on the menu under it do nothing while it shows.
+  const Vec2 playAt = shot.CentreOf(*e.Find("Play"));
+  shot.Tap({playAt.x, 960.0f - playAt.y});
+  EXPECT_FALSE(tarnfell::LoadingManager::instance->isLoading());
+  shot.Tap({close.x, 960.0f - close.y});
+  EXPECT_FALSE(platform::Ads::interstitialShown());
+  platform::Ads::SetNetwork(nullptr);
 }
 
 }  // namespace
