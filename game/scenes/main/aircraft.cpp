@@ -85,7 +85,6 @@ platform::Prefab Debris(const Paint& p, float scale) {
         {"Cabin", Meshes::Sphere(10), p.hull, {0, 0, 0.5f}, {1.6f, 1.4f, 2.2f}, {0, 2, 3}},
         {"Tail", Meshes::Cylinder(8), p.hull, {0, 0.3f, -2.6f}, {0.35f, 3.0f, 0.35f}, {-2, 4, -4}},
         {"Blade", Meshes::Box(), p.dark, {0, 1.3f, 0}, {5.0f, 0.05f, 0.3f}, {5, 7, 1}},
-        {"Wing", Meshes::Box(), p.trim, {1.2f, -0.2f, 0.2f}, {1.8f, 0.12f, 0.6f}, {6, 3, 2}},
     };
     for (const auto& piece : pieces) {
       GameObject& part = Part(o, piece.name, piece.mesh, piece.paint, piece.at * scale, piece.size * scale);
@@ -130,8 +129,9 @@ platform::Prefab AirEnemyTemplate(EnemyType type, const EnemyLook& look, const p
     BuildModel(model, paint);
     enemy.particles = BuildExhaust(model);
     enemy.shootSpot = Child(model, "Shoot Spot", {1.5f, -0.4f, 1.0f});
-    BoxZone(model, "Body Zone", enemy, {0, 0, -0.6f}, {3.4f, 2.2f, 6.4f});
-    SphereZone(model, "Head Zone", enemy, {0, 0.3f, 1.5f}, 0.7f, true);
+    // Straight under the gunship, where their poses are quick to follow.
+    BoxZone(o, "Body Zone", enemy, Vec3(0, 0, -0.6f) * scale, Vec3(3.4f, 2.2f, 6.4f) * scale);
+    SphereZone(o, "Head Zone", enemy, Vec3(0, 0.3f, 1.5f) * scale, 0.7f * scale, true);
     // The paths are tracks over the sea; each strength flies them at its own height.
     o.AddComponent<SetYPos>().yPos = height;
     auto& wreck = o.AddComponent<Wreck>();

@@ -42,17 +42,20 @@ void BuildHull(GameObject& model, const Paint& p) {
   Part(model, "Mast", Meshes::Cylinder(8), p.dark, {0, 2.9f, -1.6f}, {0.16f, 1.8f, 0.16f});
 }
 
-// The turret on the foredeck with its gunner behind the gun; the whole
-// pivot turns toward the player.
+// Where the gunner stands on the foredeck, in the model's space.
+constexpr Vec3 kGunnerAt{0, 0.9f, 1.2f};
+
+// The turret ring with the gunner standing in it, on its axis, behind the
+// gun; the whole pivot turns toward the player.
 GameObject& BuildGunner(GameObject& model, const Paint& p) {
-  GameObject& pivot = Child(model, "Gunner", {0, 0.9f, 1.2f});
+  GameObject& pivot = Child(model, "Gunner", kGunnerAt);
   Part(pivot, "Turret", Meshes::Cylinder(12), p.trim, {0, 0.2f, 0}, {0.9f, 0.4f, 0.9f});
   // The gun itself points straight at the player, up and down as well.
   GameObject& gun = Child(pivot, "Gun", {0, 0.5f, 0.1f});
   gun.AddComponent<BoatAim>();
   Part(gun, "Barrel", Meshes::Cylinder(8), p.dark, {0, 0, 0.7f}, {0.16f, 1.4f, 0.16f}, {90, 0, 0});
-  Part(pivot, "Body", Meshes::Capsule(8), p.dark, {0, 0.8f, -0.5f}, {0.45f, 0.4f, 0.45f});
-  Part(pivot, "Head", Meshes::Sphere(8), p.skin, {0, 1.35f, -0.5f}, {0.38f, 0.38f, 0.38f});
+  Part(pivot, "Body", Meshes::Capsule(8), p.dark, {0, 0.8f, -0.15f}, {0.45f, 0.4f, 0.45f});
+  Part(pivot, "Head", Meshes::Sphere(8), p.skin, {0, 1.35f, -0.15f}, {0.38f, 0.38f, 0.38f});
   return pivot;
 }
 
@@ -108,8 +111,10 @@ platform::Prefab BoatTemplate(EnemyType type, const EnemyLook& look, const platf
     boat.gunnerPivot = gunner;
     boat.gunnerAnimator = BuildGunnerAnimator(gunner);
     boat.shootSpot = Child(gunner, "Shoot Spot", {0, 0.5f, 1.6f});
-    BoxZone(model, "Body Zone", boat, {0, 0.9f, 0}, {2.8f, 2.6f, 7.4f});
-    SphereZone(gunner, "Head Zone", boat, {0, 1.35f, -0.5f}, 0.32f, true);
+    // The zones hang straight under the boat, where their poses are quick to
+    // follow; the head is near enough the turret's axis to stay put as it turns.
+    BoxZone(o, "Body Zone", boat, Vec3(0, 0.9f, 0) * scale, Vec3(2.8f, 2.6f, 7.4f) * scale);
+    SphereZone(o, "Head Zone", boat, (kGunnerAt + Vec3(0, 1.35f, -0.15f)) * scale, 0.36f * scale, true);
   });
 }
 
