@@ -34,6 +34,10 @@ class ScratchData {
   ScratchDir dir_;
 };
 
+// A TCP port on 127.0.0.1 that was free when asked (for a listener a test
+// starts soon after), or 0.
+int FreeLoopbackPort();
+
 // A path to a program built into <build>/bin.
 std::filesystem::path BinPath(const std::string& program);
 std::filesystem::path SourcePath(const std::string& relative);

@@ -5,9 +5,6 @@
 // real one).
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -37,20 +34,7 @@ class RecordingSink : public platform::AnalyticsSink {
   std::vector<nlohmann::json> events;
 };
 
-// A TCP port on 127.0.0.1 that was free when asked.
-inline int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  close(fd);
-  return port;
-}
+inline int FreePort() { return tests::FreeLoopbackPort(); }
 
 inline void ResetIdentityStatics() {
   tarnfell::identity::KeltoManager::ResetStaticsForTests();

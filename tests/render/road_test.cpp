@@ -47,9 +47,12 @@ class RoadTest : public ::testing::Test {
     for (int level : {2, 3}) std::ofstream(assets_ / "Level" / ("Level " + std::to_string(level) + ".json")) << kShortLevel;
     std::ofstream(dir_.path() / "ads.json") << R"({"appKey": "road-test-key"})";
     // The menu's login overlay opens the login page on its own: a browser
-    // that does nothing takes it.
+    // that does nothing takes it, and the login's return listens on a port
+    // of this test's own, not on the game's (other runs may hold that).
+    std::ofstream(dir_.path() / "kelto.json")
+        << R"({"HttpListenerUrl": "http://127.0.0.1:)" << tests::FreeLoopbackPort() << R"(/auth/"})";
     env_ = {"TARNFELL_ADS_CONFIG=" + (dir_.path() / "ads.json").string(), "ASAN_OPTIONS=detect_leaks=0",
-            "BROWSER=true"};
+            "BROWSER=true", "KELTO_CONFIG=" + (dir_.path() / "kelto.json").string()};
     platform::SettingsStore store(data_ / "settings.db");
     store.SetInt("", 1);
   }
