@@ -189,12 +189,14 @@ void KeltoUIController::ToggleKeltoUIVisibility(bool isVisible) {
 
 void KeltoUIController::EquipItem(const ItemPtr& item) {
   if (!item) return;
+  KeltoManager::LogInfo("Item equipped: " + item->ToString(), "EQUIP");
   equippedItem = item;
   OnEquippedItem.Raise(*item);
 }
 
 void KeltoUIController::EquipAvatar(const AvatarPtr& avatar) {
   if (!avatar) return;
+  KeltoManager::LogInfo("Avatar equipped: " + avatar->ToString(), "EQUIP");
   equippedAvatar = avatar;
   OnEquippedAvatar.Raise(*avatar);
 }
