@@ -20,9 +20,9 @@ namespace tarnfell::qa {
 
 // How the autopilot plays (not the game's tuning).
 struct AutopilotStyle {
-  int noticeFrames = 6;             // how long a thing is in view before it is noticed
-  float maxDragPerFrame = 45.0f;    // pixels a finger moves in a frame
-  float aimGain = 0.55f;            // share of the aim error corrected per frame
+  int noticeFrames = 15;            // how long a thing is in view before it is noticed
+  float maxDragPerFrame = 30.0f;    // pixels a finger moves in a frame
+  float aimGain = 0.3f;             // share of the aim error corrected per frame
   float edgeMargin = 40.0f;         // pixels of the screen's edge the finger keeps clear of
   float reticleSlack = 0.7f;        // share of a target's box that counts as under the reticle
   int rememberFrames = 90;          // how long a thing out of view is still turned toward

@@ -83,11 +83,21 @@ TEST(TuneCommand, AssetsRunsOnAnotherCopyOfTheData) {
   main["DesertWorld"]["fogStart"] = 12;
   std::ofstream(copy / "scenes" / "Main.json") << main.dump();
 
-  const ToolRun r = Headless(dir, {"--assets", copy.string()});
+  const auto trace = dir.path() / "trace.jsonl";
+  const ToolRun r = Headless(dir, {"--assets", copy.string(), "--trace", trace.string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  // The one boat goes down before the opening camera move ends (which would
-  // start the schedule again), and the level is won.
-  EXPECT_TRUE(Contains(r.out, "enemies: 1 spawned, 1 killed\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "result: You Win")) << r.out;
+  // Only the copy's one boat, once per run of the schedule (the opening
+  // camera move starts it a second time).
+  int spawns = 0;
+  for (const std::string& line : ReadLines(trace)) {
+    const auto j = nlohmann::json::parse(line);
+    if (j["event"] != "spawn") continue;
+    ++spawns;
+    EXPECT_EQ(j["type"], "Boat") << line;
+  }
+  EXPECT_GE(spawns, 1);
+  EXPECT_LE(spawns, 2);
   const ToolRun list = RunTarnfell({"tune", "--list", "--assets", copy.string()});
   EXPECT_TRUE(Contains(list.out, "Main.DesertWorld.fogStart = 12\n")) << list.out;
   const ToolRun missing = Headless(dir, {"--assets", (dir.path() / "nothing").string()});
