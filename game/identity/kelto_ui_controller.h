@@ -130,7 +130,12 @@ class KeltoUIController : public core::MonoSingleton<KeltoUIController> {
  private:
   void Awake() override;
   void OnDestroy() override;
-  void HidePanel() { ToggleKeltoUIVisibility(false); }
+  // A level starts: the panel goes, and the inventory with it (its previews
+  // went back to their pool; it is not left open for the menu's return).
+  void HidePanel() {
+    CloseInventory();
+    ToggleKeltoUIVisibility(false);
+  }
   void ShowPanel() { ToggleKeltoUIVisibility(true); }
   void SetCounter(int page);
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game/flow/game_manager.h"
+#include "game/progression/menu_ui.h"
 #include "tests/common/engine_fixture.h"
 #include "tests/identity/inventory_fixture.h"
 
@@ -269,12 +270,18 @@ TEST_F(InventoryTest, OpeningDimsAndPopsThePanelOnUnscaledTime) {
   EXPECT_NEAR(ui().inventoryPanelObject->transform().localScale().x, 0.5f, 1e-4f);
 }
 
-TEST_F(InventoryTest, ThePanelHidesWhenALevelStartsAndOnRequest) {
+TEST_F(InventoryTest, ThePanelHidesWhenALevelStartsAndShowsWhenTheMenuOpens) {
+  GiveItems(2);
+  ui().OpenInventory();
   ASSERT_TRUE(ui().keltoUI->activeSelf());
   tarnfell::GameManager::OnStartGame.Raise();
   EXPECT_FALSE(ui().keltoUI->activeSelf());
-  ui().ToggleKeltoUIVisibility(true);
+  EXPECT_FALSE(ui().inventoryCanvas->gameObject().activeSelf()) << "the inventory closes with it";
+  EXPECT_FALSE(PreviewOf(0)->activeSelf()) << "and its previews are given back";
+  tarnfell::MenuUI::OnMenuOpened.Raise();  // back on the menu
   EXPECT_TRUE(ui().keltoUI->activeSelf());
+  ui().ToggleKeltoUIVisibility(false);
+  EXPECT_FALSE(ui().keltoUI->activeSelf());
 }
 
 TEST_F(InventoryTest, ElementTextMapsToTheGamesElementsAndDefaultsToAir) {

@@ -9,7 +9,10 @@
 #include "game/scenes/kelto_demo/kelto_demo.h"
 #include "game/scenes/kelto_demo/kelto_demo_scene.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 #include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_input.h"
 #include "platform/ui/text.h"
 #include "tests/common/engine_fixture.h"
 #include "tests/identity/identity_stack.h"
@@ -32,6 +35,16 @@ class DemoTest : public StackFixture {
     return *demo;
   }
   static std::string Messages(const KeltoDemo& d) { return d.messagesText->text; }
+  // A press in the middle of a control, through the UI's own hit test.
+  void Press(const char* name) {
+    platform::GameObject* o = engine->Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    platform::UiPlacement place;
+    ASSERT_TRUE(platform::ResolvePlacement(*o, {1920, 1080}, place));
+    const platform::UiHit hit = platform::HitTestUi(*engine, place.turn.Apply(place.rect.center()), {1920, 1080});
+    ASSERT_NE(hit.control, nullptr) << name << " takes no press there";
+    ASSERT_TRUE(static_cast<platform::Button*>(hit.control)->Click()) << name;
+  }
 };
 
 TEST_F(DemoTest, ShowsTheStoredUsersAssetsAndAddsALegacyRecordFromTheForm) {
@@ -53,9 +66,10 @@ TEST_F(DemoTest, ShowsTheStoredUsersAssetsAndAddsALegacyRecordFromTheForm) {
   EXPECT_TRUE(demo.avatarCamera->enabled());
   EXPECT_EQ(demo.previewImage->texture, demo.avatarCamera->targetTexture);
 
-  // Items: the second one, a Water item, on the gun's Water variant.
-  demo.ShowItems();
-  demo.Select(1);
+  // Items: the second one, a Water item, on the gun's Water variant; the
+  // tab and the row are pressed where they show on the screen.
+  Press("ItemsTab");
+  Press("Row 1");
   EXPECT_TRUE(Has(demo.fieldsText->text, "Item #" + stack().Player("dev")["items"][1]["tokenId"].get<std::string>()));
   EXPECT_TRUE(Has(demo.fieldsText->text, "classical_element: Water"));
   EXPECT_EQ(demo.itemPreview->currentActiveObject->name(), "Water");
