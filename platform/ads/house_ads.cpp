@@ -71,7 +71,8 @@ GameObject* HouseAdNetwork::Root() {
   // Three bars: the three guns, from light to heavy.
   const float widths[] = {300, 420, 540};
   for (int i = 0; i < 3; ++i) {
-    GameObject& bar = Ui(card, "Gun" + std::to_string(i + 1), At({0.5f, 0.5f}, {widths[i], 36}, {0, -90.0f - 60.0f * i}));
+    GameObject& bar =
+        Ui(card, "Gun" + std::to_string(i + 1), At({0.5f, 0.5f}, {widths[i], 36}, {0, -90.0f - 60.0f * i}));
     bar.AddComponent<Image>().color = Lerp(Color(0.55f, 0.6f, 0.66f), kAccent, 0.5f * static_cast<float>(i));
   }
   GameObject& close = Ui(card, "AdClose", {{1, 1}, {1, 1}, {1, 1}, {-24, -34}, {110, 110}});

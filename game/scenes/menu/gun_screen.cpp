@@ -69,6 +69,28 @@ void BuildGunButton(GameObject& parent, Gun gun, int levelToUnlock, float x) {
   (void)tile;
 }
 
+// One statistic row; its object is named as the row reads.
+void BuildStatRow(GameObject& parent, const char* title, Up kind, const platform::RectLayout& layout) {
+  ui::Node(parent, title, layout, [&](GameObject& o) {
+    ui::Panel(o, Color(0.02f, 0.04f, 0.08f, 0.5f)).raycastTarget = false;
+    auto& image = ui::Panel(ui::Node(o, "Icon", ui::At({0, 0.5f}, {50, 50}, {34, 0})), ui::kAccent);
+    auto& name = ui::Label(ui::Node(o, "Name", ui::At({0, 0.5f}, {200, 50}, {170, 0})), "", 30, false, ui::kMuted,
+                           platform::TextAnchor::MiddleLeft);
+    auto& value = ui::Label(ui::Node(o, "Value", ui::At({1, 0.5f}, {170, 50}, {-95, 0})), "", 32, true, ui::kInk,
+                            platform::TextAnchor::MiddleRight);
+    auto& stats = o.AddComponent<GunStatsDisplay>();
+    stats.nameTxt = name;
+    stats.statsTxt = value;
+    stats.icon = image;
+    stats.upgrade = kind;
+    try {
+      stats.iconSprite = platform::Sprites::Load("Sprites/Upgrades/" + std::string(UpgradeButton::UpgradeName(kind)));
+    } catch (const platform::SpriteError& e) {
+      platform::Log::Error(std::string("Gun screen: ") + e.what());
+    }
+  });
+}
+
 // The equipped gun: its picture and name over four statistic rows.
 void BuildEquipped(GameObject& parent) {
   // Authored as the stored gun stands: the screen is closed when the holder
@@ -83,31 +105,8 @@ void BuildEquipped(GameObject& parent) {
   name.AddComponent<EquippedGunName>().text = ui::Label(name, stored ? GunTitle(stored->gun) : "", 44, true,
                                                          ui::kAccent, platform::TextAnchor::MiddleLeft);
   const char* titles[] = {"Fire rate", "Damage", "Ammunition", "Reload"};
-  for (int i = 0; i < 4; ++i) {
-    // The row's object is named as the row reads.
-    GameObject& row = ui::Node(parent, titles[i], ui::At({1, 1}, {440, 66}, {-20, -20.0f - 74.0f * i}, {1, 1}),
-                               [&](GameObject& o) {
-                                 ui::Panel(o, Color(0.02f, 0.04f, 0.08f, 0.5f)).raycastTarget = false;
-                                 GameObject& pic = ui::Node(o, "Icon", ui::At({0, 0.5f}, {50, 50}, {34, 0}));
-                                 auto& image = ui::Panel(pic, ui::kAccent);
-                                 auto& nameText = ui::Label(ui::Node(o, "Name", ui::At({0, 0.5f}, {200, 50}, {170, 0})),
-                                                            "", 30, false, ui::kMuted, platform::TextAnchor::MiddleLeft);
-                                 auto& value = ui::Label(ui::Node(o, "Value", ui::At({1, 0.5f}, {170, 50}, {-95, 0})),
-                                                         "", 32, true, ui::kInk, platform::TextAnchor::MiddleRight);
-                                 auto& stats = o.AddComponent<GunStatsDisplay>();
-                                 stats.nameTxt = nameText;
-                                 stats.statsTxt = value;
-                                 stats.icon = image;
-                                 stats.upgrade = kKinds[i];
-                                 try {
-                                   stats.iconSprite = platform::Sprites::Load(
-                                       "Sprites/Upgrades/" + std::string(UpgradeButton::UpgradeName(kKinds[i])));
-                                 } catch (const platform::SpriteError& e) {
-                                   platform::Log::Error(std::string("Gun screen: ") + e.what());
-                                 }
-                               });
-    (void)row;
-  }
+  for (int i = 0; i < 4; ++i)
+    BuildStatRow(parent, titles[i], kKinds[i], ui::At({1, 1}, {440, 66}, {-20, -20.0f - 74.0f * i}, {1, 1}));
 }
 
 }  // namespace
