@@ -41,7 +41,9 @@ TEST(GunModels, EachHasTintablePrimaryAndSecondarySlotsAndAMuzzleAhead) {
     for (auto* r : m.root->GetComponentsInChildren<platform::MeshRenderer>())
       EXPECT_LT(r->transform().position().z, m.muzzle->transform().position().z + 1e-3f) << r->gameObject().name();
     EXPECT_EQ(m.barrel != nullptr, g == Gun::MiniGun);
-    if (m.barrel) EXPECT_FALSE(m.barrel->enabled()) << "still until the finger is down";
+    if (m.barrel) {
+      EXPECT_FALSE(m.barrel->enabled()) << "still until the finger is down";
+    }
   }
 }
 

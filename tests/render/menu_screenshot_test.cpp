@@ -158,7 +158,7 @@ TEST_P(MenuLayoutShot, TheMapAndButtonsFitTheScreen) {
       << tests::Show(At(image, marker));
   // The sea reaches every corner: no bare background shows.
   const Color bare = Values("camera").Get("clear", Color());
-  for (const Vec2 corner : {Vec2(2, s.height - 3), Vec2(s.width - 3, s.height - 3)})
+  for (const Vec2& corner : {Vec2(2, s.height - 3), Vec2(s.width - 3, s.height - 3)})
     EXPECT_FALSE(tests::Near(At(image, corner), bare, 6)) << corner.x << "," << corner.y;
 }
 

@@ -39,7 +39,9 @@ TEST(Icons, PicturesHaveInkAndAClearBorder) {
       for (int x = 0; x < img.width; ++x) {
         const uint8_t a = img.At(x, y)[3];
         if (a > 200) ++opaque;
-        if (x == 0 || y == 0 || x == img.width - 1 || y == img.height - 1) EXPECT_EQ(a, 0) << x << "," << y;
+        if (x == 0 || y == 0 || x == img.width - 1 || y == img.height - 1) {
+          EXPECT_EQ(a, 0) << x << "," << y;
+        }
       }
     EXPECT_GT(opaque, img.width * img.height / 20);
   }
