@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "game/flow/level_data.h"
+#include "platform/resources/scene_values.h"
 #include "platform/settings/settings.h"
 #include "tools/tarnfell/balance_report.h"
 #include "tools/tarnfell/tune_command.h"
@@ -87,7 +88,7 @@ class Scratch {
   fs::path path_;
 };
 
-pid_t Start(const std::string& self, const Job& job, const Args& a) {
+pid_t Start(const std::string& self, const Job& job, const Args& a, const std::vector<std::string>& tune) {
   fs::create_directories(job.folder);
   // The level to play is the stored level number + 1.
   platform::SettingsStore(job.folder / "settings.db").SetInt("", job.level - 1);
@@ -101,7 +102,7 @@ pid_t Start(const std::string& self, const Job& job, const Args& a) {
                                 "--trace",
                                 (job.folder / "trace.jsonl").string()};
   if (!a.assets.empty()) args.insert(args.end(), {"--assets", a.assets});
-  for (const std::string& t : a.tune) args.insert(args.end(), {"--tune", t});
+  for (const std::string& t : tune) args.insert(args.end(), {"--tune", t});
   std::vector<char*> argv;
   for (std::string& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -135,6 +136,12 @@ int Balance(const Args& a) {
     std::cerr << "tarnfell balance: " << *why << "\n";
     return 2;
   }
+  // A level started straight in "Main" has no reward base (the menu's Play
+  // sets it); every run gets the data's, as a first level from the menu would.
+  std::vector<std::string> tune = a.tune;
+  if (const auto values = platform::SceneValues::Load("Main");
+      values.HasSection("GameManager") && !values.Section("GameManager").Overridden("endCoin"))
+    tune.push_back("GameManager.endCoin=" + std::to_string(values.Section("GameManager").Get("endCoin", 0)));
   const int campaign = CampaignSize();
   int from = 0, to = 0;
   if (!ParseLevels(a.levels, campaign, from, to)) {
@@ -167,7 +174,7 @@ int Balance(const Args& a) {
   if (bar) Progress(0, queue.size());
   while (done < queue.size()) {
     while (next < queue.size() && static_cast<int>(running.size()) < jobs) {
-      const pid_t pid = Start(self, queue[next], a);
+      const pid_t pid = Start(self, queue[next], a, tune);
       if (pid < 0) {
         results[next].level = queue[next].level;
         results[next].seed = queue[next].seed;
