@@ -47,15 +47,15 @@ void SplineFollower::Update() {
   if (!(total > 0)) return;
   const Engine& e = engine();
   const float dt = time == TimeKind::Scaled ? e.deltaTime() : e.unscaledDeltaTime();
-  float d = distance_ + speed * direction_ * dt;
+  const float step = speed * direction_ * dt;
+  float d = distance_ + step;
   if (!std::isfinite(d)) return;
   switch (end) {
     case End::Stop:
-      if (d >= total || d <= 0) {
-        d = std::clamp(d, 0.0f, total);
-        // Running backwards stops at the start.
-        finished_ = speed * direction_ != 0;
-      }
+      // Only a step that reaches an end arrives there (running backwards
+      // stops at the start); a paused frame at either end is none.
+      if ((step > 0 && d >= total) || (step < 0 && d <= 0)) finished_ = true;
+      d = std::clamp(d, 0.0f, total);
       break;
     case End::Loop:
       d = std::fmod(d, total);

@@ -91,6 +91,30 @@ TEST_F(SplineFollowerTest, ByDefaultItStopsAtTheEndOfThePath) {
   EXPECT_NEAR(f.transform().position().z, 0, 1e-3);
 }
 
+// A frame without time (the game paused) at the end the follower leaves from
+// is no arrival: it goes on once time runs again, either way along the path.
+TEST_F(SplineFollowerTest, APauseWhereItSetsOutIsNoArrival) {
+  auto line = std::make_shared<Spline>(std::vector<Vec3>{{0, 0, 0}, {10, 0, 0}});
+  const struct {
+    float from, speed, x;  // x after 10 frames of time
+  } cases[] = {{0, 5, 5 * 10 * kFrame}, {1, -5, 10 - 5 * 10 * kFrame}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.speed);
+    GameObject& o = engine.CreateObject("plane");
+    auto& f = o.AddComponent<SplineFollower>();
+    f.SetSpline(line);
+    f.SetPosition(c.from);
+    f.speed = c.speed;
+    engine.SetTimeScale(0);
+    Frames(engine, 3);
+    EXPECT_FALSE(f.finished());
+    engine.SetTimeScale(1);
+    Frames(engine, 10);
+    EXPECT_FALSE(f.finished());
+    EXPECT_NEAR(f.transform().position().x, c.x, 1e-3f);
+  }
+}
+
 TEST_F(SplineFollowerTest, LoopAndPingPongEnds) {
   auto line = std::make_shared<Spline>(std::vector<Vec3>{{0, 0, 0}, {10, 0, 0}});
   const struct {
