@@ -9,7 +9,6 @@
 //                              fetch20_batched_rtt100_ratio (medians)
 
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ethereum/eth_call.h"
 #include "platform/log/log.h"
+#include "platform/web/bare_post.h"
 #include "sdk/contracts/kelto_contract_functions.h"
 #include "sdk/contracts/kelto_smart_contract_manager.h"
 #include "sdk/dna/kelto_dna_default_item.h"
@@ -98,16 +98,11 @@ class SdkFetch {
   KeltoServices::KeltoSmartContractManager* manager_ = nullptr;
 };
 
-size_t Collect(char* data, size_t size, size_t n, void* out) {
-  static_cast<std::string*>(out)->append(data, size * n);
-  return size * n;
-}
-
 // The same 41 eth_call bodies, sent one after another on one keep-alive
 // connection with nothing else around them.
 class RawCalls {
  public:
-  RawCalls() : curl_(curl_easy_init()) {
+  RawCalls() : poster_(TheBench().node) {
     const auto& b = TheBench();
     KeltoServices::Contracts::BalanceOfFunction balance;
     balance.Owner = b.player;
@@ -122,29 +117,18 @@ class RawCalls {
       uri.TokenId = platform::eth::ParseDecimal(items[i]["tokenId"].get<std::string>());
       bodies_.push_back(platform::eth::EthCallBody(3 + 2 * i, b.player, b.contract, uri.CallData()));
     }
-    headers_ = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(curl_, CURLOPT_URL, b.node.c_str());
-    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
-    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer_);
-  }
-  ~RawCalls() {
-    curl_slist_free_all(headers_);
-    curl_easy_cleanup(curl_);
   }
   size_t Run() {
     for (const auto& body : bodies_) {
-      answer_.clear();
-      curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body.c_str());
-      if (curl_easy_perform(curl_) != CURLE_OK || answer_.find("\"result\"") == std::string::npos)
-        throw std::runtime_error("a bare eth_call failed: " + answer_);
+      std::string error;
+      if (!poster_.Post(body, answer_, error) || answer_.find("\"result\"") == std::string::npos)
+        throw std::runtime_error("a bare eth_call failed: " + (error.empty() ? answer_ : error));
     }
     return bodies_.size();
   }
 
  private:
-  CURL* curl_;
-  curl_slist* headers_ = nullptr;
+  platform::web_bench::BarePoster poster_;
   std::vector<std::string> bodies_;
   std::string answer_;
 };
@@ -282,7 +266,6 @@ int Figures() {
 
 int main(int argc, char** argv) {
   platform::Log::SetStderrLevel(platform::LogLevel::Warning);
-  curl_global_init(CURL_GLOBAL_DEFAULT);
   try {
     for (int i = 1; i < argc; ++i)
       if (std::strcmp(argv[i], "--figures") == 0) return Figures();
