@@ -12,9 +12,8 @@
 //   #include "game/player/player.h"
 //
 //   TARNFELL_TRACE_SOURCE(Player) {
-//     log.Listen(Player::OnHit, [&log](int damage, int before, int after) {
-//       log.Emit("player_hit").Field("damage", damage)
-//           .Field("life_before", before).Field("life_after", after);
+//     log.Listen(Player::OnCombo, [&log](int count, float shootTime) {
+//       log.Emit("combo").Field("count", count).Field("shoot_time", shootTime);
 //     });
 //   }
 //
