@@ -1,6 +1,7 @@
 #include "game/hud/sound_clips.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_source.h"
 
@@ -18,6 +19,9 @@ void PlayMusic::Start() {
 }
 
 int ExplosionSound::ClipIndex(float scaleX, int count) {
+  // A scale that is no number picks the smallest clip rather than an index
+  // that is none.
+  if (std::isnan(scaleX)) return 0;
   return static_cast<int>(std::clamp(scaleX + 1.0f, 0.0f, static_cast<float>(count - 1)));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "game/hud/sound.h"
 #include "game/hud/sound_clips.h"
@@ -30,6 +31,7 @@ TEST(ExplosionSound, TheClipFollowsTheScale) {
   } cases[] = {
       {0.0f, 3, 1},  {1.0f, 3, 2},  {3.0f, 3, 2},  {-0.5f, 3, 0}, {-4.0f, 3, 0},
       {0.5f, 5, 1},  {3.0f, 5, 4},  {0.99f, 5, 1}, {2.0f, 1, 0},
+      {std::numeric_limits<float>::quiet_NaN(), 3, 0}, {std::numeric_limits<float>::infinity(), 3, 2},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ExplosionSound::ClipIndex(c.scale, c.count), c.index) << c.scale << " of " << c.count;
