@@ -1,16 +1,22 @@
 #include "game/scenes/main_report.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "game/flow/enemy_spawn.h"
 #include "game/flow/game_manager.h"
+#include "game/player/player.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 
 namespace tarnfell {
 
-MainSceneWatch::MainSceneWatch() : level_(GameManager::Level() + 1) {}
+MainSceneWatch::MainSceneWatch() : level_(GameManager::Level() + 1) {
+  EnemySpawn::OnSpawn.Add(this, [this](platform::GameObject&, EnemyType) { ++scheduled_; });
+}
+
+MainSceneWatch::~MainSceneWatch() { EnemySpawn::OnSpawn.Remove(this); }
 
 bool MainSceneWatch::Finished(const platform::Engine& engine) const {
   const GameManager* gm = GameManager::instance.get();
@@ -33,7 +39,12 @@ MainSceneReport MainSceneWatch::Read(const platform::Engine& engine) const {
   r.won = gm->complete();
   r.ended = gm->complete() || gm->endGame();
   if (r.ended) r.reward = GameManager::endCoin;
-  if (const EnemySpawn* spawn = EnemySpawn::instance.get()) r.spawned = spawn->enemySpawned;
+  r.spawned = scheduled_;
+  if (const EnemySpawn* spawn = EnemySpawn::instance.get()) r.missiles = std::max(0, spawn->enemySpawned - scheduled_);
+  if (const Player* player = Player::instance.get()) {
+    r.life = player->life;
+    r.maxLife = static_cast<int>(player->maxLife);
+  }
   if (const platform::GameObject* o = engine.Find("Result"))
     if (const auto* label = o->GetComponent<platform::Text>()) r.result = label->text;
   r.panelReady = Finished(engine);
@@ -48,6 +59,8 @@ std::string FormatReport(const MainSceneReport& r) {
   }
   out << "level: " << r.level << "\n";
   out << "enemies: " << r.spawned << " spawned, " << r.killed << " killed\n";
+  out << "missiles: " << r.missiles << " fired\n";
+  if (r.maxLife > 0) out << "life: " << r.life << " of " << r.maxLife << "\n";
   if (!r.ended) {
     out << "result: still playing\n";
   } else {

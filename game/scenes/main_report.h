@@ -13,8 +13,10 @@ namespace tarnfell {
 struct MainSceneReport {
   bool present = false;    // the scene's GameManager exists
   int level = 0;           // the level played, as its data asset is numbered ("Level 1" is 1)
-  int spawned = 0;
+  int spawned = 0;         // enemies placed by the schedule
   int killed = 0;
+  int missiles = 0;        // missiles the enemies fired
+  int life = 0, maxLife = 0;  // the player's, 0 without a player
   bool ended = false;      // won or lost
   bool won = false;
   std::string result;      // the end panel's headline, empty before it is shown
@@ -29,6 +31,9 @@ struct MainSceneReport {
 class MainSceneWatch {
  public:
   MainSceneWatch();
+  ~MainSceneWatch();
+  MainSceneWatch(const MainSceneWatch&) = delete;
+  MainSceneWatch& operator=(const MainSceneWatch&) = delete;
 
   // The level has ended and its end panel takes taps.
   bool Finished(const platform::Engine& engine) const;
@@ -36,6 +41,9 @@ class MainSceneWatch {
 
  private:
   int level_;
+  // The spawner's own count takes in missiles (they register like enemies),
+  // so the schedule's enemies are counted as they are placed.
+  int scheduled_ = 0;
 };
 
 // A few lines, one fact each ("result: You Win", ...).

@@ -78,6 +78,23 @@ TEST(HeadlessReportTest, ReportsEnemiesRewardAndCoins) {
   EXPECT_EQ(platform::SettingsStore(dir.path() / "settings.db").GetInt("Coin", -1), coins);
 }
 
+// With nobody at the gun the level is lost: the report tells the schedule's
+// enemies from the missiles they fired (both register with the spawner), and
+// gives the life that ran out.
+TEST(HeadlessReportTest, ALossWithNobodyAtTheGunCountsEnemiesApartFromMissiles) {
+  tests::ScratchDir dir;
+  const GameRun r = RunGame(dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "enemies: 6 spawned, 0 killed\n")) << r.output;
+  int missiles = 0;
+  const size_t at = r.output.find("missiles: ");
+  ASSERT_NE(at, std::string::npos) << r.output;
+  ASSERT_EQ(std::sscanf(r.output.c_str() + at, "missiles: %d fired", &missiles), 1) << r.output;
+  EXPECT_GT(missiles, 0);
+  EXPECT_TRUE(Has(r.output, "life: 0 of 100\n")) << r.output;
+  EXPECT_TRUE(Has(r.output, "result: You Lose\n")) << r.output;
+}
+
 // A run cut short by --frames reports the state it reached: the level still
 // on, nothing paid, the stored level untouched.
 TEST(HeadlessReportTest, AFrameCountStopsMidLevelAndSaysSo) {
