@@ -131,10 +131,10 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
   const platform::SceneSection rigLook = values.Section("rigLook");
   const platform::SceneSection gunLook = values.Section("gunLook");
 
-  GameObject& sparks = engine.CreateObject("Sparks", [](GameObject& o) {
+  GameObject& sparks = engine.CreateObject("Sparks", [&](GameObject& o) {
     auto& pool = o.AddComponent<ExplosionPool>();
     pool.templateObject = SparkTemplate();
-    pool.count = 24;
+    pool.count = rigLook.Get("sparkCount", 24);
   });
 
   // The whole rig wakes once it is wired: Awake sees every field set.

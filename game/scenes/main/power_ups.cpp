@@ -23,6 +23,7 @@ struct Tuning {
   float finalScale = 1, timeToScale = 0.5f, rotateSpeed = 90;
   platform::Ease ease = platform::Ease::OutBack;
   int toHeal = 0;
+  float hitRadius = 0.8f;  // of the zone the gun's ray meets
 };
 
 Tuning ReadTuning(const platform::SceneValues& values, const SceneSection& s, bool heals) {
@@ -32,6 +33,7 @@ Tuning ReadTuning(const platform::SceneValues& values, const SceneSection& s, bo
   s.Read("finalScale", t.finalScale);
   s.Read("timeToScale", t.timeToScale);
   s.Read("rotateSpeed", t.rotateSpeed);
+  values.Section("powerUpLook").Read("hitRadius", t.hitRadius);
   platform::ReadEase(s, "ease", t.ease);
   if (heals) s.Read("toHeal", t.toHeal);
   return t;
@@ -51,7 +53,7 @@ void MakeShootable(GameObject& o, PowerUp& p, const Tuning& t) {
   o.SetLayer(t.layer);
   o.AddComponent<EnemyPart>().enemyAI = &p;
   auto& zone = o.AddComponent<platform::SphereCollider>();
-  zone.SetRadius(0.8f);
+  zone.SetRadius(t.hitRadius);
   zone.SetTrigger(true);
   zone.SetEnabled(false);
   p.coll = zone;
