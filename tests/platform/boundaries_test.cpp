@@ -1,6 +1,10 @@
 // The libraries behind platform/ stay behind it: no source outside platform/
 // includes their headers or names their types.
 
+// GCC 12 takes std::regex's inner std::function for maybe uninitialised in
+// the sanitizer build: a false alarm inside the standard library.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
