@@ -7,40 +7,59 @@
 
 namespace platform {
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::Refresh() const {
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  if (parent_) {
+    const WorldPose& up = parent_->World();
+    world_.matrix = up.matrix * local;
+    world_.rotation = glm::normalize(up.rotation * localRotation_);
+    world_.position = Vec3(up.matrix * Vec4(localPosition_, 1.0f));
+    world_.scale = up.scale * localScale_;
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.position = localPosition_;
+    world_.scale = localScale_;
+  }
+  stale_ = false;
+  inverseStale_ = true;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Mat4& Transform::worldToLocalMatrix() const {
+  const WorldPose& w = World();
+  if (inverseStale_) {
+    world_.inverse = glm::inverse(w.matrix);
+    inverseStale_ = false;
+  }
+  return w.inverse;
+}
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::Changed() {
+  ++poseEpoch_;
+  if (!stale_) MarkStale();
+}
+
+void Transform::MarkStale() {
+  stale_ = true;
+  for (Transform* c : children_)
+    if (!c->stale_) c->MarkStale();
 }
 
 void Transform::SetPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  ++poseEpoch_;
-}
-
-Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  Changed();
 }
 
 void Transform::SetRotation(const Quat& world) {
   localRotation_ =
       parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
-  ++poseEpoch_;
+  Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   SetPosition(p);
   SetRotation(q);
-}
-
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {
@@ -88,7 +107,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
-  ++poseEpoch_;
+  Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -109,7 +128,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
   }
-  ++poseEpoch_;
+  Changed();
   owner_->OnParentChanged();
 }
 

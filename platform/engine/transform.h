@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
-// World values are derived from the parent chain on each read.
+// World values are derived from the parent chain when first read after a
+// change of this transform or of one above it, and kept until the next.
 
 #include <cstdint>
 #include <string_view>
@@ -25,33 +26,33 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    ++poseEpoch_;
+    Changed();
   }
   Quat localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
-    ++poseEpoch_;
+    Changed();
   }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(const Vec3& s) {
     localScale_ = s;
-    ++poseEpoch_;
+    Changed();
   }
   Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vec3& degrees) {
     localRotation_ = Euler(degrees);
-    ++poseEpoch_;
+    Changed();
   }
 
-  Vec3 position() const;
+  Vec3 position() const { return World().position; }
   void SetPosition(const Vec3& world);
-  Quat rotation() const;
+  Quat rotation() const { return World().rotation; }
   void SetRotation(const Quat& world);
   Vec3 eulerAngles() const { return EulerAngles(rotation()); }
   void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
   // World scale, ignoring skew.
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return World().scale; }
 
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 right() const { return rotation() * kRight; }
@@ -65,8 +66,8 @@ class Transform {
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
   Vec3 InverseTransformDirection(const Vec3& world) const;
-  Mat4 localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const;
+  const Mat4& localToWorldMatrix() const { return World().matrix; }
+  const Mat4& worldToLocalMatrix() const;
 
   Transform* parent() const { return parent_; }
   Transform& root();
@@ -94,12 +95,32 @@ class Transform {
   friend class Engine;
   void DetachFromParent();
 
+  struct WorldPose {
+    Mat4 matrix{1.0f};
+    Mat4 inverse{1.0f};
+    Quat rotation = Identity();
+    Vec3 position{0, 0, 0};
+    Vec3 scale{1, 1, 1};
+  };
+  // A stale transform's descendants are all stale too, so a fresh one
+  // answers without looking up its chain.
+  const WorldPose& World() const {
+    if (stale_) Refresh();
+    return world_;
+  }
+  void Refresh() const;
+  void Changed();
+  void MarkStale();
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_ = Identity();
   Vec3 localScale_{1, 1, 1};
+  mutable WorldPose world_;
+  mutable bool stale_ = true;
+  mutable bool inverseStale_ = true;
   static inline uint64_t poseEpoch_ = 0;
 };
 

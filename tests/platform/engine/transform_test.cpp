@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <utility>
 
 #include "platform/engine/engine.h"
@@ -141,6 +142,66 @@ TEST(Transform, EveryPoseChangeCountsAndReadsDoNot) {
   (void)o.transform().lossyScale();
   o.transform().SetAsFirstSibling();
   EXPECT_EQ(platform::Transform::poseEpoch(), before);
+}
+
+// World poses are kept between reads: each change anywhere up the chain must
+// reach every transform below it, however deep, and whichever was read last.
+TEST(Transform, KeptWorldPosesFollowChangesUpTheChain) {
+  Engine engine;
+  GameObject& a = engine.CreateObject("a");
+  GameObject& b = engine.CreateObject("b");
+  GameObject& c = engine.CreateObject("c");
+  GameObject& other = engine.CreateObject("other");
+  b.transform().SetParent(&a.transform(), false);
+  c.transform().SetParent(&b.transform(), false);
+  b.transform().SetLocalPosition({0, 1, 0});
+  c.transform().SetLocalPosition({0, 0, 2});
+  other.transform().SetPosition({-3, 0, 0});
+  other.transform().SetEulerAngles({0, 180, 0});
+
+  // The world matrix composed from the local poses alone.
+  std::function<platform::Mat4(const platform::Transform&)> compose = [&](const platform::Transform& t) {
+    const platform::Mat4 local = glm::translate(platform::Mat4(1.0f), t.localPosition()) *
+                                 glm::mat4_cast(t.localRotation()) *
+                                 glm::scale(platform::Mat4(1.0f), t.localScale());
+    return t.parent() ? compose(*t.parent()) * local : local;
+  };
+  using Change = std::function<void()>;
+  const std::pair<const char*, Change> changes[] = {
+      {"root moved", [&] { a.transform().SetPosition({5, 0, 0}); }},
+      {"root turned", [&] { a.transform().SetEulerAngles({0, 90, 0}); }},
+      {"root scaled", [&] { a.transform().SetLocalScale({2, 2, 2}); }},
+      {"leaf scaled", [&] { c.transform().SetLocalScale({1, 3, 0.5f}); }},
+      {"middle moved", [&] { b.transform().SetLocalPosition({1, 1, 1}); }},
+      {"middle turned", [&] { b.transform().Rotate({30, 0, 0}); }},
+      {"middle moved to another parent", [&] { b.transform().SetParent(&other.transform(), false); }},
+      {"new parent moved", [&] { other.transform().Translate({0, 4, 0}); }},
+      {"middle let go, keeping its pose", [&] { b.transform().SetParent(nullptr); }},
+      {"middle back under the root", [&] { b.transform().SetParent(&a.transform()); }},
+      {"leaf set in world space", [&] { c.transform().SetPosition({1, 2, 3}); }},
+      {"root set again", [&] { a.transform().SetPositionAndRotation({0, 0, 0}, platform::Identity()); }},
+  };
+  for (const auto& [name, change] : changes) {
+    // Read first, so that stale kept values would show.
+    (void)c.transform().position();
+    (void)c.transform().worldToLocalMatrix();
+    (void)b.transform().rotation();
+    change();
+    for (GameObject* o : {&a, &b, &c}) {
+      const platform::Transform& t = o->transform();
+      const platform::Mat4 want = compose(t);
+      ExpectNear(t.position(), Vec3(want[3]));
+      ExpectNear(t.forward(), glm::normalize(Vec3(want[2])));
+      Vec3 scale(1);
+      for (const platform::Transform* up = &t; up; up = up->parent()) scale *= up->localScale();
+      ExpectNear(t.lossyScale(), scale);
+      ExpectNear(t.InverseTransformPoint(Vec3(want * platform::Vec4(1, 2, 3, 1))), {1, 2, 3}, 1e-3f);
+      if (HasFailure()) {
+        ADD_FAILURE() << name << ", on " << o->name();
+        return;
+      }
+    }
+  }
 }
 
 }  // namespace
