@@ -7,12 +7,36 @@
 
 namespace platform {
 
+namespace {
+
+// Translation x rotation x scale, and a parent's matrix times it, written
+// out for the affine case: the same sums in the same order as the general
+// 4x4 products, without their terms that are always zero.
+Mat4 Affine(const Vec3& p, const Quat& q, const Vec3& s) {
+  const glm::mat3 r = glm::mat3_cast(q);
+  Mat4 m;
+  m[0] = Vec4(r[0] * s.x, 0.0f);
+  m[1] = Vec4(r[1] * s.y, 0.0f);
+  m[2] = Vec4(r[2] * s.z, 0.0f);
+  m[3] = Vec4(p, 1.0f);
+  return m;
+}
+
+Mat4 Compose(const Mat4& up, const Mat4& local) {
+  const Vec3 a(up[0]), b(up[1]), c(up[2]);
+  Mat4 m;
+  for (int i = 0; i < 3; ++i) m[i] = Vec4(a * local[i].x + b * local[i].y + c * local[i].z, 0.0f);
+  m[3] = Vec4(a * local[3].x + b * local[3].y + c * local[3].z + Vec3(up[3]), 1.0f);
+  return m;
+}
+
+}  // namespace
+
 void Transform::Refresh() const {
-  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+  const Mat4 local = Affine(localPosition_, localRotation_, localScale_);
   if (parent_) {
     const WorldPose& up = parent_->World();
-    world_.matrix = up.matrix * local;
+    world_.matrix = Compose(up.matrix, local);
     world_.rotation = glm::normalize(up.rotation * localRotation_);
     world_.position = Vec3(up.matrix * Vec4(localPosition_, 1.0f));
     world_.scale = up.scale * localScale_;
@@ -24,6 +48,7 @@ void Transform::Refresh() const {
   }
   stale_ = false;
   inverseStale_ = true;
+  version_ = ++versions_;
 }
 
 const Mat4& Transform::worldToLocalMatrix() const {
@@ -47,14 +72,12 @@ void Transform::MarkStale() {
 }
 
 void Transform::SetPosition(const Vec3& world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Changed();
+  Set(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quat& world) {
-  localRotation_ =
-      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
-  Changed();
+  Set(localRotation_,
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world));
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {

@@ -4,6 +4,7 @@
 // change of this transform or of one above it, and kept until the next.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -24,25 +25,13 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) {
-    localPosition_ = p;
-    Changed();
-  }
+  void SetLocalPosition(const Vec3& p) { Set(localPosition_, p); }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
-    Changed();
-  }
+  void SetLocalRotation(const Quat& q) { Set(localRotation_, glm::normalize(q)); }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) {
-    localScale_ = s;
-    Changed();
-  }
+  void SetLocalScale(const Vec3& s) { Set(localScale_, s); }
   Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& degrees) {
-    localRotation_ = Euler(degrees);
-    Changed();
-  }
+  void SetLocalEulerAngles(const Vec3& degrees) { Set(localRotation_, Euler(degrees)); }
 
   Vec3 position() const { return World().position; }
   void SetPosition(const Vec3& world);
@@ -89,6 +78,12 @@ class Transform {
   // Caches of world poses (the physics world) compare it to know whether
   // anything may have moved since they last looked.
   static uint64_t poseEpoch() { return poseEpoch_; }
+  // Changes whenever this transform's world pose is computed anew, so that
+  // a cache of it (a physics body) can tell at once that it still holds.
+  uint64_t worldVersion() const {
+    World();
+    return version_;
+  }
 
  private:
   friend class GameObject;
@@ -110,6 +105,17 @@ class Transform {
   }
   void Refresh() const;
   void Changed();
+  // Setting a value it already holds (bit for bit) leaves the kept world
+  // poses as they are: rigs rewrite their still parts every frame.
+  template <class T>
+  void Set(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) {
+      ++poseEpoch_;
+      return;
+    }
+    field = value;
+    Changed();
+  }
   void MarkStale();
 
   GameObject* owner_;
@@ -121,6 +127,8 @@ class Transform {
   mutable WorldPose world_;
   mutable bool stale_ = true;
   mutable bool inverseStale_ = true;
+  mutable uint64_t version_ = 0;
+  static inline uint64_t versions_ = 0;
   static inline uint64_t poseEpoch_ = 0;
 };
 

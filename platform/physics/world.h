@@ -4,9 +4,10 @@
 //
 // Each collider that is on belongs to one Bullet object (a Body): alone, or
 // as a child of its object's rigid body. Lone bodies are static to Bullet
-// and follow their transforms; the world compares every body's pose with its
-// transform whenever some transform has changed (Transform::poseEpoch), before
-// each query and each step, and moves only those that differ.
+// and follow their transforms; whenever some transform has changed
+// (Transform::poseEpoch), before each query and each step, the world compares
+// the pose of every body whose transform was computed anew with it, and moves
+// only those that differ.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -44,6 +45,7 @@ struct Body {
   Vec3 pos{0, 0, 0};
   Quat rot = Identity();
   Vec3 scale{1, 1, 1};
+  uint64_t seen = 0;  // the transform's world version last compared
   size_t index = 0;  // in World::bodies_
 };
 

@@ -36,6 +36,9 @@ void World::Sync() {
 
 void World::SyncBody(Body& b) {
   const Transform& t = b.object->transform();
+  const uint64_t version = t.worldVersion();
+  if (version == b.seen) return;
+  b.seen = version;
   const Vec3 pos = t.position();
   const Quat rot = t.rotation();
   const Vec3 scale = t.lossyScale();
@@ -86,6 +89,7 @@ void World::WriteBack() {
     // What the transform reads back, so that the next sync sees no teleport.
     b.pos = t.position();
     b.rot = t.rotation();
+    b.seen = t.worldVersion();
   }
 }
 
