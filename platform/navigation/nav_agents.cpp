@@ -21,7 +21,7 @@ dtCrowdAgentParams NavWorld::ParamsOf(const NavMeshAgent& a) const {
   float widest = 0;
   for (const auto& o : obstacles_)
     if (!o->obstacle->carve) widest = std::max(widest, ObstacleRadius(*o->obstacle));
-  p.collisionQueryRange = p.radius * 12.0f + widest;
+  p.collisionQueryRange = p.radius * kNeighbourRadii + widest;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |

@@ -16,6 +16,9 @@ namespace platform::nav_detail {
 
 inline constexpr int kFirstCapacity = 64;
 inline constexpr int kMaxPriority = 99;
+// How far an agent looks for neighbours, in its radii (plus the widest
+// obstacle's radius).
+inline constexpr float kNeighbourRadii = 12.0f;
 
 inline std::string Text(const Vec3& v) {
   char buf[96];
