@@ -1,8 +1,12 @@
 #pragma once
 // A sound: mono float samples in -1..1 at a sample rate. Clips are shared
-// and immutable once made.
+// and immutable once made. A clip may be made from a recipe: its samples are
+// worked out the first time something reads them (a headless run never
+// does), its length is known at once.
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,9 +17,11 @@ namespace platform {
 class AudioClip {
  public:
   AudioClip(std::string name, std::vector<float> samples, int sampleRate = 44100);
+  // `make` must return exactly `frames` samples.
+  AudioClip(std::string name, size_t frames, int sampleRate, std::function<std::vector<float>()> make);
 
   const std::string& name() const { return name_; }
-  const std::vector<float>& samples() const { return samples_; }
+  const std::vector<float>& samples() const;
   int sampleRate() const { return sampleRate_; }
   // Seconds at pitch 1.
   float length() const;
@@ -23,8 +29,11 @@ class AudioClip {
 
  private:
   std::string name_;
-  std::vector<float> samples_;
+  mutable std::vector<float> samples_;
+  size_t frames_;
   int sampleRate_;
+  mutable std::function<std::vector<float>()> make_;
+  mutable std::once_flag made_;
   uint64_t id_;
 };
 

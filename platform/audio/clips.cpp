@@ -27,8 +27,6 @@ struct LowPass {
   float operator()(float x) { return y += amount * (x - y); }
 };
 
-std::vector<float> Buffer(float seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate)); }
-
 void Normalise(std::vector<float>& s, float peak) {
   float m = 0;
   for (float v : s) m = std::max(m, std::abs(v));
@@ -36,17 +34,23 @@ void Normalise(std::vector<float>& s, float peak) {
     for (float& v : s) v *= peak / m;
 }
 
-AudioClipPtr Make(const char* name, std::vector<float> s, float peak) {
-  Normalise(s, peak);
-  return std::make_shared<const AudioClip>(name, std::move(s), kRate);
+// A clip of `seconds` whose samples `fill` writes, scaled to `peak`, when
+// first read.
+AudioClipPtr Later(const char* name, float seconds, float peak, void (*fill)(std::vector<float>&)) {
+  const size_t frames = static_cast<size_t>(seconds * kRate);
+  return std::make_shared<const AudioClip>(name, frames, kRate, [fill, peak, frames] {
+    std::vector<float> s(frames);
+    fill(s);
+    Normalise(s, peak);
+    return s;
+  });
 }
 
 }  // namespace
 
 AudioClipPtr Gunshot() {
   // A sharp noise crack over a short low thump.
-  static const AudioClipPtr clip = [] {
-    auto s = Buffer(0.35f);
+  static const AudioClipPtr clip = Later("gunshot", 0.35f, 0.9f, [](std::vector<float>& s) {
     Noise n{1};
     LowPass body{0.35f};
     for (size_t i = 0; i < s.size(); ++i) {
@@ -55,15 +59,13 @@ AudioClipPtr Gunshot() {
       const float thump = std::sin(kTau * 90.0f * t * (1.0f - t)) * std::exp(-t * 18.0f);
       s[i] = body(crack) * 0.9f + thump * 0.6f;
     }
-    return Make("gunshot", std::move(s), 0.9f);
-  }();
+  });
   return clip;
 }
 
 AudioClipPtr RifleShot() {
   // A bright crack with a short tail and a light thump.
-  static const AudioClipPtr clip = [] {
-    auto s = Buffer(0.3f);
+  static const AudioClipPtr clip = Later("rifle shot", 0.3f, 0.85f, [](std::vector<float>& s) {
     Noise n{21};
     LowPass body{0.55f};
     for (size_t i = 0; i < s.size(); ++i) {
@@ -72,15 +74,13 @@ AudioClipPtr RifleShot() {
       const float thump = std::sin(kTau * 120.0f * t) * std::exp(-t * 30.0f);
       s[i] = body(crack) + thump * 0.4f;
     }
-    return Make("rifle shot", std::move(s), 0.85f);
-  }();
+  });
   return clip;
 }
 
 AudioClipPtr HeavyShot() {
   // A dark, long boom: heavily filtered noise over a deep falling thump.
-  static const AudioClipPtr clip = [] {
-    auto s = Buffer(0.6f);
+  static const AudioClipPtr clip = Later("heavy shot", 0.6f, 0.95f, [](std::vector<float>& s) {
     Noise n{23};
     LowPass body{0.18f};
     for (size_t i = 0; i < s.size(); ++i) {
@@ -89,15 +89,13 @@ AudioClipPtr HeavyShot() {
       const float thump = std::sin(kTau * (70.0f - 40.0f * t) * t) * std::exp(-t * 9.0f);
       s[i] = body(blast) * 1.2f + thump * 0.8f;
     }
-    return Make("heavy shot", std::move(s), 0.95f);
-  }();
+  });
   return clip;
 }
 
 AudioClipPtr RotaryShot() {
   // Very short and buzzy, so that a fast stream of them reads as one roar.
-  static const AudioClipPtr clip = [] {
-    auto s = Buffer(0.12f);
+  static const AudioClipPtr clip = Later("rotary shot", 0.12f, 0.8f, [](std::vector<float>& s) {
     Noise n{29};
     LowPass body{0.4f};
     for (size_t i = 0; i < s.size(); ++i) {
@@ -106,15 +104,13 @@ AudioClipPtr RotaryShot() {
       const float buzz = std::sin(kTau * 180.0f * t) > 0 ? 0.5f : -0.5f;
       s[i] = (body(n.Next()) + buzz * 0.5f) * env;
     }
-    return Make("rotary shot", std::move(s), 0.8f);
-  }();
+  });
   return clip;
 }
 
 AudioClipPtr GunCock() {
   // Click, a rasp as the bolt slides back and forth, click.
-  static const AudioClipPtr clip = [] {
-    auto s = Buffer(0.55f);
+  static const AudioClipPtr clip = Later("gun cock", 0.55f, 0.7f, [](std::vector<float>& s) {
     Noise n{31};
     LowPass hi{0.9f}, lo{0.25f};
     for (size_t i = 0; i < s.size(); ++i) {
@@ -127,15 +123,13 @@ AudioClipPtr GunCock() {
       const float ring = std::sin(kTau * 2300.0f * t) * std::exp(-t * 60.0f) * 0.3f;
       s[i] = click1 + click2 + slide + ring;
     }
-    return Make("gun cock", std::move(s), 0.7f);
-  }();
+  });
   return clip;
 }
 
 AudioClipPtr BlastRing() {
   // A muffled thud, then a high tone that rings on and fades.
-  static const AudioClipPtr clip = [] {
-    auto s = Buffer(1.8f);
+  static const AudioClipPtr clip = Later("blast ring", 1.8f, 0.75f, [](std::vector<float>& s) {
     Noise n{37};
     LowPass lp{0.03f};
     for (size_t i = 0; i < s.size(); ++i) {
@@ -144,15 +138,13 @@ AudioClipPtr BlastRing() {
       const float ring = std::sin(kTau * 3100.0f * t) * std::min(1.0f, t * 8.0f) * std::exp(-t * 1.6f) * 0.25f;
       s[i] = thud + ring;
     }
-    return Make("blast ring", std::move(s), 0.75f);
-  }();
+  });
   return clip;
 }
 
 AudioClipPtr Explosion() {
   // Low-passed noise with a slow decay and a falling rumble.
-  static const AudioClipPtr clip = [] {
-    auto s = Buffer(1.6f);
+  static const AudioClipPtr clip = Later("explosion", 1.6f, 0.95f, [](std::vector<float>& s) {
     Noise n{7};
     LowPass lp{0.06f}, lp2{0.2f};
     for (size_t i = 0; i < s.size(); ++i) {
@@ -161,15 +153,13 @@ AudioClipPtr Explosion() {
       const float rumble = std::sin(kTau * (55.0f - 20.0f * t) * t) * std::exp(-t * 3.0f);
       s[i] = (lp(n.Next()) * 3.0f + lp2(n.Next()) * 0.3f * std::exp(-t * 12.0f)) * env + rumble * 0.4f;
     }
-    return Make("explosion", std::move(s), 0.95f);
-  }();
+  });
   return clip;
 }
 
 AudioClipPtr Splash() {
   // Band-limited noise that swells and fades, with bubbly wobble.
-  static const AudioClipPtr clip = [] {
-    auto s = Buffer(0.9f);
+  static const AudioClipPtr clip = Later("splash", 0.9f, 0.8f, [](std::vector<float>& s) {
     Noise n{13};
     LowPass lo{0.5f}, lo2{0.08f};
     for (size_t i = 0; i < s.size(); ++i) {
@@ -179,15 +169,13 @@ AudioClipPtr Splash() {
       const float x = n.Next();
       s[i] = (lo(x) - lo2(x)) * env * wobble;
     }
-    return Make("splash", std::move(s), 0.8f);
-  }();
+  });
   return clip;
 }
 
 AudioClipPtr UnlockChime() {
   // Three rising bell tones (C6, E6, G6) with soft overtones.
-  static const AudioClipPtr clip = [] {
-    auto s = Buffer(1.4f);
+  static const AudioClipPtr clip = Later("unlock chime", 1.4f, 0.7f, [](std::vector<float>& s) {
     const float notes[3] = {1046.5f, 1318.5f, 1568.0f};
     for (int k = 0; k < 3; ++k) {
       const float start = 0.12f * static_cast<float>(k);
@@ -197,17 +185,15 @@ AudioClipPtr UnlockChime() {
         s[i] += (std::sin(kTau * notes[k] * t) + 0.3f * std::sin(kTau * notes[k] * 2.01f * t)) * env;
       }
     }
-    return Make("unlock chime", std::move(s), 0.7f);
-  }();
+  });
   return clip;
 }
 
 AudioClipPtr MusicLoop() {
   // 8 seconds at 120 bpm in A minor: a bass line, a soft pad and a kick.
   // Every voice's period divides the loop, so the end joins the start.
-  static const AudioClipPtr clip = [] {
-    const float seconds = 8.0f, beat = 0.5f;
-    auto s = Buffer(seconds);
+  static const AudioClipPtr clip = Later("music loop", 8.0f, 0.6f, [](std::vector<float>& s) {
+    const float beat = 0.5f;
     const float roots[4] = {110.0f, 87.31f, 130.81f, 98.0f};  // A2 F2 C3 G2, two bars each
     for (size_t i = 0; i < s.size(); ++i) {
       const float t = static_cast<float>(i) / kRate;
@@ -229,8 +215,7 @@ AudioClipPtr MusicLoop() {
       s[i] *= g;
       s[s.size() - 1 - i] *= g;
     }
-    return Make("music loop", std::move(s), 0.6f);
-  }();
+  });
   return clip;
 }
 

@@ -107,4 +107,34 @@ TEST(Clips, ProceduralClipsAreBoundedAndTheMusicLoopsCleanly) {
   EXPECT_LT(std::abs(music->samples().back()), 1e-2f);
 }
 
+// A clip from a recipe keeps time before anything reads its samples (a
+// headless run never does), works them out once, and holds the length it
+// told even when the recipe gets it wrong.
+TEST(Clips, ARecipeIsWorkedOutOnceWhenFirstRead) {
+  int made = 0;
+  auto clip = std::make_shared<const AudioClip>("short", 500, 1000, [&] {
+    ++made;
+    return std::vector<float>(480, 0.25f);
+  });
+  EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+  EXPECT_EQ(made, 0);
+  {
+    Engine engine;
+    AudioSystem audio{engine, AudioSystem::Mode::Silent};
+    AudioSource& source = engine.CreateObject("Speaker").AddComponent<AudioSource>();
+    source.clip = clip;
+    source.Play();
+    for (int i = 0; i < 20; ++i) engine.Step(0.02f);
+    EXPECT_TRUE(source.isPlaying());
+    for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+    EXPECT_FALSE(source.isPlaying());
+  }
+  EXPECT_EQ(made, 0);
+  ASSERT_EQ(clip->samples().size(), 500u);
+  EXPECT_EQ(clip->samples().front(), 0.25f);
+  EXPECT_EQ(clip->samples().back(), 0.0f);
+  (void)clip->samples();
+  EXPECT_EQ(made, 1);
+}
+
 }  // namespace
