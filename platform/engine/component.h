@@ -23,11 +23,14 @@
 // component that does not override FixedUpdate, Update or LateUpdate costs
 // nothing per frame for it: the base version tells the engine to stop calling.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/method_key.h"
@@ -173,5 +176,24 @@ class Component : public Object {
 inline void detail::HookAccess::Update(Component& c) { c.Update(); }
 inline void detail::HookAccess::FixedUpdate(Component& c) { c.FixedUpdate(); }
 inline void detail::HookAccess::LateUpdate(Component& c) { c.LateUpdate(); }
+
+// `c` as a T, or nullptr: dynamic_cast, remembered per component class.
+// The answer depends only on the two classes, and working it out compares
+// class names as strings, which lookups over every object each frame feel.
+template <class T>
+T* ComponentAs(Component* c) {
+  constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+  thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+  const std::type_info* type = &typeid(*c);
+  auto it = offsets.find(type);
+  if (it == offsets.end()) {
+    T* t = dynamic_cast<T*>(c);
+    const std::ptrdiff_t offset =
+        t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNone;
+    it = offsets.emplace(type, offset).first;
+  }
+  if (it->second == kNone) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+}
 
 }  // namespace platform

@@ -118,7 +118,7 @@ class Engine {
       if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
       for (auto& c : o->components_)
         if (!c->destroyed_)
-          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+          if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     return out;
   }
@@ -129,7 +129,7 @@ class Engine {
       if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
       for (auto& c : o->components_)
         if (!c->destroyed_)
-          if (auto* t = dynamic_cast<T*>(c.get())) return t;
+          if (auto* t = ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
   }

@@ -58,7 +58,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -66,7 +66,7 @@ class GameObject final : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
