@@ -33,31 +33,36 @@ Mat4 Compose(const Mat4& up, const Mat4& local) {
 }  // namespace
 
 void Transform::Refresh() const {
-  const Mat4 local = Affine(localPosition_, localRotation_, localScale_);
   if (parent_) {
-    const WorldPose& up = parent_->World();
-    world_.matrix = Compose(up.matrix, local);
-    world_.rotation = glm::normalize(up.rotation * localRotation_);
-    world_.position = Vec3(up.matrix * Vec4(localPosition_, 1.0f));
-    world_.scale = up.scale * localScale_;
+    const Mat4& up = parent_->Matrix();
+    const WorldPose& above = parent_->world_;
+    world_.rotation = glm::normalize(above.rotation * localRotation_);
+    world_.position = Vec3(up * Vec4(localPosition_, 1.0f));
+    world_.scale = above.scale * localScale_;
   } else {
-    world_.matrix = local;
     world_.rotation = localRotation_;
     world_.position = localPosition_;
     world_.scale = localScale_;
   }
   stale_ = false;
+  matrixStale_ = true;
   inverseStale_ = true;
   version_ = ++versions_;
 }
 
+void Transform::RefreshMatrix() const {
+  const Mat4 local = Affine(localPosition_, localRotation_, localScale_);
+  matrix_ = parent_ ? Compose(parent_->Matrix(), local) : local;
+  matrixStale_ = false;
+}
+
 const Mat4& Transform::worldToLocalMatrix() const {
-  const WorldPose& w = World();
+  const Mat4& m = Matrix();
   if (inverseStale_) {
-    world_.inverse = glm::inverse(w.matrix);
+    inverse_ = glm::inverse(m);
     inverseStale_ = false;
   }
-  return w.inverse;
+  return inverse_;
 }
 
 void Transform::Changed() {

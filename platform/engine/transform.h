@@ -55,7 +55,7 @@ class Transform {
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
   Vec3 InverseTransformDirection(const Vec3& world) const;
-  const Mat4& localToWorldMatrix() const { return World().matrix; }
+  const Mat4& localToWorldMatrix() const { return Matrix(); }
   const Mat4& worldToLocalMatrix() const;
 
   Transform* parent() const { return parent_; }
@@ -91,19 +91,24 @@ class Transform {
   void DetachFromParent();
 
   struct WorldPose {
-    Mat4 matrix{1.0f};
-    Mat4 inverse{1.0f};
     Quat rotation = Identity();
     Vec3 position{0, 0, 0};
     Vec3 scale{1, 1, 1};
   };
   // A stale transform's descendants are all stale too, so a fresh one
-  // answers without looking up its chain.
+  // answers without looking up its chain. The matrix is worked out when
+  // first asked for: most readers want only the pose.
   const WorldPose& World() const {
     if (stale_) Refresh();
     return world_;
   }
+  const Mat4& Matrix() const {
+    if (stale_) Refresh();
+    if (matrixStale_) RefreshMatrix();
+    return matrix_;
+  }
   void Refresh() const;
+  void RefreshMatrix() const;
   void Changed();
   // Setting a value it already holds (bit for bit) leaves the kept world
   // poses as they are: rigs rewrite their still parts every frame.
@@ -125,7 +130,10 @@ class Transform {
   Quat localRotation_ = Identity();
   Vec3 localScale_{1, 1, 1};
   mutable WorldPose world_;
+  mutable Mat4 matrix_{1.0f};
+  mutable Mat4 inverse_{1.0f};
   mutable bool stale_ = true;
+  mutable bool matrixStale_ = true;
   mutable bool inverseStale_ = true;
   mutable uint64_t version_ = 0;
   static inline uint64_t versions_ = 0;
