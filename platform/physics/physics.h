@@ -65,8 +65,8 @@ bool Raycast(const Ray& ray, float maxDistance = kInfinity,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
 // Every collider on `layerMask` that the ray meets within maxDistance, once
-// each, in no promised order (the same scene gives the same order; sort by
-// distance when it matters).
+// each, nearest first; colliders at the same distance come in the order
+// they were switched on.
 std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                    LayerMask layerMask = Layers::kDefaultRaycastLayers,
                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

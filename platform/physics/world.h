@@ -99,9 +99,9 @@ class World final : public EngineSystem {
   void WriteBack();
   void FindTriggerPairs();
   void Forget(const ColliderEntry& e);
-  // Clips the ray to the world's bounds; false when nothing can be hit.
-  bool Clip(const Ray& ray, float maxDistance, btVector3& from, btVector3& to, float& t0,
-            float& length) const;
+  // Clips the ray to the bounds of what it may hit; false when nothing can be.
+  bool Clip(const Ray& ray, float maxDistance, LayerMask mask, bool triggers, btVector3& from, btVector3& to,
+            float& t0, float& length) const;
 
   Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;

@@ -4,6 +4,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 #include "platform/physics/bullet_convert.h"
@@ -31,13 +32,17 @@ Vec3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld) {
   return len > 0 ? FromBt(n / len) : Vec3(0, 0, 0);
 }
 
+struct Found {
+  RaycastHit hit;
+  float fraction;
+  uint64_t serial;
+};
+
 struct AllHits final : btCollisionWorld::RayResultCallback {
   LayerMask mask;
   bool triggers;
-  std::vector<RaycastHit>* out;
-  std::vector<float>* fractions;
-  AllHits(LayerMask m, bool t, std::vector<RaycastHit>* o, std::vector<float>* f)
-      : mask(m), triggers(t), out(o), fractions(f) {
+  std::vector<Found>* out;
+  AllHits(LayerMask m, bool t, std::vector<Found>* o) : mask(m), triggers(t), out(o) {
     m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -45,10 +50,12 @@ struct AllHits final : btCollisionWorld::RayResultCallback {
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
     m_collisionObject = r.m_collisionObject;
-    RaycastHit& h = out->emplace_back();
-    h.collider = EntryOf(r)->collider;
-    h.normal = WorldNormal(r, inWorld);
-    fractions->push_back(r.m_hitFraction);
+    const ColliderEntry* e = EntryOf(r);
+    Found& f = out->emplace_back();
+    f.hit.collider = e->collider;
+    f.hit.normal = WorldNormal(r, inWorld);
+    f.fraction = r.m_hitFraction;
+    f.serial = e->serial;
     return m_closestHitFraction;
   }
 };
@@ -78,11 +85,19 @@ struct NearestHit final : btCollisionWorld::RayResultCallback {
 
 // ---------------------------------------------------------------- queries
 
-bool World::Clip(const Ray& ray, float maxDistance, btVector3& from, btVector3& to, float& t0,
-                 float& length) const {
+bool World::Clip(const Ray& ray, float maxDistance, LayerMask mask, bool triggers, btVector3& from,
+                 btVector3& to, float& t0, float& length) const {
   if (bodies_.empty() || !(maxDistance > 0)) return false;
-  btVector3 lo, hi;
-  broadphase_->getBroadphaseAabb(lo, hi);
+  // The bounds of what the ray may hit, not of Bullet's tree (padded by its
+  // history) nor of everything there: nothing else moves a hit's distance.
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (const Body* b : bodies_) {
+    const btBroadphaseProxy* p = b->bt->getBroadphaseHandle();
+    if (!p || !Accepts(p, mask, triggers)) continue;
+    lo.setMin(p->m_aabbMin);
+    hi.setMax(p->m_aabbMax);
+  }
+  if (lo.x() > hi.x()) return false;
   float near = 0, far = maxDistance;
   for (int k = 0; k < 3; ++k) {
     const float o = ray.origin[k], d = ray.direction[k];
@@ -108,7 +123,7 @@ bool World::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMas
   Sync();
   btVector3 from, to;
   float t0, length;
-  if (!Clip(ray, maxDistance, from, to, t0, length)) return false;
+  if (!Clip(ray, maxDistance, mask, triggers, from, to, t0, length)) return false;
   NearestHit cb(mask, triggers);
   world_->rayTest(from, to, cb);
   if (!cb.entry) return false;
@@ -125,14 +140,20 @@ size_t World::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float ma
   Sync();
   btVector3 from, to;
   float t0, length;
-  if (!Clip(ray, maxDistance, from, to, t0, length)) return 0;
-  thread_local std::vector<float> fractions;
-  fractions.clear();
-  AllHits cb(mask, triggers, &hits, &fractions);
+  if (!Clip(ray, maxDistance, mask, triggers, from, to, t0, length)) return 0;
+  thread_local std::vector<Found> found;
+  found.clear();
+  AllHits cb(mask, triggers, &found);
   world_->rayTest(from, to, cb);
-  for (size_t i = 0; i < hits.size(); ++i) {
-    hits[i].distance = t0 + fractions[i] * length;
-    hits[i].point = ray.origin + ray.direction * hits[i].distance;
+  // Nearest first, and at one distance in the order the colliders switched
+  // on: the order Bullet's tree finds them in depends on its history.
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.serial < b.serial;
+  });
+  for (Found& f : found) {
+    f.hit.distance = t0 + f.fraction * length;
+    f.hit.point = ray.origin + ray.direction * f.hit.distance;
+    hits.push_back(f.hit);
   }
   return hits.size();
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
@@ -111,6 +113,65 @@ TEST(Raycast, AllHitsFindsEveryColliderOnceWithItsOwnDistance) {
   std::vector<RaycastHit> reused(5);
   EXPECT_EQ(RaycastAll(Ray{{0, 0, 0}, {0, 0, -1}}, reused), 0u);
   EXPECT_TRUE(reused.empty());
+}
+
+// The game walks these hits in order, so the order must follow from the
+// scene alone: nearest first, and colliders at one distance (two pick-ups
+// dropped at one spot) in the order they were switched on, whatever Bullet's
+// tree has been through.
+TEST(Raycast, AllHitsComeNearestFirstAndTiesInTheOrderSwitchedOn) {
+  Engine engine;
+  Place<BoxCollider>(engine, "far", {0, 0, 9});
+  SphereCollider& first = Place<SphereCollider>(engine, "twin made first", {0, 0, 12});
+  Place<BoxCollider>(engine, "near", {0, 0, 3});
+  Place<SphereCollider>(engine, "twin made second", {0, 0, 12});
+  Place<BoxCollider>(engine, "middle", {0, 0, 6});
+  first.SetEnabled(false);
+  first.SetEnabled(true);  // now the later of the twins
+  const std::vector<std::string> want{"near", "middle", "far", "twin made second", "twin made first"};
+  auto order = [] {
+    std::vector<std::string> out;
+    for (const RaycastHit& h : RaycastAll(kAlongZ)) out.push_back(h.gameObject().name());
+    return out;
+  };
+  EXPECT_EQ(order(), want);
+  // Others coming and going reshape the tree; the answer stays.
+  for (int i = 0; i < 12; ++i) {
+    BoxCollider& passer = Place<BoxCollider>(engine, "passer", {0.3f * i, 0, 12});
+    passer.gameObject().SetLayer(Layers::kIgnoreRaycast);
+    Frames(engine, 1);
+    passer.transform().SetPosition({-40, 5.0f * i, 60});
+    Frames(engine, 1);
+    if (i % 3 == 0) engine.Destroy(passer.gameObject());
+  }
+  EXPECT_EQ(order(), want);
+}
+
+// Where a ray meets a collider depends only on what it may hit: colliders it
+// cannot hit, however far they reach and however they move, leave the
+// distance the same to the last bit.
+TEST(Raycast, ADistanceDoesNotDependOnWhatTheRayCannotHit) {
+  Engine engine;
+  const Ray slant{{0.1f, 0.2f, 0}, glm::normalize(Vec3(0.01f, -0.02f, 1))};
+  Place<SphereCollider>(engine, "target", {0.3f, 0, 20}).SetRadius(1.5f);
+  RaycastHit alone;
+  ASSERT_TRUE(Raycast(slant, alone));
+  std::vector<RaycastHit> allAlone;
+  ASSERT_EQ(RaycastAll(slant, allAlone), 1u);
+
+  BoxCollider& wide = Place<BoxCollider>(engine, "wide", {0, -50, 400}, Layers::kIgnoreRaycast);
+  wide.SetSize({900, 1, 900});
+  SphereCollider& wanderer = Place<SphereCollider>(engine, "wanderer", {-300, 0, 0}, Layers::kIgnoreRaycast);
+  for (int i = 0; i < 5; ++i) {
+    wanderer.transform().SetPosition({-300.0f + 150 * i, 40, -200.0f + 90 * i});
+    Frames(engine, 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast(slant, hit));
+    EXPECT_EQ(hit.distance, alone.distance) << i;
+    std::vector<RaycastHit> all;
+    ASSERT_EQ(RaycastAll(slant, all), 1u);
+    EXPECT_EQ(all[0].distance, allAlone[0].distance) << i;
+  }
 }
 
 TEST(Raycast, LayerMasksAndTheIgnoreLayer) {
