@@ -22,6 +22,19 @@ struct PairFilter final : btOverlapFilterCallback {
   }
 };
 
+// Lone colliders are static to Bullet and only Sync moves them, updating
+// their boxes as it does: the step's pass over the boxes of awake objects
+// (lone triggers stay awake) need not work them out again.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (o->isActive() && !o->isStaticObject()) updateSingleAabb(o);
+    }
+  }
+};
+
 // Per-step damping that matches "1 / (1 + drag x dt)" per step.
 btScalar Damping(float drag, float dt) {
   if (!(drag > 0) || !(dt > 0)) return 0;
@@ -35,8 +48,9 @@ World::World(Engine& engine) : engine_(engine) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_->m_deferedcollide = true;
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      config_.get());
   filter_ = std::make_unique<PairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
