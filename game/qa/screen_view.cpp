@@ -99,13 +99,16 @@ void ScreenView::Search(const platform::Engine& engine, bool everything) {
 bool ScreenView::Box(const Known& k, const Projection& view, float nearClip, platform::Rect& box, float& depth) {
   const platform::GameObject* o = k.object.get();
   if (!o) return false;
-  const platform::Mat4 m = o->transform().localToWorldMatrix();
+  const platform::Mat4& m = o->transform().localToWorldMatrix();
+  // The corners' world points, each summed as m * (corner, 1) sums it, from
+  // the two values each axis takes.
+  const Vec3 along[3][2] = {{Vec3(m[0]) * k.localMin.x, Vec3(m[0]) * k.localMax.x},
+                            {Vec3(m[1]) * k.localMin.y, Vec3(m[1]) * k.localMax.y},
+                            {Vec3(m[2]) * k.localMin.z + Vec3(m[3]), Vec3(m[2]) * k.localMax.z + Vec3(m[3])}};
   Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   depth = std::numeric_limits<float>::max();
   for (int i = 0; i < 8; ++i) {
-    const Vec3 corner(i & 1 ? k.localMax.x : k.localMin.x, i & 2 ? k.localMax.y : k.localMin.y,
-                      i & 4 ? k.localMax.z : k.localMin.z);
-    const Vec3 s = view.Project(Vec3(m * Vec4(corner, 1.0f)));
+    const Vec3 s = view.Project((along[0][i & 1] + along[1][(i >> 1) & 1]) + along[2][(i >> 2) & 1]);
     if (s.z <= nearClip) return false;
     depth = std::min(depth, s.z);
     lo = glm::min(lo, Vec2(s));
