@@ -10,12 +10,13 @@ namespace platform::physics_detail {
 namespace {
 
 // Pairs worth Bullet's time: something that moves by itself, or a trigger;
-// never two colliders of one object, nor layers set apart.
+// never two colliders of one object, nor layers set apart, nor a body that
+// has no collider to touch with.
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const Body* a = BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     const Body* b = BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-    if (a->object == b->object) return false;
+    if (a->object == b->object || a->colliders.empty() || b->colliders.empty()) return false;
     const bool moves = a->kind == Body::Kind::Dynamic || b->kind == Body::Kind::Dynamic;
     if (!moves && !a->trigger && !b->trigger) return false;
     return !LayersIgnored(a->object->layer(), b->object->layer());
@@ -24,13 +25,14 @@ struct PairFilter final : btOverlapFilterCallback {
 
 // Lone colliders are static to Bullet and only Sync moves them, updating
 // their boxes as it does: the step's pass over the boxes of awake objects
-// (lone triggers stay awake) need not work them out again.
+// (lone triggers stay awake) need not work them out again. A body without
+// colliders (falling debris) meets nothing, so its box is never looked at.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btCollisionObject* o = m_collisionObjects[i];
-      if (o->isActive() && !o->isStaticObject()) updateSingleAabb(o);
+      if (o->isActive() && !o->isStaticObject() && !BodyOf(o)->colliders.empty()) updateSingleAabb(o);
     }
   }
 };

@@ -93,7 +93,7 @@ bool World::Clip(const Ray& ray, float maxDistance, LayerMask mask, bool trigger
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   for (const Body* b : bodies_) {
     const btBroadphaseProxy* p = b->bt->getBroadphaseHandle();
-    if (!p || !Accepts(p, mask, triggers)) continue;
+    if (!p || b->colliders.empty() || !Accepts(p, mask, triggers)) continue;
     lo.setMin(p->m_aabbMin);
     hi.setMax(p->m_aabbMax);
   }

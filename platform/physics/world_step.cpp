@@ -76,7 +76,7 @@ void World::SyncBody(Body& b) {
     rigid->setInterpolationWorldTransform(pose);
     rigid->activate(true);
   }
-  world_->updateSingleAabb(rigid);
+  if (!b.colliders.empty()) world_->updateSingleAabb(rigid);
 }
 
 void World::WriteBack() {
