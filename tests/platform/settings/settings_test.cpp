@@ -107,6 +107,38 @@ TEST(Settings, ValuesPersistAcrossReopening) {
   EXPECT_EQ(again.GetString("Gun"), "MiniGun");
 }
 
+// A store remembers what it read; a write through another connection (the
+// settings command while the game runs) must still reach its next read.
+TEST(Settings, AReadSeesWhatAnotherStoreWroteSince) {
+  ScratchDir dir;
+  const auto file = dir.path() / "s.db";
+  SettingsStore game(file);
+  SettingsStore other(file);
+  game.SetInt("Coin", 1);
+  game.SetString("Gun", "Rifle");
+  const struct {
+    const char* what;
+    void (*write)(SettingsStore&);
+    int coin;
+    const char* gun;
+  } cases[] = {
+      {"an int rewritten", [](SettingsStore& s) { s.SetInt("Coin", 2); }, 2, "Rifle"},
+      {"a string rewritten", [](SettingsStore& s) { s.SetString("Gun", "MiniGun"); }, 2, "MiniGun"},
+      {"a type changed", [](SettingsStore& s) { s.SetFloat("Coin", 0.5f); }, -1, "MiniGun"},
+      {"a key deleted", [](SettingsStore& s) { s.DeleteKey("Gun"); }, -1, "none"},
+      {"a key stored again", [](SettingsStore& s) { s.SetInt("Coin", 3); }, 3, "none"},
+      {"everything deleted", [](SettingsStore& s) { s.DeleteAll(); }, -1, "none"},
+  };
+  for (const auto& c : cases) {
+    (void)game.GetInt("Coin", -1);  // read before the write, so that it is remembered
+    (void)game.GetString("Gun", "none");
+    c.write(other);
+    EXPECT_EQ(game.GetInt("Coin", -1), c.coin) << c.what;
+    EXPECT_EQ(game.GetString("Gun", "none"), c.gun) << c.what;
+    EXPECT_EQ(game.HasKey("Gun"), std::string(c.gun) != "none") << c.what;
+  }
+}
+
 TEST(Settings, AStoreThatCannotBeOpenedNamesTheFile) {
   ScratchDir dir;
   const auto file = dir.path() / "not-a-db";
