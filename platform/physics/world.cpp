@@ -51,6 +51,10 @@ World::World(Engine& engine) : engine_(engine) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   broadphase_->m_deferedcollide = true;
+  // Boxes that move are kept a little larger ahead of their motion, so that
+  // a collider sliding along is not taken out of the tree and put back at
+  // every sync.
+  broadphase_->m_prediction = 0.5f;
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      config_.get());
