@@ -26,32 +26,29 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// What the store's files looked like: any commit, from this connection or
-// another process, changes the database or its write-ahead log.
+// What the store's files looked like. Every commit, from this connection or
+// another process, appends to the write-ahead log (the store is always in
+// WAL mode); without a log, the database file itself tells.
 struct FileStamp {
-  struct timespec dbTime{}, walTime{};
-  off_t dbSize = -1, walSize = -1;
-  ino_t dbInode = 0, walInode = 0;
+  struct timespec time{};
+  off_t size = -1;
+  ino_t inode = 0;
+  bool log = false;
 
-  static FileStamp Of(const std::string& db) {
+  static FileStamp Of(const std::string& db, const std::string& log) {
     FileStamp f;
     struct stat st;
-    if (stat(db.c_str(), &st) == 0) {
-      f.dbTime = st.st_mtim;
-      f.dbSize = st.st_size;
-      f.dbInode = st.st_ino;
-    }
-    if (stat((db + "-wal").c_str(), &st) == 0) {
-      f.walTime = st.st_mtim;
-      f.walSize = st.st_size;
-      f.walInode = st.st_ino;
+    f.log = stat(log.c_str(), &st) == 0;
+    if (f.log || stat(db.c_str(), &st) == 0) {
+      f.time = st.st_mtim;
+      f.size = st.st_size;
+      f.inode = st.st_ino;
     }
     return f;
   }
   bool operator==(const FileStamp& o) const {
-    return dbTime.tv_sec == o.dbTime.tv_sec && dbTime.tv_nsec == o.dbTime.tv_nsec && dbSize == o.dbSize &&
-           dbInode == o.dbInode && walTime.tv_sec == o.walTime.tv_sec && walTime.tv_nsec == o.walTime.tv_nsec &&
-           walSize == o.walSize && walInode == o.walInode;
+    return log == o.log && time.tv_sec == o.time.tv_sec && time.tv_nsec == o.time.tv_nsec && size == o.size &&
+           inode == o.inode;
   }
 };
 
@@ -74,7 +71,7 @@ struct SettingsStore::Impl {
   sqlite3* db = nullptr;
   std::unique_ptr<Statement> get, put, del;
   mutable std::mutex mutex;
-  std::string path;
+  std::string path, logPath;
   // Rows read since the files last changed: a game reads some keys at every
   // shot, and a query costs a round of file locks.
   mutable std::unordered_map<std::string, Row, StringHash, std::equal_to<>> rows;
@@ -92,7 +89,7 @@ struct SettingsStore::Impl {
 
   // The key's row, from memory while the files are as they were.
   const Row& Find(std::string_view key) const {
-    const FileStamp now = FileStamp::Of(path);
+    const FileStamp now = FileStamp::Of(path, logPath);
     if (!(now == stamp)) {
       rows.clear();
       stamp = now;
@@ -133,6 +130,7 @@ struct SettingsStore::Impl {
 
 SettingsStore::SettingsStore(const std::filesystem::path& file) : impl_(new Impl), file_(file) {
   impl_->path = file.string();
+  impl_->logPath = impl_->path + "-wal";
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (sqlite3_open(file.c_str(), &impl_->db) != SQLITE_OK) {
