@@ -110,7 +110,7 @@ void Autopilot::Pump(platform::InputState& state, uint64_t frame) {
   }
   const Projection view(*camera);
   Learn(view);
-  view_.Look(engine_, *camera, seen_);
+  view_.Look(engine_, *camera, view, seen_);
   onTarget_ = std::any_of(seen_.begin(), seen_.end(), [&](const Sighting& s) { return UnderReticle(s, view); });
   const Sighting* target = Choose(view, frame);
   targetKey_ = target ? std::optional<uint64_t>(target->key) : std::nullopt;

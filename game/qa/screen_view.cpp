@@ -39,9 +39,13 @@ void ModelBounds(const platform::GameObject& root, Vec3& lo, Vec3& hi) {
 
 }  // namespace
 
-bool ShootableKind(const platform::GameObject& object, TargetKind& kind) {
+bool Shootable(const platform::GameObject& object) {
   const auto* enemy = object.GetComponent<EnemyAI>();
-  if (!enemy || !enemy->isAlive || !object.activeInHierarchy()) return false;
+  return enemy && enemy->isAlive && object.activeInHierarchy();
+}
+
+bool ShootableKind(const platform::GameObject& object, TargetKind& kind) {
+  if (!Shootable(object)) return false;
   // Templates are named for what they are.
   const std::string& name = object.name();
   if (name.rfind("Missile", 0) == 0) {
@@ -118,7 +122,8 @@ bool ScreenView::Box(const Known& k, const Projection& view, float nearClip, pla
   return true;
 }
 
-void ScreenView::Look(const platform::Engine& engine, const platform::Camera& camera, std::vector<Sighting>& out) {
+void ScreenView::Look(const platform::Engine& engine, const platform::Camera& camera, const Projection& view,
+                      std::vector<Sighting>& out) {
   out.clear();
   const uint64_t frame = engine.frameCount();
   if (!searched_ || frame >= lastSearch_ + static_cast<uint64_t>(searchEvery_)) {
@@ -128,24 +133,18 @@ void ScreenView::Look(const platform::Engine& engine, const platform::Camera& ca
     searched_ = true;
     lastSearch_ = frame;
   }
-  const Projection view(camera);
   // Rocks as drawn: a cone fills about the middle of its box.
-  struct Cover {
-    platform::Rect box;
-    float depth;
-  };
-  std::vector<Cover> covers;
+  covers_.clear();
   for (const Known& rock : rocks_) {
     Cover c;
     if (!Box(rock, view, camera.nearClipPlane, c.box, c.depth)) continue;
     c.box = {c.box.x + c.box.width * 0.2f, c.box.y, c.box.width * 0.6f, c.box.height * 0.8f};
-    covers.push_back(c);
+    covers_.push_back(c);
   }
   size_t kept = 0;
   for (Known& k : known_) {
     platform::GameObject* o = k.object.get();
-    TargetKind kind;
-    if (!o || !ShootableKind(*o, kind)) continue;  // gone or dead: forgotten
+    if (!o || !Shootable(*o)) continue;  // gone or dead: forgotten
     known_[kept++] = k;
     Sighting s;
     if (!Box(k, view, camera.nearClipPlane, s.box, s.distance) || s.distance > camera.farClipPlane) continue;
@@ -155,7 +154,7 @@ void ScreenView::Look(const platform::Engine& engine, const platform::Camera& ca
     s.centre = s.box.center();
     s.onScreen = s.box.x + s.box.width >= 0 && s.box.y + s.box.height >= 0 && s.box.x <= view.size().x &&
                  s.box.y <= view.size().y;
-    s.hidden = std::any_of(covers.begin(), covers.end(),
+    s.hidden = std::any_of(covers_.begin(), covers_.end(),
                            [&](const Cover& c) { return c.depth < s.distance && c.box.Contains(s.centre); });
     out.push_back(s);
   }

@@ -54,9 +54,11 @@ class ScreenView {
   // are followed every look.
   explicit ScreenView(int searchEvery = 6) : searchEvery_(searchEvery) {}
 
-  // Looks at the screen through `camera`. `out` gets every shootable thing
-  // known, alive and in front of the camera; `onScreen` tells the visible.
-  void Look(const platform::Engine& engine, const platform::Camera& camera, std::vector<Sighting>& out);
+  // Looks at the screen through `camera`, whose projection is `view`. `out`
+  // gets every shootable thing known, alive and in front of the camera;
+  // `onScreen` tells the visible.
+  void Look(const platform::Engine& engine, const platform::Camera& camera, const Projection& view,
+            std::vector<Sighting>& out);
 
  private:
   struct Known {
@@ -78,9 +80,16 @@ class ScreenView {
   uint64_t newestSeen_ = 0;  // instance id of the newest object looked at
   std::vector<Known> known_;
   std::vector<Known> rocks_;
+  // Rocks as drawn in the current look.
+  struct Cover {
+    platform::Rect box;
+    float depth;
+  };
+  std::vector<Cover> covers_;
 };
 
-// The kind of shootable thing an object is, if it is one that is alive.
+// Whether an object is a shootable thing that is alive, and which kind.
+bool Shootable(const platform::GameObject& object);
 bool ShootableKind(const platform::GameObject& object, TargetKind& kind);
 
 }  // namespace tarnfell::qa
