@@ -18,6 +18,35 @@ bool Accepts(const btBroadphaseProxy* proxy, LayerMask mask, bool triggers) {
   return Layers::Contains(mask, b->object->layer()) && (triggers || !b->trigger);
 }
 
+// Whether the segment can meet the box at all. Bullet's tree finds objects
+// by boxes grown ahead of their motion; the object's own box (its shape with
+// the margin, padded by the contact threshold) spares the shape test of many.
+bool Meets(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+  constexpr btScalar kSlack = 1e-3f;
+  btScalar near = 0, far = 1;
+  for (int k = 0; k < 3; ++k) {
+    const btScalar o = from[k], d = to[k] - from[k];
+    const btScalar a = lo[k] - kSlack, b = hi[k] + kSlack;
+    if (std::abs(d) < 1e-12f) {
+      if (o < a || o > b) return false;
+      continue;
+    }
+    btScalar ta = (a - o) / d, tb = (b - o) / d;
+    if (ta > tb) std::swap(ta, tb);
+    near = std::max(near, ta);
+    far = std::min(far, tb);
+    if (near > far) return false;
+  }
+  return true;
+}
+
+// A lone collider is worth its shape test only when the segment meets its
+// box; a body's compound leaves its children to Bullet.
+bool Worth(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to) {
+  const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  return b->compound || Meets(from, to, proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
 ColliderEntry* EntryOf(const btCollisionWorld::LocalRayResult& r) {
   const Body* b = BodyOf(r.m_collisionObject);
   if (!b->compound) return b->colliders.front();
@@ -41,12 +70,14 @@ struct Found {
 struct AllHits final : btCollisionWorld::RayResultCallback {
   LayerMask mask;
   bool triggers;
+  btVector3 from, to;
   std::vector<Found>* out;
-  AllHits(LayerMask m, bool t, std::vector<Found>* o) : mask(m), triggers(t), out(o) {
+  AllHits(LayerMask m, bool t, const btVector3& f, const btVector3& e, std::vector<Found>* o)
+      : mask(m), triggers(t), from(f), to(e), out(o) {
     m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Accepts(proxy, mask, triggers);
+    return Accepts(proxy, mask, triggers) && Worth(proxy, from, to);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
     m_collisionObject = r.m_collisionObject;
@@ -63,13 +94,14 @@ struct AllHits final : btCollisionWorld::RayResultCallback {
 struct NearestHit final : btCollisionWorld::RayResultCallback {
   LayerMask mask;
   bool triggers;
+  btVector3 from, to;
   ColliderEntry* entry = nullptr;
   Vec3 normal{0, 0, 0};
-  NearestHit(LayerMask m, bool t) : mask(m), triggers(t) {
+  NearestHit(LayerMask m, bool t, const btVector3& f, const btVector3& e) : mask(m), triggers(t), from(f), to(e) {
     m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Accepts(proxy, mask, triggers);
+    return Accepts(proxy, mask, triggers) && Worth(proxy, from, to);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
     if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
@@ -124,7 +156,7 @@ bool World::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMas
   btVector3 from, to;
   float t0, length;
   if (!Clip(ray, maxDistance, mask, triggers, from, to, t0, length)) return false;
-  NearestHit cb(mask, triggers);
+  NearestHit cb(mask, triggers, from, to);
   world_->rayTest(from, to, cb);
   if (!cb.entry) return false;
   hit.collider = cb.entry->collider;
@@ -143,7 +175,7 @@ size_t World::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float ma
   if (!Clip(ray, maxDistance, mask, triggers, from, to, t0, length)) return 0;
   thread_local std::vector<Found> found;
   found.clear();
-  AllHits cb(mask, triggers, &found);
+  AllHits cb(mask, triggers, from, to, &found);
   world_->rayTest(from, to, cb);
   // Nearest first, and at one distance in the order the colliders switched
   // on: the order Bullet's tree finds them in depends on its history.
