@@ -93,10 +93,6 @@ def counts(total, weights):
     return got
 
 
-def duration(groups):
-    return sum(g["spawnDelay"] * len(g["enemyType"]) + g["timeToNext"] for g in groups)
-
-
 def waves(n, heat, pace):
     s = shape(n)
     got = counts(s["waves"] * s["size"], shares(n, heat))
