@@ -87,7 +87,7 @@ void ScreenView::Search(const platform::Engine& engine, bool everything) {
       rocks_.push_back(k);
     }
   const uint64_t from = everything ? 0 : newestSeen_;
-  for (platform::GameObject* o : engine.AllObjects()) {
+  for (platform::GameObject* o : everything ? engine.AllObjects() : engine.ObjectsCreatedAfter(from)) {
     const uint64_t key = o->instanceId();
     newestSeen_ = std::max(newestSeen_, key);
     if (key <= from) continue;

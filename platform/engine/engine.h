@@ -42,6 +42,7 @@
 
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -138,6 +139,17 @@ class Engine {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
       if (!o->destroyed_) out.push_back(o.get());
+    return out;
+  }
+  // The live objects made after the object (or component) whose instance id
+  // is `after`, in the order they were created. Ids grow with creation, so
+  // the older objects are not even looked at.
+  std::vector<GameObject*> ObjectsCreatedAfter(uint64_t after) const {
+    auto first = objects_.end();
+    while (first != objects_.begin() && (*std::prev(first))->instanceId() > after) --first;
+    std::vector<GameObject*> out;
+    for (auto it = first; it != objects_.end(); ++it)
+      if (!(*it)->destroyed_) out.push_back(it->get());
     return out;
   }
   // The first active object with this name, or nullptr.

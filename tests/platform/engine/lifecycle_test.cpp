@@ -449,5 +449,23 @@ TEST(Lifecycle, StepInsideAFrameIsRefused) {
   EXPECT_TRUE(log.Contains("inside a frame"));
 }
 
+// Watchers that look only at what is new (the autopilot's eyes) must get
+// every object made since, and nothing older, nothing destroyed.
+TEST(Objects, CreatedAfterAnIdAreTheNewOnesInCreationOrder) {
+  Engine engine;
+  GameObject& old = engine.CreateObject("old");
+  const uint64_t mark = old.instanceId();
+  EXPECT_TRUE(engine.ObjectsCreatedAfter(mark).empty());
+  GameObject& a = engine.CreateObject("a", [](GameObject& o) { o.SetActive(false); });
+  GameObject& gone = engine.CreateObject("gone");
+  GameObject& b = engine.CreateObject("b");
+  engine.Destroy(gone);
+  engine.Step(kFrame);
+  const std::vector<GameObject*> since = engine.ObjectsCreatedAfter(mark);
+  EXPECT_EQ(since, (std::vector<GameObject*>{&a, &b}));
+  EXPECT_EQ(engine.ObjectsCreatedAfter(0), engine.AllObjects());
+  EXPECT_TRUE(engine.ObjectsCreatedAfter(b.instanceId()).empty());
+}
+
 }  // namespace
 }  // namespace tests
