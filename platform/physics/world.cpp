@@ -230,7 +230,9 @@ void World::BuildRigid(Body& body) {
 
 void World::InsertRigid(Body& body) {
   auto* rigid = btRigidBody::upcast(body.bt.get());
-  world_->addRigidBody(rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  // A falling body without colliders meets nothing: it is stepped on its own
+  // (StepFree), outside Bullet's world and its pair and island searches.
+  if (!Free(body)) world_->addRigidBody(rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   ApplyRigidSettings(body, engine_.fixedDeltaTime());
 }
 

@@ -49,6 +49,9 @@ struct Body {
   size_t index = 0;  // in World::bodies_
 };
 
+// A dynamic body without colliders: it meets nothing, so it is stepped alone.
+inline bool Free(const Body& b) { return b.kind == Body::Kind::Dynamic && b.colliders.empty(); }
+
 class World final : public EngineSystem {
  public:
   explicit World(Engine& engine);
@@ -96,6 +99,8 @@ class World final : public EngineSystem {
   void Sync();
   void SyncBody(Body& body);
   void ApplyRigidSettings(Body& body, float dt);
+  // Steps the free bodies as Bullet's step would have moved them.
+  void StepFree(float dt);
   void WriteBack();
   void FindTriggerPairs();
   void Forget(const ColliderEntry& e);

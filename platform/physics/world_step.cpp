@@ -95,6 +95,56 @@ void World::WriteBack() {
 
 // ---------------------------------------------------------------- step
 
+// Bullet's step for a body alone in an island of its own, in Bullet's order
+// and through its own methods, so that the body moves exactly as it did
+// inside the world: gravity on the awake, damping and the predicted pose,
+// sleep for an island that wants it, the solver's pass (which only turns
+// the forces into velocity when there is nothing to touch), the move, the
+// deactivation clock, and the forces cleared.
+void World::StepFree(float dt) {
+  const bool steps = !btFuzzyZero(dt);
+  for (Body* b : bodies_) {
+    if (!Free(*b)) continue;
+    auto* rigid = btRigidBody::upcast(b->bt.get());
+    if (!steps) {
+      rigid->clearForces();
+      continue;
+    }
+    if (rigid->isActive()) rigid->applyGravity();
+    rigid->applyDamping(dt);
+    rigid->predictIntegratedTransform(dt, rigid->getInterpolationWorldTransform());
+    rigid->setHitFraction(1);
+    const int state = rigid->getActivationState();
+    if (state == WANTS_DEACTIVATION || state == ISLAND_SLEEPING) rigid->setActivationState(ISLAND_SLEEPING);
+    if (rigid->isActive()) {
+      const btVector3 none(0, 0, 0);
+      const btVector3 push = rigid->getTotalForce() * rigid->getInvMass() * dt;
+      btVector3 turn = rigid->getTotalTorque() * rigid->getInvInertiaTensorWorld() * dt;
+      if (rigid->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+        turn += rigid->computeGyroscopicImpulseImplicit_Body(dt);
+      rigid->setLinearVelocity((rigid->getLinearVelocity() + none) + push);
+      rigid->setAngularVelocity((rigid->getAngularVelocity() + none) + turn);
+      btTransform moved;
+      rigid->setHitFraction(1);
+      rigid->predictIntegratedTransform(dt, moved);
+      rigid->proceedToTransform(moved);
+    } else {
+      rigid->setHitFraction(1);
+    }
+    rigid->updateDeactivation(dt);
+    if (rigid->wantsSleeping()) {
+      if (rigid->getActivationState() == ACTIVE_TAG) rigid->setActivationState(WANTS_DEACTIVATION);
+      if (rigid->getActivationState() == ISLAND_SLEEPING) {
+        rigid->setAngularVelocity(btVector3(0, 0, 0));
+        rigid->setLinearVelocity(btVector3(0, 0, 0));
+      }
+    } else if (rigid->getActivationState() != DISABLE_DEACTIVATION) {
+      rigid->setActivationState(ACTIVE_TAG);
+    }
+    rigid->clearForces();
+  }
+}
+
 void World::PhysicsStep(float dt) {
   Sync();
   const btVector3 g = ToBt(Physics::gravity());
@@ -120,6 +170,7 @@ void World::PhysicsStep(float dt) {
     rigid->applyTorqueImpulse(ToBt(rb.angularImpulse_));
     rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = Vec3(0);
   }
+  StepFree(dt);
   world_->stepSimulation(dt, 0);
   WriteBack();
   syncedEpoch_ = Transform::poseEpoch();

@@ -72,6 +72,46 @@ TEST(Rigidbody, GravityOffForcesAndImpulses) {
   }
 }
 
+// A body without colliders (falling debris) is stepped apart from Bullet's
+// world; it must still fall, feel forces and drag, sleep and wake, and
+// touch things again once it has a collider.
+TEST(Rigidbody, WithoutCollidersItStillMovesSleepsAndWakes) {
+  Engine engine;
+  Rigidbody& falling = Body(engine, "falling", {0, 100, 0}, false);
+  Rigidbody& pushed = Body(engine, "pushed", {10, 0, 0}, false);
+  pushed.SetUseGravity(false);
+  Rigidbody& dragged = Body(engine, "dragged", {20, 0, 0}, false);
+  dragged.SetUseGravity(false);
+  dragged.SetDrag(5);
+  dragged.SetVelocity({10, 0, 0});
+  Rigidbody& still = Body(engine, "still", {30, 0, 0}, false);
+  still.SetUseGravity(false);
+  for (int i = 0; i < 50; ++i) {
+    pushed.AddForce({2, 0, 0});
+    engine.Step(0.02f);
+  }
+  EXPECT_NEAR(falling.transform().position().y, 100 - 9.81f * 0.02f * 0.02f * (50 * 51 / 2), 1e-2f);
+  EXPECT_NEAR(falling.velocity().y, -9.81f, 1e-2f);
+  EXPECT_NEAR(pushed.velocity().x, 2.0f, 1e-3f);  // mass 1, a = 2 for 1 s
+  EXPECT_LT(dragged.velocity().x, 1.0f);
+  EXPECT_GT(dragged.transform().position().x, 20.5f);
+  // Still for longer than the deactivation time: asleep, and a new velocity
+  // wakes it.
+  Frames(engine, 150);
+  EXPECT_TRUE(still.IsSleeping());
+  still.SetVelocity({0, 1, 0});
+  Frames(engine, 50);
+  EXPECT_FALSE(still.IsSleeping());
+  EXPECT_NEAR(still.transform().position().y, 1.0f, 1e-2f);
+  // With a collider it lands on the ground like any other body.
+  Place<BoxCollider>(engine, "ground", {0, 49.5f, 0}).SetSize({20, 1, 20});
+  falling.transform().SetPosition({0, 53, 0});
+  falling.SetVelocity({0, 0, 0});
+  falling.gameObject().AddComponent<SphereCollider>();
+  Frames(engine, 200);
+  EXPECT_NEAR(falling.transform().position().y, 50.5f, 0.05f);
+}
+
 TEST(Rigidbody, LandsOnAColliderAndComesToRest) {
   Engine engine;
   Place<BoxCollider>(engine, "ground", {0, -0.5f, 0}).SetSize({20, 1, 20});
