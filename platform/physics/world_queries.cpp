@@ -41,10 +41,32 @@ bool Meets(const btVector3& from, const btVector3& to, const btVector3& lo, cons
 }
 
 // A lone collider is worth its shape test only when the segment meets its
-// box; a body's compound leaves its children to Bullet.
+// box, and, for a box or a ball, comes near the shape itself (the slack is
+// far above Bullet's own tolerance and the rounding of the test). A body's
+// compound leaves its children to Bullet.
 bool Worth(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to) {
   const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  return b->compound || Meets(from, to, proxy->m_aabbMin, proxy->m_aabbMax);
+  if (b->compound) return true;
+  if (!Meets(from, to, proxy->m_aabbMin, proxy->m_aabbMax)) return false;
+  constexpr btScalar kSlack = 0.02f;
+  const btCollisionShape* shape = b->colliders.front()->shape.get();
+  const btTransform& pose = b->bt->getWorldTransform();
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      const btVector3 slack(kSlack, kSlack, kSlack);
+      return Meets(pose.invXform(from), pose.invXform(to), -half - slack, half + slack);
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius() + kSlack;
+      const btVector3 d = to - from, c = pose.getOrigin() - from;
+      const btScalar len2 = d.length2();
+      const btScalar t = len2 > 0 ? std::clamp(c.dot(d) / len2, btScalar(0), btScalar(1)) : 0;
+      return (c - d * t).length2() <= r * r;
+    }
+    default:
+      return true;
+  }
 }
 
 ColliderEntry* EntryOf(const btCollisionWorld::LocalRayResult& r) {

@@ -80,6 +80,46 @@ TEST(Raycast, CentreOffsetsTurnAndScaleWithTheObject) {
   }
 }
 
+// Rays that only just meet (or only just miss) a shape: a turned box's
+// corner sticks out of where its unturned self would be, a stretched box
+// with its centre moved reaches past its object's position, a ball is met at
+// its rim. Candidates are sorted out by cheaper tests before the shape's own,
+// and none of them may lose a hit.
+TEST(Raycast, RaysThatGrazeAShapeHitItAndRaysJustPastMissIt) {
+  struct Case {
+    const char* name;
+    bool sphere;
+    Vec3 euler, scale, center;
+    float x;  // of a ray along +Z; the shape sits at z = 10
+    bool hit;
+  };
+  const Case cases[] = {
+      {"turned corner", false, {0, 45, 0}, {2, 2, 2}, {0, 0, 0}, 1.38f, true},  // corner at x = 1.414, rounded
+      {"past the turned corner", false, {0, 45, 0}, {2, 2, 2}, {0, 0, 0}, 1.43f, false},
+      {"stretched, moved edge", false, {0, 0, 0}, {3, 1, 1}, {0.2f, 0, 0}, 2.09f, true},  // x in [-0.9, 2.1]
+      {"past the stretched edge", false, {0, 0, 0}, {3, 1, 1}, {0.2f, 0, 0}, 2.13f, false},
+      {"turned, stretched, moved", false, {0, 90, 0}, {1, 1, 3}, {0, 0, 0.2f}, 2.09f, true},
+      {"ball rim", true, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, 1.49f, true},  // radius 1.5
+      {"past the ball", true, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, 1.52f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    if (c.sphere) {
+      Place<SphereCollider>(engine, "shape", {0, 0, 10}).SetRadius(1.5f);
+    } else {
+      BoxCollider& box = Place<BoxCollider>(engine, "shape", {0, 0, 10});
+      box.transform().SetEulerAngles(c.euler);
+      box.transform().SetLocalScale(c.scale);
+      box.SetCenter(c.center);
+    }
+    const Ray ray{{c.x, 0, 0}, {0, 0, 1}};
+    RaycastHit hit;
+    EXPECT_EQ(Raycast(ray, hit), c.hit);
+    EXPECT_EQ(RaycastAll(ray).size(), c.hit ? 1u : 0u);
+  }
+}
+
 TEST(Raycast, NearestIsTheClosestWhateverTheOrderOfCreation) {
   for (bool reversed : {false, true}) {
     SCOPED_TRACE(reversed);
