@@ -1,10 +1,8 @@
 #include "platform/settings/settings.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <mutex>
-#include <unordered_map>
 
 #include "platform/settings/data_folder.h"
 
@@ -26,59 +24,14 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// What the store's files looked like. Every commit, from this connection or
-// another process, appends to the write-ahead log (the store is always in
-// WAL mode); without a log, the database file itself tells.
-struct FileStamp {
-  struct timespec time{};
-  off_t size = -1;
-  ino_t inode = 0;
-  bool log = false;
-
-  static FileStamp Of(const std::string& db, const std::string& log) {
-    FileStamp f;
-    struct stat st;
-    f.log = stat(log.c_str(), &st) == 0;
-    if (f.log || stat(db.c_str(), &st) == 0) {
-      f.time = st.st_mtim;
-      f.size = st.st_size;
-      f.inode = st.st_ino;
-    }
-    return f;
-  }
-  bool operator==(const FileStamp& o) const {
-    return log == o.log && time.tv_sec == o.time.tv_sec && time.tv_nsec == o.time.tv_nsec && size == o.size &&
-           inode == o.inode;
-  }
-};
-
-// A key's row as last read: its kind (-1 when there is none) and its value.
-struct Row {
-  int kind = -1;
-  int i = 0;
-  double f = 0;
-  std::string s;
-};
-
-struct StringHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 }  // namespace
 
 struct SettingsStore::Impl {
   sqlite3* db = nullptr;
   std::unique_ptr<Statement> get, put, del;
   mutable std::mutex mutex;
-  std::string path, logPath;
-  // Rows read since the files last changed: a game reads some keys at every
-  // shot, and a query costs a round of file locks.
-  mutable std::unordered_map<std::string, Row, StringHash, std::equal_to<>> rows;
-  mutable FileStamp stamp;
 
   void Exec(const char* sql) {
-    rows.clear();
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
       std::string msg = err ? err : "unknown error";
@@ -87,36 +40,15 @@ struct SettingsStore::Impl {
     }
   }
 
-  // The key's row, from memory while the files are as they were.
-  const Row& Find(std::string_view key) const {
-    const FileStamp now = FileStamp::Of(path, logPath);
-    if (!(now == stamp)) {
-      rows.clear();
-      stamp = now;
-    }
-    if (auto it = rows.find(key); it != rows.end()) return it->second;
-    Row row;
+  // Binds the key and runs the lookup; true when the key has `kind`.
+  bool Find(std::string_view key, Kind kind) const {
     sqlite3_stmt* s = get->get();
     sqlite3_reset(s);
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(s) == SQLITE_ROW) {
-      row.kind = sqlite3_column_int(s, 0);
-      if (row.kind == kInt) {
-        row.i = sqlite3_column_int(s, 1);
-      } else if (row.kind == kFloat) {
-        row.f = sqlite3_column_double(s, 1);
-      } else if (row.kind == kString) {
-        const auto* text = sqlite3_column_text(s, 1);
-        row.s.assign(reinterpret_cast<const char*>(text ? text : reinterpret_cast<const unsigned char*>("")),
-                     static_cast<size_t>(sqlite3_column_bytes(s, 1)));
-      }
-    }
-    sqlite3_reset(s);
-    return rows.emplace(std::string(key), std::move(row)).first->second;
+    return sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == kind;
   }
 
   void Put(std::string_view key, Kind kind, auto bindValue) {
-    rows.clear();
     sqlite3_stmt* s = put->get();
     sqlite3_reset(s);
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -129,8 +61,6 @@ struct SettingsStore::Impl {
 };
 
 SettingsStore::SettingsStore(const std::filesystem::path& file) : impl_(new Impl), file_(file) {
-  impl_->path = file.string();
-  impl_->logPath = impl_->path + "-wal";
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (sqlite3_open(file.c_str(), &impl_->db) != SQLITE_OK) {
@@ -161,20 +91,23 @@ SettingsStore::~SettingsStore() {
 
 int SettingsStore::GetInt(std::string_view key, int fallback) const {
   std::lock_guard lock(impl_->mutex);
-  const Row& row = impl_->Find(key);
-  return row.kind == kInt ? row.i : fallback;
+  if (!impl_->Find(key, kInt)) return fallback;
+  return sqlite3_column_int(impl_->get->get(), 1);
 }
 
 float SettingsStore::GetFloat(std::string_view key, float fallback) const {
   std::lock_guard lock(impl_->mutex);
-  const Row& row = impl_->Find(key);
-  return row.kind == kFloat ? static_cast<float>(row.f) : fallback;
+  if (!impl_->Find(key, kFloat)) return fallback;
+  return static_cast<float>(sqlite3_column_double(impl_->get->get(), 1));
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view fallback) const {
   std::lock_guard lock(impl_->mutex);
-  const Row& row = impl_->Find(key);
-  return row.kind == kString ? row.s : std::string(fallback);
+  if (!impl_->Find(key, kString)) return std::string(fallback);
+  sqlite3_stmt* s = impl_->get->get();
+  const auto* text = sqlite3_column_text(s, 1);
+  return std::string(reinterpret_cast<const char*>(text ? text : reinterpret_cast<const unsigned char*>("")),
+                     static_cast<size_t>(sqlite3_column_bytes(s, 1)));
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
@@ -196,7 +129,10 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 
 bool SettingsStore::HasKey(std::string_view key) const {
   std::lock_guard lock(impl_->mutex);
-  return impl_->Find(key).kind >= 0;
+  sqlite3_stmt* s = impl_->get->get();
+  sqlite3_reset(s);
+  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  return sqlite3_step(s) == SQLITE_ROW;
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
@@ -215,7 +151,6 @@ std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
 
 void SettingsStore::DeleteKey(std::string_view key) {
   std::lock_guard lock(impl_->mutex);
-  impl_->rows.clear();
   sqlite3_stmt* s = impl_->del->get();
   sqlite3_reset(s);
   sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);

@@ -2,8 +2,7 @@
 // The settings store: integers, floats and strings by key, kept in SQLite in
 // the data folder. Every write is committed before it returns, so it survives
 // the process being killed right after. Reading a key stored with another
-// type gives the default. Reads are answered from memory until the store's
-// files change (a write from here or from another process).
+// type gives the default.
 
 #include <filesystem>
 #include <memory>

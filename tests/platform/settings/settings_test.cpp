@@ -107,8 +107,8 @@ TEST(Settings, ValuesPersistAcrossReopening) {
   EXPECT_EQ(again.GetString("Gun"), "MiniGun");
 }
 
-// A store remembers what it read; a write through another connection (the
-// settings command while the game runs) must still reach its next read.
+// A write through another connection (the settings command while the game
+// runs) reaches the game's next read.
 TEST(Settings, AReadSeesWhatAnotherStoreWroteSince) {
   ScratchDir dir;
   const auto file = dir.path() / "s.db";
