@@ -47,6 +47,16 @@ DevStack::DevStack(const std::vector<std::string>& parts, double readySeconds) {
   dir_ = std::filesystem::temp_directory_path() / ("tarnfell-devstack-" + std::to_string(getpid()) + "-" +
                                                    std::to_string(rd()));
   std::filesystem::create_directories(dir_);
+  // A constructor that throws runs no destructor: the stack and its folder go here.
+  try {
+    Start(parts, readySeconds);
+  } catch (...) {
+    Stop();
+    throw;
+  }
+}
+
+void DevStack::Start(const std::vector<std::string>& parts, double readySeconds) {
   config_ = dir_ / "kelto.json";
   infoFile_ = dir_ / "info.json";
   log_ = dir_ / "stack.log";
@@ -105,14 +115,18 @@ DevStack::DevStack(const std::vector<std::string>& parts, double readySeconds) {
   configJson_ = nlohmann::json::parse(ReadFile(config_));
 }
 
-DevStack::~DevStack() {
+DevStack::~DevStack() { Stop(); }
+
+void DevStack::Stop() {
   if (stdinFd_ >= 0) close(stdinFd_);
+  stdinFd_ = -1;
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     if (!WaitExit(pid_, 10)) {
       kill(pid_, SIGKILL);
       WaitExit(pid_, 5);
     }
+    pid_ = -1;
   }
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);

@@ -30,6 +30,9 @@ class DevStack {
   const nlohmann::json& Player(const std::string& id) const;
 
  private:
+  void Start(const std::vector<std::string>& parts, double readySeconds);
+  void Stop();
+
   std::filesystem::path dir_, config_, infoFile_, log_;
   nlohmann::json configJson_, info_;
   pid_t pid_ = -1;
