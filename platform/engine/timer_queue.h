@@ -18,6 +18,10 @@
 
 namespace platform::detail {
 
+// Frame times are sums of floats: a wait that is a whole number of frames
+// must not miss its frame by a rounding error.
+inline constexpr double kTimeEpsilon = 1e-5;
+
 template <class Payload>
 class TimerQueue {
  public:

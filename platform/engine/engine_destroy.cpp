@@ -1,0 +1,157 @@
+// Destruction: delayed and immediate, the hooks it runs, and the graveyard flushed between hooks.
+
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+
+#include "platform/engine/timer_queue.h"
+
+namespace platform {
+
+using detail::kTimeEpsilon;
+
+void Engine::Destroy(GameObject& object, float delay) {
+  if (object.destroyed_ || object.destroying_) return;
+  if (delay > 0) {
+    delayedDestroys_.Push(time_ + delay, PendingDestroy{Handle<GameObject>(object), {}}, time_);
+    return;
+  }
+  object.destroyRequested_ = true;
+  pendingDestroys_.push_back({Handle<GameObject>(object), {}});
+  if (!inFrame_) ApplyPendingDestroys();
+}
+
+void Engine::Destroy(Component& component, float delay) {
+  if (component.destroyed_ || component.destroying_) return;
+  if (delay > 0) {
+    delayedDestroys_.Push(time_ + delay, PendingDestroy{{}, Handle<Component>(component)}, time_);
+    return;
+  }
+  pendingDestroys_.push_back({{}, Handle<Component>(component)});
+  if (!inFrame_) ApplyPendingDestroys();
+}
+
+void Engine::DestroyImmediate(GameObject& object) { ApplyDestroy(object); }
+void Engine::DestroyImmediate(Component& component) { ApplyDestroy(component); }
+
+void Engine::ApplyPendingDestroys() {
+  // Destroying may queue more (OnDestroy destroying others): drain fully.
+  while (!pendingDestroys_.empty()) {
+    auto batch = std::move(pendingDestroys_);
+    pendingDestroys_.clear();
+    for (auto& d : batch) {
+      if (GameObject* o = d.object.get()) ApplyDestroy(*o);
+      if (Component* c = d.component.get()) ApplyDestroy(*c);
+    }
+  }
+}
+
+void Engine::QueueDueDestroys() {
+  delayedDestroys_.Advance(time_);
+  detail::TimerQueue<PendingDestroy>::Entry d;
+  while (delayedDestroys_.PopDue(time_ + kTimeEpsilon, d)) {
+    if (d.payload.object) d.payload.object->destroyRequested_ = true;
+    pendingDestroys_.push_back(d.payload);
+  }
+}
+
+void Engine::MarkDestroying(GameObject& object) {
+  object.destroying_ = true;
+  object.destroyRequested_ = true;
+  for (auto& c : object.components_) c->destroying_ = true;
+  for (Transform* child : object.transform_.children()) MarkDestroying(child->gameObject());
+}
+
+void Engine::DisableForDestroy(GameObject& object) {
+  // Index loops: a hook may add components or children meanwhile.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (c.destroyed_) continue;
+    c.destroying_ = true;
+    SetLive(c, false);
+    StopRoutinesOf(c);
+    CancelCalls(c, nullptr);
+  }
+  const std::vector<Transform*> children = object.transform_.children();
+  for (Transform* child : children) {
+    MarkDestroying(child->gameObject());
+    DisableForDestroy(child->gameObject());
+  }
+}
+
+void Engine::FinishDestroy(Component& c) {
+  if (c.destroyed_) return;
+  c.destroying_ = true;
+  // A hook may have started something since the disable pass.
+  StopRoutinesOf(c);
+  CancelCalls(c, nullptr);
+  if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  StopRoutinesOf(c);
+  CancelCalls(c, nullptr);
+  c.destroyed_ = true;
+  c.live_ = c.runnable_ = false;
+  RemoveHooks(c);
+  c.MarkDead();
+  listsDirty_ = true;
+}
+
+void Engine::FinishDestroy(GameObject& object) {
+  if (object.destroyed_) return;
+  object.destroyed_ = true;
+  object.activeInHierarchy_ = false;
+  for (size_t i = 0; i < object.components_.size(); ++i) FinishDestroy(*object.components_[i]);
+  const std::vector<Transform*> children = object.transform_.children();
+  for (Transform* child : children) {
+    MarkDestroying(child->gameObject());
+    FinishDestroy(child->gameObject());
+  }
+  object.MarkDead();
+  listsDirty_ = true;
+}
+
+void Engine::ApplyDestroy(GameObject& object) {
+  if (object.destroyed_ || object.destroying_) return;
+  MarkDestroying(object);
+  DisableForDestroy(object);
+  FinishDestroy(object);
+  object.transform_.DetachFromParent();
+}
+
+void Engine::ApplyDestroy(Component& c) {
+  if (c.destroyed_ || c.destroying_) return;
+  c.destroying_ = true;
+  SetLive(c, false);
+  StopRoutinesOf(c);
+  CancelCalls(c, nullptr);
+  FinishDestroy(c);
+}
+
+void Engine::FlushGraveyard() {
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+  CompactHooks();
+  // Objects and components are freed together: destroyed children of a
+  // destroyed parent still point at each other until then.
+  std::vector<std::unique_ptr<Component>> deadComponents;
+  std::vector<std::unique_ptr<GameObject>> deadObjects;
+  for (auto& o : objects_) {
+    if (o->destroyed_) {
+      deadObjects.push_back(std::move(o));
+      continue;
+    }
+    auto& comps = o->components_;
+    bool any = false;
+    for (auto& c : comps)
+      if (c->destroyed_) {
+        deadComponents.push_back(std::move(c));
+        any = true;
+      }
+    if (any) std::erase(comps, nullptr);
+  }
+  std::erase(objects_, nullptr);
+  deadComponents.clear();
+  deadObjects.clear();
+}
+
+}  // namespace platform
