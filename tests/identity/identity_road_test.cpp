@@ -18,6 +18,7 @@
 
 #include "platform/settings/settings.h"
 #include "tests/common/child_process.h"
+#include "tests/common/dump_places.h"
 #include "tests/common/scratch.h"
 #include "tests/common/x_input.h"
 #include "tests/common/xvfb.h"
@@ -79,19 +80,7 @@ class IdentityRoadTest : public ::testing::Test {
                             {"BROWSER", "ASAN_OPTIONS=detect_leaks=0"})
             .Wait();
     EXPECT_EQ(r.status, 0) << r.output;
-    std::ifstream in(dump);
-    const nlohmann::json j = nlohmann::json::parse(in);
-    std::map<std::string, std::pair<int, int>> out;
-    for (const auto& o : j["objects"]) {
-      const std::string path = o["path"];
-      for (const std::string& name : names)
-        if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
-            o.contains("ui")) {
-          const auto& rect = o["ui"]["rect"];
-          out[name] = {static_cast<int>(rect[0].get<float>() + rect[2].get<float>() / 2),
-                       kHeight - 1 - static_cast<int>(rect[1].get<float>() + rect[3].get<float>() / 2)};
-        }
-    }
+    const auto out = tests::UiCentres(dump, names, kHeight);
     for (const std::string& name : names) EXPECT_TRUE(out.count(name)) << name << " not in the menu";
     return out;
   }

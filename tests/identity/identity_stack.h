@@ -21,21 +21,7 @@
 
 namespace identity_test {
 
-// Percent-encodes everything but letters and digits (form and query values).
-inline std::string FormEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+using integration::FormEncode;
 
 inline std::string HtmlUnescape(std::string s) {
   const std::pair<const char*, const char*> entities[] = {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -41,6 +42,21 @@ bool WaitExit(pid_t pid, double seconds) {
 }  // namespace
 
 std::filesystem::path SourceDir() { return TF_SOURCE_DIR; }
+
+std::string FormEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
 
 DevStack::DevStack(const std::vector<std::string>& parts, double readySeconds) {
   std::random_device rd;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +42,9 @@ class DevStack {
 
 // The folder of the source tree (devstack/, assets/).
 std::filesystem::path SourceDir();
+
+// Percent-encodes everything but letters and digits (form and query values).
+std::string FormEncode(std::string_view text);
 
 // A blocking HTTP request for test set-up and checks (not the SDK's path).
 struct HttpAnswer {

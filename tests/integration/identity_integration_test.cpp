@@ -14,20 +14,7 @@ namespace {
 
 using KeltoConsts::ServicesEnv;
 
-std::string Encode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+using integration::FormEncode;
 
 class IdentityTest : public ::testing::Test {
  protected:
@@ -75,10 +62,10 @@ TEST_F(IdentityTest, ReturnAddressesOutsideLoopbackAndTheAppAreRefused) {
   auto client = Client();
   for (const char* target : {"http://evil.example/", "https://127.0.0.1.evil.example/", "javascript:alert(1)", ""}) {
     SCOPED_TRACE(target);
-    const auto page = client.Get(std::string("/login/?success_url=") + Encode(target));
+    const auto page = client.Get(std::string("/login/?success_url=") + FormEncode(target));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 400);
-    const auto post = client.Post("/login/", "player=dev&success_url=" + Encode(target),
+    const auto post = client.Post("/login/", "player=dev&success_url=" + FormEncode(target),
                                   "application/x-www-form-urlencoded");
     ASSERT_TRUE(post);
     EXPECT_EQ(post->status, 400);

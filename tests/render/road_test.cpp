@@ -21,6 +21,7 @@
 #include "platform/resources/scene_values.h"
 #include "platform/settings/data_folder.h"
 #include "platform/settings/settings.h"
+#include "tests/common/dump_places.h"
 #include "tests/common/x_input.h"
 #include "tests/identity/quiet_identity.h"
 #include "tests/progression/menu_fixture.h"
@@ -71,20 +72,7 @@ class RoadTest : public ::testing::Test {
                             env_)
             .Wait();
     EXPECT_EQ(r.status, 0) << r.output;
-    std::ifstream in(dump);
-    const nlohmann::json j = nlohmann::json::parse(in);
-    std::map<std::string, std::pair<int, int>> out;
-    for (const auto& o : j["objects"]) {
-      const std::string path = o["path"];
-      for (const std::string& name : names) {
-        if (path.size() < name.size() || path.compare(path.size() - name.size(), name.size(), name) != 0) continue;
-        if (!o.contains("ui")) continue;
-        const auto& rect = o["ui"]["rect"];
-        const float cx = rect[0].get<float>() + rect[2].get<float>() / 2;
-        const float cy = rect[1].get<float>() + rect[3].get<float>() / 2;
-        out[name] = {static_cast<int>(cx), kHeight - 1 - static_cast<int>(cy)};
-      }
-    }
+    const auto out = tests::UiCentres(dump, names, kHeight);
     for (const std::string& name : names) EXPECT_TRUE(out.count(name)) << name << " not in the dump of " << scene;
     return out;
   }
