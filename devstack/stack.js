@@ -76,10 +76,22 @@ async function run(o) {
   }
   // An ephemeral port is picked just before its part listens: picked up
   // front, it could be taken by another program's connection while the
-  // chain starts (seconds), and the part would fail to listen.
-  const claim = async (part) => {
-    if (ports[part] === 0) ports[part] = await freePort(host);
-    return ports[part];
+  // chain starts (seconds), and the part would fail to listen. Even so a
+  // connection may take it in the moment between; the part then starts
+  // again on another.
+  const startOn = async (part, start) => {
+    const ephemeral = ports[part] === 0;
+    for (let attempt = 1; ; ++attempt) {
+      if (ephemeral) ports[part] = await freePort(host);
+      try {
+        return await start(ports[part]);
+      } catch (e) {
+        const taken = e && (e.code === 'EADDRINUSE' || /EADDRINUSE/.test(String(e.message)));
+        if (!ephemeral || !taken || attempt >= 5) throw e;
+        console.log(`devstack: ${part}: port ${ports[part]} was taken, trying another`);
+        ports[part] = 0;
+      }
+    }
   };
   const base = (part) => `http://${host}:${ports[part]}`;
   const closers = [];
@@ -96,7 +108,7 @@ async function run(o) {
   try {
     if (ports.node !== undefined) {
       const { startChain } = require('./lib/chain');
-      const chain = await startChain({ host, port: await claim('node'), chainId: defaults.chainId });
+      const chain = await startOn('node', (port) => startChain({ host, port, chainId: defaults.chainId }));
       closers.push(() => chain.close());
       const { mintInventory } = require('./lib/inventory');
       info.players = await mintInventory(chain, defaults, ROOT);
@@ -115,7 +127,7 @@ async function run(o) {
     if (ports.legacy !== undefined) {
       const { startLegacy } = require('./lib/legacy');
       const { close } = require('./lib/http_util');
-      const legacy = await startLegacy({ host, port: await claim('legacy'), dbFile: o.legacyDb });
+      const legacy = await startOn('legacy', (port) => startLegacy({ host, port, dbFile: o.legacyDb }));
       closers.push(() => close(legacy.server));
       Object.assign(config, {
         AssetLegacyServicesUrl: `${base('legacy')}/asset-legacy`,
@@ -126,7 +138,8 @@ async function run(o) {
     if (ports.analytics !== undefined) {
       const { startAnalytics } = require('./lib/analytics');
       const { close } = require('./lib/http_util');
-      const analytics = await startAnalytics({ host, port: await claim('analytics'), token: defaults.analyticsToken });
+      const analytics = await startOn('analytics', (port) =>
+        startAnalytics({ host, port, token: defaults.analyticsToken }));
       closers.push(() => close(analytics.server));
       Object.assign(config, { AnalyticsUrl: `${base('analytics')}/track`, AnalyticsToken: defaults.analyticsToken });
       info.analyticsTracksUrl = `${base('analytics')}/_dev/tracks`;
@@ -134,17 +147,17 @@ async function run(o) {
     if (ports.identity !== undefined) {
       const { startIdentity } = require('./lib/identity');
       const { close } = require('./lib/http_util');
-      const port = await claim('identity');
+      const identity = await startOn('identity', (port) =>
+        startIdentity({
+          host,
+          port,
+          issuer: base('identity'),
+          alg: defaults.identity.alg,
+          players: defaults.players,
+          allowedRedirectSchemes: defaults.identity.allowedRedirectSchemes,
+          tokenLifetimeSeconds: defaults.identity.tokenLifetimeSeconds,
+        }));
       const issuer = base('identity');
-      const identity = await startIdentity({
-        host,
-        port,
-        issuer,
-        alg: defaults.identity.alg,
-        players: defaults.players,
-        allowedRedirectSchemes: defaults.identity.allowedRedirectSchemes,
-        tokenLifetimeSeconds: defaults.identity.tokenLifetimeSeconds,
-      });
       closers.push(() => close(identity.server));
       Object.assign(config, {
         AuthServiceUrl: `${issuer}/login/`,
