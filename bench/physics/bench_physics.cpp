@@ -165,8 +165,12 @@ int Figures() {
     const Scene scene;
     EngineWorld ours(scene);
     BareWorld bare(scene);
-    if (ours.Run(scene) != bare.Run(scene)) {
-      std::fprintf(stderr, "bench_physics: the two worlds disagree on the hits\n");
+    // The same work on both sides, up to grazes: Bullet's convex cast takes
+    // a ray within a millimetre of a shape for a hit and gives up on long
+    // shallow grazes of a box, where the exact tests do neither.
+    const size_t mine = ours.Run(scene), theirs = bare.Run(scene);
+    if (std::max(mine, theirs) - std::min(mine, theirs) > theirs / 100) {
+      std::fprintf(stderr, "bench_physics: the two worlds disagree on the hits (%zu, %zu)\n", mine, theirs);
       return 1;
     }
     std::vector<double> a, b;

@@ -54,9 +54,15 @@ void IgnoreLayerCollision(int a, int b, bool ignore = true);
 bool GetIgnoreLayerCollision(int a, int b);
 
 // ---- Queries ----
-// The nearest collider on `layerMask` that the ray meets within maxDistance
-// (a ray that starts inside a collider does not hit it). Fills `hit` and
-// returns true, or returns false and leaves `hit` alone.
+// The nearest collider on `layerMask` that the ray meets within maxDistance;
+// at one distance, the one switched on first. Fills `hit` and returns true,
+// or returns false and leaves `hit` alone.
+//
+// Every query meets each shape exactly where the ray enters it. A ray that
+// starts inside a collider does not hit it when heading out; heading further
+// in from near its surface (anywhere but a sphere's centre or a capsule's
+// axis, within 0.04 of a box's faces) it hits it at distance 0, the normal
+// pointing out.
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
              LayerMask layerMask = Layers::kDefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -104,9 +104,9 @@ class World final : public EngineSystem {
   void WriteBack();
   void FindTriggerPairs();
   void Forget(const ColliderEntry& e);
-  // Clips the ray to the bounds of what it may hit; false when nothing can be.
-  bool Clip(const Ray& ray, float maxDistance, LayerMask mask, bool triggers, btVector3& from, btVector3& to,
-            float& t0, float& length) const;
+  // The segment of the ray within maxDistance that Bullet's tree holds
+  // anything on; false when there is none.
+  bool Clip(const Ray& ray, float maxDistance, btVector3& from, btVector3& to) const;
 
   Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;

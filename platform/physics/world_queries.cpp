@@ -1,161 +1,121 @@
-// Ray queries against the world, through Bullet's ray test with the world's
-// own filters: layer masks, triggers, and the collider behind each hit.
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+// Ray queries against the world: Bullet's tree finds the candidates, and
+// each collider's own shape is met exactly here, on the ray as given, so
+// that a distance depends on nothing but the ray and that shape.
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/ray_shapes.h"
 #include "platform/physics/world.h"
 
 namespace platform::physics_detail {
 namespace {
 
-bool Accepts(const btBroadphaseProxy* proxy, LayerMask mask, bool triggers) {
-  const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  return Layers::Contains(mask, b->object->layer()) && (triggers || !b->trigger);
-}
-
-// Whether the segment can meet the box at all. Bullet's tree finds objects
-// by boxes grown ahead of their motion; the object's own box (its shape with
-// the margin, padded by the contact threshold) spares the shape test of many.
-bool Meets(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
-  constexpr btScalar kSlack = 1e-3f;
-  btScalar near = 0, far = 1;
-  for (int k = 0; k < 3; ++k) {
-    const btScalar o = from[k], d = to[k] - from[k];
-    const btScalar a = lo[k] - kSlack, b = hi[k] + kSlack;
-    if (std::abs(d) < 1e-12f) {
-      if (o < a || o > b) return false;
-      continue;
-    }
-    btScalar ta = (a - o) / d, tb = (b - o) / d;
-    if (ta > tb) std::swap(ta, tb);
-    near = std::max(near, ta);
-    far = std::min(far, tb);
-    if (near > far) return false;
-  }
-  return true;
-}
-
-// A lone collider is worth its shape test only when the segment meets its
-// box, and, for a box or a ball, comes near the shape itself (the slack is
-// far above Bullet's own tolerance and the rounding of the test). A body's
-// compound leaves its children to Bullet.
-bool Worth(const btBroadphaseProxy* proxy, const btVector3& from, const btVector3& to) {
-  const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  if (b->compound) return true;
-  if (!Meets(from, to, proxy->m_aabbMin, proxy->m_aabbMax)) return false;
-  constexpr btScalar kSlack = 0.02f;
-  const btCollisionShape* shape = b->colliders.front()->shape.get();
-  const btTransform& pose = b->bt->getWorldTransform();
-  switch (shape->getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: {
-      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-      const btVector3 slack(kSlack, kSlack, kSlack);
-      return Meets(pose.invXform(from), pose.invXform(to), -half - slack, half + slack);
-    }
-    case SPHERE_SHAPE_PROXYTYPE: {
-      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius() + kSlack;
-      const btVector3 d = to - from, c = pose.getOrigin() - from;
-      const btScalar len2 = d.length2();
-      const btScalar t = len2 > 0 ? std::clamp(c.dot(d) / len2, btScalar(0), btScalar(1)) : 0;
-      return (c - d * t).length2() <= r * r;
-    }
-    default:
-      return true;
-  }
-}
-
-ColliderEntry* EntryOf(const btCollisionWorld::LocalRayResult& r) {
-  const Body* b = BodyOf(r.m_collisionObject);
-  if (!b->compound) return b->colliders.front();
-  const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-  return b->colliders[static_cast<size_t>(child) < b->colliders.size() ? child : 0];
-}
-
-Vec3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld) {
-  const btVector3 n =
-      inWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-  const btScalar len = n.length();
-  return len > 0 ? FromBt(n / len) : Vec3(0, 0, 0);
+bool Accepts(const Body& b, LayerMask mask, bool triggers) {
+  return Layers::Contains(mask, b.object->layer()) && (triggers || !b.trigger);
 }
 
 struct Found {
   RaycastHit hit;
-  float fraction;
   uint64_t serial;
 };
 
-struct AllHits final : btCollisionWorld::RayResultCallback {
-  LayerMask mask;
-  bool triggers;
-  btVector3 from, to;
-  std::vector<Found>* out;
-  AllHits(LayerMask m, bool t, const btVector3& f, const btVector3& e, std::vector<Found>* o)
-      : mask(m), triggers(t), from(f), to(e), out(o) {
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Accepts(proxy, mask, triggers) && Worth(proxy, from, to);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
-    m_collisionObject = r.m_collisionObject;
-    const ColliderEntry* e = EntryOf(r);
-    Found& f = out->emplace_back();
-    f.hit.collider = e->collider;
-    f.hit.normal = WorldNormal(r, inWorld);
-    f.fraction = r.m_hitFraction;
-    f.serial = e->serial;
-    return m_closestHitFraction;
-  }
-};
+DVec3 ToD(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-struct NearestHit final : btCollisionWorld::RayResultCallback {
+// Meets one collider, posed at `pose`, within maxDistance (a hit at
+// maxDistance itself is past the ray's end).
+bool Meet(const Ray& ray, const ColliderEntry& e, const btTransform& pose, double maxDistance, Found& out) {
+  const btMatrix3x3& basis = pose.getBasis();
+  const DVec3 rel = DVec3(ray.origin) - ToD(pose.getOrigin());
+  const DVec3 dir(ray.direction);
+  // Into the shape's frame: the transpose of the basis turns world to local.
+  DVec3 o, d;
+  for (int k = 0; k < 3; ++k) {
+    const DVec3 axis = ToD(basis.getColumn(k));
+    o[k] = glm::dot(axis, rel);
+    d[k] = glm::dot(axis, dir);
+  }
+  LocalHit local;
+  const btCollisionShape* shape = e.shape.get();
+  bool hit = false;
+  switch (e.collider->shape()) {
+    case ColliderShape::Box: {
+      const auto* box = static_cast<const btBoxShape*>(shape);
+      hit = RayBox(o, d, ToD(box->getHalfExtentsWithMargin()), box->getMargin(), local);
+      break;
+    }
+    case ColliderShape::Sphere:
+      hit = RaySphere(o, d, static_cast<const btSphereShape*>(shape)->getRadius(), local);
+      break;
+    case ColliderShape::Capsule: {
+      const auto* cap = static_cast<const btCapsuleShape*>(shape);
+      hit = RayCapsule(o, d, cap->getRadius(), cap->getHalfHeight(), cap->getUpAxis(), local);
+      break;
+    }
+  }
+  if (!hit || !(local.distance < maxDistance)) return false;
+  DVec3 n(0);
+  for (int k = 0; k < 3; ++k) n += ToD(basis.getColumn(k)) * local.normal[k];
+  const float distance = static_cast<float>(local.distance);
+  out.hit.collider = e.collider;
+  out.hit.distance = distance;
+  out.hit.point = ray.GetPoint(distance);
+  out.hit.normal = Vec3(glm::normalize(n));
+  out.serial = e.serial;
+  return true;
+}
+
+// Meets every collider of a candidate that the tree found: a lone collider,
+// or each collider of a body at its place in the body's compound.
+template <class Sink>
+void MeetBody(const Ray& ray, const Body& b, double maxDistance, Sink&& sink) {
+  Found f;
+  const btTransform& pose = b.bt->getWorldTransform();
+  if (!b.compound) {
+    if (Meet(ray, *b.colliders.front(), pose, maxDistance, f)) sink(f);
+    return;
+  }
+  for (size_t i = 0; i < b.colliders.size(); ++i) {
+    const btTransform child = pose * b.compound->getChildTransform(static_cast<int>(i));
+    if (Meet(ray, *b.colliders[i], child, maxDistance, f)) sink(f);
+  }
+}
+
+// Bullet's tree walk along the segment; every candidate is met here and
+// none is left to Bullet's own shape tests.
+template <class Sink>
+struct Candidates final : btCollisionWorld::RayResultCallback {
+  const Ray& ray;
+  double maxDistance;
   LayerMask mask;
   bool triggers;
-  btVector3 from, to;
-  ColliderEntry* entry = nullptr;
-  Vec3 normal{0, 0, 0};
-  NearestHit(LayerMask m, bool t, const btVector3& f, const btVector3& e) : mask(m), triggers(t), from(f), to(e) {
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
+  Sink& sink;
+  Candidates(const Ray& r, double max, LayerMask m, bool t, Sink& s)
+      : ray(r), maxDistance(max), mask(m), triggers(t), sink(s) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Accepts(proxy, mask, triggers) && Worth(proxy, from, to);
+    const Body& b = *BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!b.colliders.empty() && Accepts(b, mask, triggers)) MeetBody(ray, b, maxDistance, sink);
+    return false;
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
-    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    entry = EntryOf(r);
-    normal = WorldNormal(r, inWorld);
-    return r.m_hitFraction;
-  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return m_closestHitFraction; }
 };
 
 }  // namespace
 
 // ---------------------------------------------------------------- queries
 
-bool World::Clip(const Ray& ray, float maxDistance, LayerMask mask, bool triggers, btVector3& from,
-                 btVector3& to, float& t0, float& length) const {
+bool World::Clip(const Ray& ray, float maxDistance, btVector3& from, btVector3& to) const {
   if (bodies_.empty() || !(maxDistance > 0)) return false;
-  // The bounds of what the ray may hit, not of Bullet's tree (padded by its
-  // history) nor of everything there: nothing else moves a hit's distance.
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  for (const Body* b : bodies_) {
-    const btBroadphaseProxy* p = b->bt->getBroadphaseHandle();
-    if (!p || b->colliders.empty() || !Accepts(p, mask, triggers)) continue;
-    lo.setMin(p->m_aabbMin);
-    hi.setMax(p->m_aabbMax);
-  }
-  if (lo.x() > hi.x()) return false;
+  // Only the walk of the tree takes the segment, so the tree's own bounds
+  // are enough to end a ray of no length limit.
+  btVector3 lo, hi;
+  broadphase_->getBroadphaseAabb(lo, hi);
   float near = 0, far = maxDistance;
   for (int k = 0; k < 3; ++k) {
     const float o = ray.origin[k], d = ray.direction[k];
-    const float a = lo[k] - 0.01f, b = hi[k] + 0.01f;
+    const float a = lo[k] - 1.0f, b = hi[k] + 1.0f;
     if (std::abs(d) < 1e-12f) {
       if (o < a || o > b) return false;
       continue;
@@ -166,25 +126,28 @@ bool World::Clip(const Ray& ray, float maxDistance, LayerMask mask, bool trigger
     far = std::min(far, tb);
     if (near > far) return false;
   }
-  t0 = near;
-  length = far - near;
-  from = ToBt(ray.origin + ray.direction * near);
-  to = ToBt(ray.origin + ray.direction * far);
-  return length > 0;
+  from = ToBt(ray.GetPoint(near));
+  to = ToBt(ray.GetPoint(far));
+  return true;
 }
 
 bool World::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, bool triggers) {
   Sync();
   btVector3 from, to;
-  float t0, length;
-  if (!Clip(ray, maxDistance, mask, triggers, from, to, t0, length)) return false;
-  NearestHit cb(mask, triggers, from, to);
+  if (!Clip(ray, maxDistance, from, to)) return false;
+  Found best{};
+  bool any = false;
+  auto keep = [&](const Found& f) {
+    if (!any || f.hit.distance < best.hit.distance ||
+        (f.hit.distance == best.hit.distance && f.serial < best.serial)) {
+      best = f;
+      any = true;
+    }
+  };
+  Candidates<decltype(keep)> cb(ray, maxDistance, mask, triggers, keep);
   world_->rayTest(from, to, cb);
-  if (!cb.entry) return false;
-  hit.collider = cb.entry->collider;
-  hit.distance = t0 + cb.m_closestHitFraction * length;
-  hit.point = ray.origin + ray.direction * hit.distance;
-  hit.normal = cb.normal;
+  if (!any) return false;
+  hit = best.hit;
   return true;
 }
 
@@ -193,22 +156,18 @@ size_t World::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float ma
   hits.clear();
   Sync();
   btVector3 from, to;
-  float t0, length;
-  if (!Clip(ray, maxDistance, mask, triggers, from, to, t0, length)) return 0;
+  if (!Clip(ray, maxDistance, from, to)) return 0;
   thread_local std::vector<Found> found;
   found.clear();
-  AllHits cb(mask, triggers, from, to, &found);
+  auto keep = [](const Found& f) { found.push_back(f); };
+  Candidates<decltype(keep)> cb(ray, maxDistance, mask, triggers, keep);
   world_->rayTest(from, to, cb);
   // Nearest first, and at one distance in the order the colliders switched
   // on: the order Bullet's tree finds them in depends on its history.
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    return a.fraction != b.fraction ? a.fraction < b.fraction : a.serial < b.serial;
+    return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.serial < b.serial;
   });
-  for (Found& f : found) {
-    f.hit.distance = t0 + f.fraction * length;
-    f.hit.point = ray.origin + ray.direction * f.hit.distance;
-    hits.push_back(f.hit);
-  }
+  for (const Found& f : found) hits.push_back(f.hit);
   return hits.size();
 }
 
