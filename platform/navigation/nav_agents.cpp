@@ -12,7 +12,13 @@ namespace platform::nav_detail {
 
 // ---------------------------------------------------------------- agents
 
-dtCrowdAgentParams NavWorld::ParamsOf(const NavMeshAgent& a) const {
+bool NavWorld::Standing(const AgentRecord& r) const {
+  if (r.idx < 0 || !r.hasTarget || r.arrived || r.agent->isStopped()) return true;
+  return crowd_->getAgent(r.idx)->targetState == DT_CROWDAGENT_TARGET_NONE;
+}
+
+dtCrowdAgentParams NavWorld::ParamsOf(const AgentRecord& r) const {
+  const NavMeshAgent& a = *r.agent;
   dtCrowdAgentParams p{};
   p.radius = std::max(a.radius, 0.01f);
   p.height = std::max(a.height, 0.01f);
@@ -24,8 +30,11 @@ dtCrowdAgentParams NavWorld::ParamsOf(const NavMeshAgent& a) const {
   p.collisionQueryRange = p.radius * kNeighbourRadii + widest;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // A standing agent wants no velocity, and Detour's sampling, aligned to the
+  // wanted velocity, would only ever pick none: it holds its place for free
+  // and the moving ones steer round it.
+  if (!Standing(r)) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;
@@ -58,7 +67,7 @@ bool NavWorld::Place(AgentRecord& r, const Vec3& at) {
     r.loggedOffMesh = true;
     return false;
   }
-  const dtCrowdAgentParams params = ParamsOf(a);
+  const dtCrowdAgentParams params = ParamsOf(r);
   const float pos[3] = {point.x, point.y, point.z};
   const int idx = crowd_->addAgent(pos, &params);
   if (idx < 0) {
@@ -69,7 +78,11 @@ bool NavWorld::Place(AgentRecord& r, const Vec3& at) {
   r.state = crowd_->getAgent(idx)->state;
   r.loggedOffMesh = false;
   r.targetSent = false;
-  if (r.hasTarget) SendTarget(r);
+  if (r.hasTarget) {
+    SendTarget(r);
+    const dtCrowdAgentParams going = ParamsOf(r);
+    if (!SameParams(going, params)) crowd_->updateAgentParameters(idx, &going);
+  }
   return true;
 }
 
@@ -178,13 +191,13 @@ void NavWorld::BeforeUpdate(AgentRecord& r) {
     if (!Place(r, AgentPosition(r))) return;
   }
   if (r.hasTarget && !r.targetSent) SendTarget(r);
-  const dtCrowdAgentParams want = ParamsOf(a);
-  if (!SameParams(want, crowd_->getAgent(r.idx)->params)) crowd_->updateAgentParameters(r.idx, &want);
   if (r.arrived && a.stoppingDistance > 0) {
     const float slack = std::max(0.1f, a.radius * 0.25f);
     // Only a push away from where it stopped sets it going again.
     if (Distance(FromDt(crowd_->getAgent(r.idx)->npos), r.target) > r.arrivedAt + slack) SendTarget(r);
   }
+  const dtCrowdAgentParams want = ParamsOf(r);
+  if (!SameParams(want, crowd_->getAgent(r.idx)->params)) crowd_->updateAgentParameters(r.idx, &want);
 }
 
 void NavWorld::AfterUpdate(AgentRecord& r, float dt) {

@@ -18,7 +18,9 @@
 //
 // Avoidance priority: 0 is the most important, 99 the least. An agent steers
 // round agents whose priority is the same or more important and takes no
-// notice of less important ones, which steer round it instead.
+// notice of less important ones, which steer round it instead. An agent
+// standing still (arrived, without a destination, or stopped) does no
+// steering of its own: it holds its place and the moving ones go round it.
 //
 // Paths: SetDestination asks for a path; the crowd finds it over the next
 // steps (pathPending() meanwhile). A destination off the mesh, or no mesh,

@@ -81,7 +81,8 @@ class NavWorld final : public EngineSystem {
   void PhysicsStep(float dt) override;
 
  private:
-  dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) const;
+  bool Standing(const AgentRecord& r) const;
+  dtCrowdAgentParams ParamsOf(const AgentRecord& r) const;
   dtCrowdAgentParams ParamsOf(const ObstacleRecord& o) const;
   bool Nearest(const Vec3& p, const Vec3& halfExtents, dtPolyRef& ref, Vec3& point) const;
   bool Place(AgentRecord& r, const Vec3& at);

@@ -172,6 +172,73 @@ TEST(NavAgent, TheMoreImportantAgentIsNotPushedAside) {
   }
 }
 
+// An agent standing still (arrived, without a destination or stopped) takes
+// no step aside of its own while another walks at it: one of equal priority
+// steers round it, a more important one shoves it (and an arrived agent
+// goes back). Set off again, it steers round others itself.
+TEST(NavAgent, AStandingAgentHoldsItsPlaceAndWalkersSteerRound) {
+  enum class Standing { Arrived, NoDestination, Stopped };
+  for (const Standing how : {Standing::Arrived, Standing::NoDestination, Standing::Stopped}) {
+    for (const int walkerPriority : {50, 0}) {
+      SCOPED_TRACE(testing::Message() << "standing " << static_cast<int>(how) << ", walker " << walkerPriority);
+      Engine engine;
+      Sea(engine);
+      NavMeshAgent& still = Agent(engine, "still", {0, 0, -6});
+      still.stoppingDistance = 0.5f;
+      const Vec3 onward(0, 0, 12);
+      if (how == Standing::Arrived) still.SetDestination({0, 0, -4});
+      if (how == Standing::Stopped) {
+        still.SetStopped(true);
+        still.SetDestination(onward);
+      }
+      Steps(engine, 150);
+      const Vec3 place = still.transform().position();
+      if (how == Standing::Arrived) {
+        EXPECT_NEAR(place.z, -4.5f, 0.3f);
+      }
+
+      NavMeshAgent& walker = Agent(engine, "walker", place + Vec3(0.05f, 0, -8), walkerPriority);
+      walker.stoppingDistance = 0.3f;
+      const Vec3 goal = place + Vec3(0, 0, 9);
+      walker.SetDestination(goal);
+      const float touching = 1.05f * (still.radius + walker.radius);
+      float drift = 0, closest = 1e9f, untouchedDrift = 0;
+      Steps(engine, 500, [&] {
+        drift = std::max(drift, FlatDistance(still.transform().position(), place));
+        closest = std::min(closest, FlatDistance(still.transform().position(), walker.transform().position()));
+        if (closest > touching) untouchedDrift = drift;
+      });
+      // Not a step aside before the walker reaches it.
+      EXPECT_LT(untouchedDrift, 1e-3f);
+      if (walkerPriority == 50) {
+        EXPECT_LT(drift, 0.05f);
+        EXPECT_GE(closest, 0.85f * (still.radius + walker.radius));
+      }
+      EXPECT_LT(FlatDistance(walker.transform().position(), goal), 0.6f);
+      if (how == Standing::Arrived) {
+        EXPECT_LT(FlatDistance(still.transform().position(), still.destination()), 0.8f);  // went back
+      }
+
+      // Now the walker stands at its goal and the other sets off through it.
+      walker.avoidancePriority = 50;
+      const Vec3 stop = walker.transform().position();
+      if (how == Standing::Stopped) {
+        still.SetStopped(false);
+      } else {
+        still.SetDestination(onward);
+      }
+      drift = 0, closest = 1e9f;
+      Steps(engine, 600, [&] {
+        drift = std::max(drift, FlatDistance(walker.transform().position(), stop));
+        closest = std::min(closest, FlatDistance(still.transform().position(), walker.transform().position()));
+      });
+      EXPECT_LT(drift, 0.05f);
+      EXPECT_GE(closest, 0.85f * (still.radius + walker.radius));
+      EXPECT_LT(FlatDistance(still.transform().position(), onward), 1.0f);
+    }
+  }
+}
+
 TEST(NavAgent, AgentsOfManyPrioritiesAllFindTheirWayRoundAWall) {
   Engine engine;
   Sea(engine, 60);
