@@ -1,8 +1,5 @@
-// SDL_mixer output. Clips are resampled to the device rate (and the pitch)
-// once, on first use, and kept as chunks.
-
-#include <SDL.h>
-#include <SDL_mixer.h>
+// SDL_mixer output, through the desktop module. Clips are resampled to the
+// device rate (and the pitch) once, on first use, and kept as chunks.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/audio_system.h"
+#include "platform/desktop/desktop_module.h"
 
 namespace platform {
 namespace {
@@ -17,20 +15,14 @@ namespace {
 class MixerBackend final : public AudioBackend {
  public:
   bool Open(std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      if (error) *error = SDL_GetError();
-      return false;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-      if (error) *error = Mix_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
-    }
+    api_ = desktop::Module(error);
+    if (!api_) return false;
     int channels = 2;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate_, &format, &channels);
+    if (api_->audioOpen(32, &rate_, &channels) != 0) {
+      if (error) *error = api_->error();
+      return false;
+    }
     channels_ = channels;
-    Mix_AllocateChannels(32);
     serial_.assign(32, 0);
     open_ = true;
     return true;
@@ -38,27 +30,26 @@ class MixerBackend final : public AudioBackend {
 
   ~MixerBackend() override {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    api_->voiceHalt(-1);
+    for (auto& [key, c] : chunks_) api_->chunkFree(c.chunk);
+    api_->audioClose();
   }
 
   int Play(const AudioClipPtr& clip, float pitch, float volume, bool loop) override {
-    Mix_Chunk* chunk = ChunkFor(clip, pitch);
+    void* chunk = ChunkFor(clip, pitch);
     if (!chunk) return -1;
-    const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int ch = api_->voicePlay(chunk, loop ? 1 : 0);
     if (ch < 0 || ch >= static_cast<int>(serial_.size())) return -1;
-    Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    api_->voiceVolume(ch, volume);
     return ch * 65536 + (++serial_[static_cast<size_t>(ch)] & 0xFFFF);
   }
 
   void Stop(int voice) override {
-    if (Owns(voice)) Mix_HaltChannel(voice / 65536);
+    if (Owns(voice)) api_->voiceHalt(voice / 65536);
   }
-  bool IsPlaying(int voice) const override { return Owns(voice) && Mix_Playing(voice / 65536); }
+  bool IsPlaying(int voice) const override { return Owns(voice) && api_->voicePlaying(voice / 65536); }
   void SetVolume(int voice, float v) override {
-    if (Owns(voice)) Mix_Volume(voice / 65536, static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (Owns(voice)) api_->voiceVolume(voice / 65536, v);
   }
   void Advance(float) override {}
   bool audible() const override { return true; }
@@ -66,7 +57,7 @@ class MixerBackend final : public AudioBackend {
  private:
   struct Chunk {
     std::vector<int16_t> pcm;
-    Mix_Chunk* chunk = nullptr;
+    void* chunk = nullptr;
   };
 
   // A voice id names its channel and the play that started it, so a stale id
@@ -77,7 +68,7 @@ class MixerBackend final : public AudioBackend {
     return ch < serial_.size() && (serial_[ch] & 0xFFFF) == (voice & 0xFFFF);
   }
 
-  Mix_Chunk* ChunkFor(const AudioClipPtr& clip, float pitch) {
+  void* ChunkFor(const AudioClipPtr& clip, float pitch) {
     pitch = std::clamp(std::round(pitch * 100.0f) / 100.0f, 0.1f, 4.0f);
     const auto key = std::make_pair(clip->id(), static_cast<int>(pitch * 100));
     auto it = chunks_.find(key);
@@ -95,13 +86,13 @@ class MixerBackend final : public AudioBackend {
       const auto s = static_cast<int16_t>(std::clamp(a + (b - a) * frac, -1.0f, 1.0f) * 32767.0f);
       for (int k = 0; k < channels_; ++k) c.pcm[f * static_cast<size_t>(channels_) + static_cast<size_t>(k)] = s;
     }
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
-                                static_cast<Uint32>(c.pcm.size() * sizeof(int16_t)));
+    c.chunk = api_->chunkMake(c.pcm.data(), static_cast<uint32_t>(c.pcm.size() * sizeof(int16_t)));
     if (!c.chunk) return nullptr;
     auto& slot = chunks_[key] = std::move(c);
     return slot.chunk;
   }
 
+  const desktop::Api* api_ = nullptr;
   bool open_ = false;
   int rate_ = 44100, channels_ = 2;
   std::vector<int> serial_;

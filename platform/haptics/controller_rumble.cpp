@@ -1,10 +1,9 @@
 // The desktop haptics backend: rumble on the first connected game
-// controller, through SDL's game-controller API.
-#include <SDL.h>
-
+// controller, through SDL's game-controller API in the desktop module.
 #include <memory>
 #include <string>
 
+#include "platform/desktop/desktop_module.h"
 #include "platform/haptics/haptics.h"
 #include "platform/log/log.h"
 
@@ -13,50 +12,46 @@ namespace {
 
 class ControllerRumble final : public HapticsBackend {
  public:
-  ControllerRumble() = default;
+  explicit ControllerRumble(const desktop::Api& api) : api_(api) {}
   ControllerRumble(const ControllerRumble&) = delete;
   ControllerRumble& operator=(const ControllerRumble&) = delete;
   ~ControllerRumble() override {
     // After SDL_Quit (the window's teardown) SDL has closed the controller.
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
-    if (controller_) SDL_GameControllerClose(controller_);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (!api_.controllersStarted()) return;
+    if (controller_) api_.controllerClose(controller_);
+    api_.controllersStop();
   }
 
   void Play(HapticPreset preset) override {
-    if (controller_ && !SDL_GameControllerGetAttached(controller_)) {
-      SDL_GameControllerClose(controller_);
+    if (controller_ && !api_.controllerAttached(controller_)) {
+      api_.controllerClose(controller_);
       controller_ = nullptr;
     }
     if (!controller_) Open();
     if (!controller_) return;  // nothing to rumble: not an error
     const HapticPulse p = HapticPattern(preset);
     const auto strength = [](float v) {
-      return static_cast<Uint16>(v <= 0 ? 0 : v >= 1 ? 0xFFFF : v * 0xFFFF);
+      return static_cast<uint16_t>(v <= 0 ? 0 : v >= 1 ? 0xFFFF : v * 0xFFFF);
     };
-    if (SDL_GameControllerRumble(controller_, strength(p.low), strength(p.high),
-                                 static_cast<Uint32>(p.milliseconds)) != 0 &&
+    if (api_.controllerRumble(controller_, strength(p.low), strength(p.high),
+                              static_cast<uint32_t>(p.milliseconds)) != 0 &&
         !toldNoRumble_) {
       toldNoRumble_ = true;
-      Log::Debug(std::string("Haptics: the controller cannot rumble: ") + SDL_GetError());
+      Log::Debug(std::string("Haptics: the controller cannot rumble: ") + api_.error());
     }
   }
 
  private:
   void Open() {
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-      if (!SDL_IsGameController(i)) continue;
-      controller_ = SDL_GameControllerOpen(i);
-      if (controller_) {
-        const char* name = SDL_GameControllerName(controller_);
-        Log::Debug(std::string("Haptics: rumbling ") + (name ? name : "a game controller"));
-        toldNoRumble_ = false;
-        return;
-      }
-    }
+    const char* name = nullptr;
+    controller_ = api_.controllerOpenFirst(&name);
+    if (!controller_) return;
+    Log::Debug(std::string("Haptics: rumbling ") + (name ? name : "a game controller"));
+    toldNoRumble_ = false;
   }
 
-  SDL_GameController* controller_ = nullptr;
+  const desktop::Api& api_;
+  void* controller_ = nullptr;
   bool toldNoRumble_ = false;
 };
 
@@ -65,11 +60,17 @@ class ControllerRumble final : public HapticsBackend {
 namespace Haptics {
 
 bool UseControllerRumble() {
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    Log::Debug(std::string("Haptics: no game-controller support: ") + SDL_GetError());
+  std::string why;
+  const desktop::Api* api = desktop::Module(&why);
+  if (!api) {
+    Log::Debug("Haptics: no game-controller support: " + why);
     return false;
   }
-  SetBackend(std::make_shared<ControllerRumble>());
+  if (api->controllersStart() != 0) {
+    Log::Debug(std::string("Haptics: no game-controller support: ") + api->error());
+    return false;
+  }
+  SetBackend(std::make_shared<ControllerRumble>(*api));
   return true;
 }
 

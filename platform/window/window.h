@@ -25,7 +25,8 @@ struct WindowOptions {
 
 class Window : public InputSource {
  public:
-  // nullptr with `error` set when there is no display or no usable GL.
+  // nullptr with `error` set when there is no display or no usable GL, or
+  // when the desktop module (platform/desktop) that holds SDL cannot load.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
   ~Window() override;
   Window(const Window&) = delete;

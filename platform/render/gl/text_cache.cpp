@@ -1,13 +1,11 @@
 #include "platform/render/gl/text_cache.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "platform/desktop/desktop_module.h"
 #include "platform/log/log.h"
 
 namespace platform::gl {
@@ -38,17 +36,24 @@ TextCache::TextCache(std::string fontPath) : path_(std::move(fontPath)) {
         path_ = c;
         break;
       }
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-    Log::Error(std::string("render: text is off, SDL_ttf failed to start: ") + TTF_GetError());
+  std::string why;
+  const desktop::Api* api = desktop::Module(&why);
+  if (!api) {
+    Log::Error("render: text is off, " + why);
     return;
   }
+  if (api->textStart() != 0) {
+    Log::Error(std::string("render: text is off, SDL_ttf failed to start: ") + api->error());
+    return;
+  }
+  api_ = api;
   if (path_.empty() || !std::filesystem::exists(path_)) {
     Log::Error("render: text is off, no font found (install fonts-dejavu-core or pass a font)");
     return;
   }
   boldPath_ = BoldSibling(path_);
   ready_ = Font(16, false) != nullptr;
-  if (!ready_) Log::Error("render: text is off, cannot open font " + path_ + ": " + TTF_GetError());
+  if (!ready_) Log::Error("render: text is off, cannot open font " + path_ + ": " + api_->error());
 }
 
 void TextCache::MakeAtlas() {
@@ -108,16 +113,17 @@ TextCache::~TextCache() {
   for (auto& [k, t] : textures_)
     if (t.own) DeleteTextures(1, &t.texture);
   if (atlas_) DeleteTextures(1, &atlas_);
+  if (!api_) return;
   for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
-  if (TTF_WasInit()) TTF_Quit();
+    if (f) api_->fontClose(f);
+  api_->textStop();
 }
 
-TTF_Font* TextCache::Font(int size, bool bold) {
+void* TextCache::Font(int size, bool bold) {
   const int key = size * 2 + (bold ? 1 : 0);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont((bold ? boldPath_ : path_).c_str(), size);
+  void* f = api_->fontOpen((bold ? boldPath_ : path_).c_str(), size);
   fonts_[key] = f;
   return f;
 }
@@ -133,27 +139,27 @@ const TextTexture* TextCache::Get(const std::string& text, int size, bool bold, 
     it->second.lastUsed = frame;
     return &it->second;
   }
-  TTF_Font* font = Font(size, bold);
+  void* font = Font(size, bold);
   if (!font) return nullptr;
-  const SDL_Color white{255, 255, 255, 255};
-  TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                            : TTF_WRAPPED_ALIGN_CENTER);
-  SDL_Surface* raw = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrap)));
-  if (!raw) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(raw);
-  if (!rgba) return nullptr;
-  TextTexture t;
-  t.width = rgba->w;
-  t.height = rgba->h;
-  t.lastUsed = frame;
+  struct Pixels {
+    TextTexture t;
+    std::vector<uint8_t> tight;
+  } px;
+  const int alignCode = align == TextAlign::Left ? 0 : align == TextAlign::Right ? 2 : 1;
   // Rows are uploaded top first, so the label's top edge has the smaller v.
-  std::vector<uint8_t> tight(static_cast<size_t>(t.width) * t.height * 4);
-  for (int y = 0; y < t.height; ++y)
-    std::memcpy(&tight[static_cast<size_t>(y) * t.width * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<size_t>(t.width) * 4);
-  SDL_FreeSurface(rgba);
+  const auto sink = [](void* context, int w, int h, const uint8_t* rgba, int pitch) {
+    auto& p = *static_cast<Pixels*>(context);
+    p.t.width = w;
+    p.t.height = h;
+    p.tight.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&p.tight[static_cast<size_t>(y) * w * 4], rgba + static_cast<ptrdiff_t>(y) * pitch,
+                  static_cast<size_t>(w) * 4);
+  };
+  if (api_->textRender(font, text.c_str(), alignCode, wrap, sink, &px) != 0) return nullptr;
+  TextTexture& t = px.t;
+  std::vector<uint8_t>& tight = px.tight;
+  t.lastUsed = frame;
   PixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (!atlas_) MakeAtlas();
   int ax = 0, ay = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// Text labels rasterised by SDL_ttf, cached by content and size. Labels are
+// Text labels rasterised by SDL_ttf (in the desktop module), cached by
+// content and size. Labels are
 // packed into one atlas texture (which also holds a white block for plain
 // quads), so that a UI of images and labels draws in one batch. A label too
 // big for the atlas, or one that arrives when it is full, gets a texture of
@@ -10,9 +11,8 @@
 #include <unordered_map>
 
 #include "platform/math/math.h"
+#include "platform/desktop/desktop_api.h"
 #include "platform/render/gl/gl_api.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace platform::gl {
 
@@ -49,14 +49,15 @@ class TextCache {
   Vec4 whiteUv() const;
 
  private:
-  TTF_Font* Font(int pixelSize, bool bold);
+  void* Font(int pixelSize, bool bold);
   void MakeAtlas();
   void ResetAtlas();
   // Room for a w x h block; false when the atlas is full.
   bool Allocate(int w, int h, int& x, int& y);
   std::string path_, boldPath_;
+  const desktop::Api* api_ = nullptr;
   bool ready_ = false;
-  std::unordered_map<int, TTF_Font*> fonts_;
+  std::unordered_map<int, void*> fonts_;
   std::unordered_map<std::string, TextTexture> textures_;
   GLuint atlas_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
