@@ -112,10 +112,12 @@ void World::StepFree(float dt) {
     }
     if (rigid->isActive()) rigid->applyGravity();
     rigid->applyDamping(dt);
-    rigid->predictIntegratedTransform(dt, rigid->getInterpolationWorldTransform());
     rigid->setHitFraction(1);
     const int state = rigid->getActivationState();
     if (state == WANTS_DEACTIVATION || state == ISLAND_SLEEPING) rigid->setActivationState(ISLAND_SLEEPING);
+    // The predicted pose lands in the interpolation transform, which the
+    // move below sets again: only a body that stays put keeps it.
+    if (!rigid->isActive()) rigid->predictIntegratedTransform(dt, rigid->getInterpolationWorldTransform());
     if (rigid->isActive()) {
       const btVector3 none(0, 0, 0);
       const btVector3 push = rigid->getTotalForce() * rigid->getInvMass() * dt;

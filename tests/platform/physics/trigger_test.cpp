@@ -172,5 +172,70 @@ TEST(Triggers, AFallingBodyEntersAndLeavesAZone) {
   EXPECT_LT(s.ball->transform().position().y, -1.5f);
 }
 
+// What is reported does not depend on whether a dynamic body with a collider
+// is about (far off), or comes and goes in the middle of an overlap: a
+// collider moving into a still trigger, a trigger moving onto a still
+// collider, a kinematic body's collider, and a still pair whose layers stop
+// being set apart (it has not started touching, so it waits for a move).
+TEST(Triggers, TheSameReportsWhateverElseIsInTheWorld) {
+  enum class Far { None, Always, ComesAndGoes };
+  auto run = [](Far far) {
+    PhysicsSettingsGuard guard;
+    TriggerScene s({5, 0, 0});
+    auto addBody = [&] {
+      SphereCollider& body = Place<SphereCollider>(s.engine, "far body", {100, 0, 0});
+      body.gameObject().AddComponent<platform::Rigidbody>().SetUseGravity(false);
+      return &body.gameObject();
+    };
+    platform::GameObject* body = far == Far::Always ? addBody() : nullptr;
+    Lines steps;
+    auto after = [&](const char* what, int frames) {
+      Frames(s.engine, frames);
+      for (const std::string& l : s.lines) steps.push_back(std::string(what) + ": " + l);
+      s.lines.clear();
+    };
+    after("still", 3);
+    s.ball->transform().SetPosition({0.5f, 0, 0});
+    after("ball in", 3);
+    if (far == Far::ComesAndGoes) body = addBody();
+    after("body about", 3);
+    s.zone->transform().SetPosition({-5, 0, 0});
+    after("zone away", 3);
+    s.zone->transform().SetPosition({0, 0, 0});
+    after("zone back", 3);
+    if (far == Far::ComesAndGoes) s.engine.Destroy(*body);
+    after("body gone", 3);
+
+    platform::GameObject& cart = s.engine.CreateObject("cart", [&](platform::GameObject& o) {
+      o.transform().SetPosition({0, 8, 0});
+      o.AddComponent<platform::Rigidbody>().SetKinematic(true);
+      o.AddComponent<BoxCollider>();
+      o.AddComponent<TriggerLog>(s.lines);
+    });
+    after("cart made", 3);
+    cart.transform().SetPosition({0, 0.5f, 0});
+    after("cart in", 3);
+
+    platform::Physics::IgnoreLayerCollision(8, 9);
+    s.zone->gameObject().SetLayer(8);
+    SphereCollider& rock = Place<SphereCollider>(s.engine, "rock", {0, -0.5f, 0}, 9);
+    rock.gameObject().AddComponent<TriggerLog>(s.lines);
+    after("rock set apart", 3);
+    platform::Physics::IgnoreLayerCollision(8, 9, false);
+    after("rock let in", 3);
+    rock.transform().SetPosition({0, -0.6f, 0});
+    after("rock nudged", 3);
+    return steps;
+  };
+  const Lines want{"ball in: zone enter ball",  "ball in: ball enter zone",    "zone away: zone exit ball",
+                   "zone away: ball exit zone", "zone back: zone enter ball",  "zone back: ball enter zone",
+                   "cart in: zone enter cart",  "cart in: cart enter zone",    "rock nudged: zone enter rock",
+                   "rock nudged: rock enter zone"};
+  for (Far far : {Far::None, Far::Always, Far::ComesAndGoes}) {
+    SCOPED_TRACE(int(far));
+    EXPECT_EQ(run(far), want);
+  }
+}
+
 }  // namespace
 }  // namespace tests
