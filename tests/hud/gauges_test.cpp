@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "game/hud/gauges/coin_display.h"
@@ -161,12 +162,32 @@ TEST_F(GaugesTest, TheLifeBarFadesStepPerFrameAndHoldWhenPaused) {
   EXPECT_EQ(bar.toSet, 0.0f);
 }
 
-TEST_F(GaugesTest, TheLifeBarFacesTheCamera) {
+// A shown bar faces the camera and follows it. A hidden one is left as it
+// is, so it must be turned the moment it is shown, whether by Set or a fade,
+// before any frame runs.
+TEST_F(GaugesTest, TheLifeBarFacesTheCameraWhenShownAndWhileShown) {
   tarnfell::WorldSpaceLifeBar& bar = MakeBar(1.0f, 0.1f);
+  platform::Transform& camera = engine->Find("Camera")->transform();
+  const auto faces = [&] {
+    const platform::Vec3 to = glm::normalize(camera.position() - bar.transform().position());
+    return glm::dot(bar.transform().forward(), to) > 0.9999f;
+  };
   Run(2, 0.02f);
-  const platform::Vec3 toCamera = glm::normalize(platform::Vec3(0, 2, -10) - platform::Vec3(3, 2, 0));
-  EXPECT_GT(glm::dot(bar.transform().forward(), toCamera), 0.9999f);
   EXPECT_EQ(bar.canvas->worldCamera.get(), platform::Camera::main());
+  const std::function<void()> shows[] = {[&] { bar.Set(0.5f); }, [&] { bar.StartCoroutine(bar.FadeIn()); }};
+  const platform::Vec3 places[] = {{-8, 3, -6}, {9, 1, -4}};
+  for (size_t i = 0; i < std::size(shows); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(RunUntil([&] { return bar.alpha() == 0.0f; }, 400, 0.02f));
+    camera.SetPosition(places[i]);
+    Run(1, 0.02f);
+    shows[i]();
+    ASSERT_GT(bar.alpha(), 0.0f);
+    EXPECT_TRUE(faces());
+    camera.SetPosition(places[i] + platform::Vec3(4, 0, -2));
+    Run(1, 0.02f);
+    EXPECT_TRUE(faces());
+  }
 }
 
 }  // namespace

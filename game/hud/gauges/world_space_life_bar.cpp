@@ -16,6 +16,12 @@ void WorldSpaceLifeBar::Start() {
 }
 
 void WorldSpaceLifeBar::Update() {
+  // A hidden bar is turned when it is shown again, not while nobody sees it.
+  const auto* g = canvasGroup.get();
+  if (!g || g->alpha > 0) Face();
+}
+
+void WorldSpaceLifeBar::Face() {
   if (platform::GameObject* c = cam.get()) transform().LookAt(c->transform().position(), platform::kUp);
 }
 
@@ -25,7 +31,11 @@ float WorldSpaceLifeBar::alpha() const {
 }
 
 void WorldSpaceLifeBar::SetAlpha(float a) {
-  if (auto* g = canvasGroup.get()) g->alpha = a;
+  auto* g = canvasGroup.get();
+  if (!g) return;
+  const bool shown = g->alpha <= 0 && a > 0;
+  g->alpha = a;
+  if (shown) Face();
 }
 
 void WorldSpaceLifeBar::Set(float life) {

@@ -8,7 +8,8 @@
 // Timing:
 //   Start   takes the main camera, hides the bar, and makes the camera the
 //           canvas's event camera.
-//   Update  turns the bar's forward axis toward the camera (world up).
+//   Update  turns the bar's forward axis toward the camera (world up)
+//           while it is shown; a bar is also turned at once when shown.
 
 #include "platform/engine/engine.h"
 
@@ -47,6 +48,7 @@ class WorldSpaceLifeBar : public platform::Component {
   void Start() override;
   void Update() override;
   void SetAlpha(float a);
+  void Face();
 };
 
 }  // namespace tarnfell
