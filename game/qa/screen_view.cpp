@@ -109,14 +109,28 @@ bool ScreenView::Box(const Known& k, const Projection& view, float nearClip, pla
   const Vec3 along[3][2] = {{Vec3(m[0]) * k.localMin.x, Vec3(m[0]) * k.localMax.x},
                             {Vec3(m[1]) * k.localMin.y, Vec3(m[1]) * k.localMax.y},
                             {Vec3(m[2]) * k.localMin.z + Vec3(m[3]), Vec3(m[2]) * k.localMax.z + Vec3(m[3])}};
+  // Every corner's depth first: most boxes that fail, fail there, before
+  // any division. Only the rows Project reads are summed, in its order.
+  const platform::Mat4& vp = view.viewProjection();
+  Vec3 clip[8];
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 p = (along[0][i & 1] + along[1][(i >> 1) & 1]) + along[2][(i >> 2) & 1];
+    const float w = (vp[0].w * p.x + vp[1].w * p.y) + (vp[2].w * p.z + vp[3].w);
+    const float d = std::abs(w) < 1e-6f ? 0.0f : w;
+    if (d <= nearClip) return false;
+    clip[i] = {(vp[0].x * p.x + vp[1].x * p.y) + (vp[2].x * p.z + vp[3].x),
+               (vp[0].y * p.x + vp[1].y * p.y) + (vp[2].y * p.z + vp[3].y), w};
+  }
+  const Vec2 size = view.size();
   Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   depth = std::numeric_limits<float>::max();
-  for (int i = 0; i < 8; ++i) {
-    const Vec3 s = view.Project((along[0][i & 1] + along[1][(i >> 1) & 1]) + along[2][(i >> 2) & 1]);
-    if (s.z <= nearClip) return false;
-    depth = std::min(depth, s.z);
-    lo = glm::min(lo, Vec2(s));
-    hi = glm::max(hi, Vec2(s));
+  for (const Vec3& c : clip) {
+    // A corner in the camera's plane passes only a near plane at or behind it.
+    const bool flat = std::abs(c.z) < 1e-6f;
+    const Vec2 s = flat ? size * 0.5f : Vec2((c.x / c.z + 1) * 0.5f * size.x, (c.y / c.z + 1) * 0.5f * size.y);
+    depth = std::min(depth, flat ? 0.0f : c.z);
+    lo = glm::min(lo, s);
+    hi = glm::max(hi, s);
   }
   box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
   return true;

@@ -39,6 +39,7 @@ class Projection {
   platform::Vec2 centre() const { return size_ * 0.5f; }
   platform::Vec3 position() const { return position_; }
   platform::Vec3 forward() const { return forward_; }
+  const platform::Mat4& viewProjection() const { return viewProjection_; }
 
  private:
   platform::Mat4 viewProjection_;
