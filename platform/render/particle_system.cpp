@@ -51,9 +51,10 @@ void ParticleSystem::Emit(int count) {
   const Vec3 origin = transform().position();
   const Quat rot = transform().rotation();
   const float spread = glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f));
+  const float cap = 1 - std::cos(spread);
   for (int i = 0; i < count && particleCount() < maxParticles; ++i) {
     // A direction inside the cone, uniform over its cap.
-    const float cosA = 1 - Random01() * (1 - std::cos(spread));
+    const float cosA = 1 - Random01() * cap;
     const float sinA = std::sqrt(std::max(0.0f, 1 - cosA * cosA));
     const float phi = Random01() * 6.2831853f;
     const Vec3 dir = rot * Vec3(sinA * std::cos(phi), sinA * std::sin(phi), cosA);
@@ -79,7 +80,7 @@ void ParticleSystem::Simulate(float dt) {
     emitDebt_ += emitTime * std::max(0.0f, emissionRate);
     const int n = static_cast<int>(emitDebt_ + 1e-4f);  // 0.1 s x 100 must give 10, not 9
     emitDebt_ -= static_cast<float>(n);
-    Emit(n);
+    if (n > 0) Emit(n);
   }
   if (!emitting_ && particles_.empty()) playing_ = false;
 }
