@@ -105,30 +105,45 @@ bool ScreenView::Box(const Known& k, const Projection& view, float nearClip, pla
   if (!o) return false;
   const platform::Mat4& m = o->transform().localToWorldMatrix();
   // The corners' world points, each summed as m * (corner, 1) sums it, from
-  // the two values each axis takes.
-  const Vec3 along[3][2] = {{Vec3(m[0]) * k.localMin.x, Vec3(m[0]) * k.localMax.x},
-                            {Vec3(m[1]) * k.localMin.y, Vec3(m[1]) * k.localMax.y},
-                            {Vec3(m[2]) * k.localMin.z + Vec3(m[3]), Vec3(m[2]) * k.localMax.z + Vec3(m[3])}};
+  // the two values each axis takes; corner i takes the high value on the
+  // axes whose bit is set in i. Kept per coordinate, eight abreast.
+  const float lx[2] = {k.localMin.x, k.localMax.x}, ly[2] = {k.localMin.y, k.localMax.y},
+              lz[2] = {k.localMin.z, k.localMax.z};
+  float px[8], py[8], pz[8];
+  for (int i = 0; i < 8; ++i) {
+    const float x = lx[i & 1], y = ly[(i >> 1) & 1], z = lz[(i >> 2) & 1];
+    px[i] = (m[0].x * x + m[1].x * y) + (m[2].x * z + m[3].x);
+    py[i] = (m[0].y * x + m[1].y * y) + (m[2].y * z + m[3].y);
+    pz[i] = (m[0].z * x + m[1].z * y) + (m[2].z * z + m[3].z);
+  }
   // Every corner's depth first: most boxes that fail, fail there, before
   // any division. Only the rows Project reads are summed, in its order.
   const platform::Mat4& vp = view.viewProjection();
-  Vec3 clip[8];
+  float w[8];
+  bool behind = false;
   for (int i = 0; i < 8; ++i) {
-    const Vec3 p = (along[0][i & 1] + along[1][(i >> 1) & 1]) + along[2][(i >> 2) & 1];
-    const float w = (vp[0].w * p.x + vp[1].w * p.y) + (vp[2].w * p.z + vp[3].w);
-    const float d = std::abs(w) < 1e-6f ? 0.0f : w;
-    if (d <= nearClip) return false;
-    clip[i] = {(vp[0].x * p.x + vp[1].x * p.y) + (vp[2].x * p.z + vp[3].x),
-               (vp[0].y * p.x + vp[1].y * p.y) + (vp[2].y * p.z + vp[3].y), w};
+    w[i] = (vp[0].w * px[i] + vp[1].w * py[i]) + (vp[2].w * pz[i] + vp[3].w);
+    // A corner in the camera's plane has no depth.
+    const float d = std::abs(w[i]) < 1e-6f ? 0.0f : w[i];
+    behind |= d <= nearClip;
   }
+  if (behind) return false;
   const Vec2 size = view.size();
+  float sx[8], sy[8];
+  for (int i = 0; i < 8; ++i) {
+    const float cx = (vp[0].x * px[i] + vp[1].x * py[i]) + (vp[2].x * pz[i] + vp[3].x);
+    const float cy = (vp[0].y * px[i] + vp[1].y * py[i]) + (vp[2].y * pz[i] + vp[3].y);
+    sx[i] = (cx / w[i] + 1) * 0.5f * size.x;
+    sy[i] = (cy / w[i] + 1) * 0.5f * size.y;
+  }
   Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   depth = std::numeric_limits<float>::max();
-  for (const Vec3& c : clip) {
-    // A corner in the camera's plane passes only a near plane at or behind it.
-    const bool flat = std::abs(c.z) < 1e-6f;
-    const Vec2 s = flat ? size * 0.5f : Vec2((c.x / c.z + 1) * 0.5f * size.x, (c.y / c.z + 1) * 0.5f * size.y);
-    depth = std::min(depth, flat ? 0.0f : c.z);
+  for (int i = 0; i < 8; ++i) {
+    // Only a near plane at or behind the camera lets a corner without depth
+    // through: it is drawn at the centre.
+    const bool flat = std::abs(w[i]) < 1e-6f;
+    const Vec2 s = flat ? size * 0.5f : Vec2(sx[i], sy[i]);
+    depth = std::min(depth, flat ? 0.0f : w[i]);
     lo = glm::min(lo, s);
     hi = glm::max(hi, s);
   }
