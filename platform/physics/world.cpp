@@ -47,7 +47,12 @@ btScalar Damping(float drag, float dt) {
 }  // namespace
 
 World::World(Engine& engine) : engine_(engine) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools are made whole at once (thousands of manifolds); a scene
+  // has a few dozen pairs, and Bullet allocates beyond a pool when it runs out.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   broadphase_->m_deferedcollide = true;
