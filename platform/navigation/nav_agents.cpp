@@ -24,10 +24,7 @@ dtCrowdAgentParams NavWorld::ParamsOf(const AgentRecord& r) const {
   p.height = std::max(a.height, 0.01f);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
   p.maxSpeed = a.isStopped() ? 0.0f : std::max(a.speed, 0.0f);
-  float widest = 0;
-  for (const auto& o : obstacles_)
-    if (!o->obstacle->carve) widest = std::max(widest, ObstacleRadius(*o->obstacle));
-  p.collisionQueryRange = p.radius * kNeighbourRadii + widest;
+  p.collisionQueryRange = p.radius * kNeighbourRadii + WidestObstacle();
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -40,10 +37,17 @@ dtCrowdAgentParams NavWorld::ParamsOf(const AgentRecord& r) const {
   return p;
 }
 
-dtCrowdAgentParams NavWorld::ParamsOf(const ObstacleRecord& o) const {
+float NavWorld::WidestObstacle() const {
+  float widest = 0;
+  for (const auto& o : obstacles_)
+    if (!o->obstacle->carve) widest = std::max(widest, ObstacleRadius(*o->obstacle));
+  return widest;
+}
+
+dtCrowdAgentParams NavWorld::ParamsOf(const ObstacleRecord& o, float radius) const {
   dtCrowdAgentParams p{};
   const NavMeshObstacle& ob = *o.obstacle;
-  p.radius = std::max(ObstacleRadius(ob), 0.01f);
+  p.radius = std::max(radius, 0.01f);
   const float sy = std::abs(ob.transform().lossyScale().y);
   p.height = std::max((ob.shape == NavMeshObstacleShape::Box ? ob.size.y : ob.height) * sy, settings_.agentHeight);
   p.collisionQueryRange = p.radius;
@@ -248,7 +252,7 @@ void NavWorld::PlaceObstacle(ObstacleRecord& o, float dt) {
     return;
   }
   point = Vec3(c.x, point.y, c.z);
-  const dtCrowdAgentParams params = ParamsOf(o);
+  const dtCrowdAgentParams params = ParamsOf(o, r);
   if (o.idx < 0) {
     const float p[3] = {point.x, point.y, point.z};
     o.idx = crowd_->addAgent(p, &params);
@@ -272,7 +276,8 @@ void NavWorld::PlaceObstacle(ObstacleRecord& o, float dt) {
 }
 
 void NavWorld::UpdateCrowd(float dt) {
-  std::vector<int> priorities;
+  std::vector<int>& priorities = priorities_;
+  priorities.clear();
   for (auto& r : agents_)
     if (r->idx >= 0) priorities.push_back(PriorityOf(*r->agent));
   std::sort(priorities.begin(), priorities.end());

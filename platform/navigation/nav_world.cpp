@@ -189,10 +189,9 @@ void NavWorld::ResetCrowd(int capacity) {
   // Detour's neighbour grid has cells of three times the radius it is given:
   // sized to the agents' neighbour range instead, a neighbour search reads a
   // few dozen cells rather than a thousand. It finds the same neighbours.
-  float agentRadius = settings_.agentRadius, widest = 0;
+  float agentRadius = settings_.agentRadius;
   for (auto& r : agents_) agentRadius = std::max(agentRadius, r->agent->radius);
-  for (auto& o : obstacles_)
-    if (!o->obstacle->carve) widest = std::max(widest, ObstacleRadius(*o->obstacle));
+  const float widest = WidestObstacle();
   const float gridRadius = std::max(maxRadius_, (agentRadius * kNeighbourRadii + widest) / 6.0f);
   crowd_->init(capacity_, gridRadius, mesh_.get());
   dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);

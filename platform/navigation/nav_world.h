@@ -83,7 +83,8 @@ class NavWorld final : public EngineSystem {
  private:
   bool Standing(const AgentRecord& r) const;
   dtCrowdAgentParams ParamsOf(const AgentRecord& r) const;
-  dtCrowdAgentParams ParamsOf(const ObstacleRecord& o) const;
+  dtCrowdAgentParams ParamsOf(const ObstacleRecord& o, float radius) const;
+  float WidestObstacle() const;  // of those that do not carve
   bool Nearest(const Vec3& p, const Vec3& halfExtents, dtPolyRef& ref, Vec3& point) const;
   bool Place(AgentRecord& r, const Vec3& at);
   void Unplace(AgentRecord& r);
@@ -116,6 +117,7 @@ class NavWorld final : public EngineSystem {
   dtQueryFilter filter_;
   int capacity_ = 0;
   float maxRadius_ = 1.0f;
+  std::vector<int> priorities_;  // kept to spare an allocation per step
 };
 
 }  // namespace platform::nav_detail
