@@ -1,7 +1,5 @@
 #include "platform/web/web_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 #include "platform/engine/handle.h"
@@ -36,13 +34,13 @@ Handle<WebClientHost> g_host;
 }  // namespace
 
 WebClient::WebClient(Engine& engine) : engine_(engine) {
-  EnsureCurl();
-  multi_ = curl_multi_init();
+  // The library loads with the first transfer, not here: a client is made
+  // for every engine that asks, online or not.
 }
 
 WebClient::~WebClient() {
   Shutdown();
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) Curl()->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 WebClient* WebClient::ForCurrentEngine() {
@@ -58,11 +56,16 @@ WebClient* WebClient::ForCurrentEngine() {
 
 void WebClient::Start(const std::shared_ptr<WebRequest>& request) {
   auto transfer = std::make_unique<WebTransfer>(request);
-  if (!multi_ || !transfer->Configure()) {
+  if (!transfer->Configure()) {
+    request->Finish(0, transfer->ConfigureError(), true);
+    return;
+  }
+  if (!multi_) multi_ = transfer->curl->multi_init();
+  if (!multi_) {
     request->Finish(0, "cannot create a transfer", true);
     return;
   }
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), transfer->easy) != CURLM_OK) {
+  if (transfer->curl->multi_add_handle(static_cast<CURLM*>(multi_), transfer->easy) != CURLM_OK) {
     request->Finish(0, "cannot start the transfer", true);
     return;
   }
@@ -79,7 +82,7 @@ void WebClient::Abort(WebRequest& request) {
 }
 
 void WebClient::Complete(WebTransfer& transfer, bool aborted) {
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
+  Curl()->multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
   auto it = std::find_if(transfers_.begin(), transfers_.end(),
                          [&](const auto& t) { return t.get() == &transfer; });
   if (it == transfers_.end()) return;
@@ -94,18 +97,19 @@ void WebClient::Complete(WebTransfer& transfer, bool aborted) {
 void WebClient::FrameBegin() {
   if (!multi_ || transfers_.empty()) return;
   auto* multi = static_cast<CURLM*>(multi_);
+  const CurlLibrary& curl = *Curl();
   int running = 0;
-  if (curl_multi_perform(multi, &running) != CURLM_OK) {
+  if (curl.multi_perform(multi, &running) != CURLM_OK) {
     Log::Error("web: the transfer engine failed; requests in flight are lost");
     return;
   }
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+  while (CURLMsg* msg = curl.multi_info_read(multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     WebTransfer* transfer = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &transfer);
+    curl.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &transfer);
     const CURLcode code = msg->data.result;
-    curl_multi_remove_handle(multi, msg->easy_handle);
+    curl.multi_remove_handle(multi, msg->easy_handle);
     auto it = std::find_if(transfers_.begin(), transfers_.end(),
                            [&](const auto& t) { return t.get() == transfer; });
     if (it == transfers_.end()) continue;
@@ -120,7 +124,7 @@ void WebClient::Shutdown() {
   auto transfers = std::move(transfers_);
   transfers_.clear();
   for (auto& t : transfers) {
-    if (multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    if (multi_) Curl()->multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
     t->request->waiters_.clear();
     t->request->completion_ = nullptr;
     t->request->Finish(0, "aborted", true);

@@ -68,10 +68,10 @@ void WebRequest::SendBlocking() {
   sent_ = true;
   WebTransfer transfer(shared_from_this());
   if (!transfer.Configure()) {
-    Finish(0, "cannot create a transfer", true);
+    Finish(0, transfer.ConfigureError(), true);
     return;
   }
-  transfer.Deliver(curl_easy_perform(transfer.easy));
+  transfer.Deliver(transfer.curl->easy_perform(transfer.easy));
 }
 
 void WebRequest::Abort() {

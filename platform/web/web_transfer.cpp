@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 #include "platform/web/web_request.h"
 
@@ -32,58 +31,60 @@ size_t WebTransfer::OnHeader(char* data, size_t size, size_t count, void* user) 
   return size * count;
 }
 
-void EnsureCurl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+void EnsureCurl() { Curl(); }
 
 WebTransfer::WebTransfer(std::shared_ptr<WebRequest> r) : request(std::move(r)) {}
 
 WebTransfer::~WebTransfer() {
-  if (easy) curl_easy_cleanup(easy);
-  if (headers) curl_slist_free_all(headers);
+  if (easy) curl->easy_cleanup(easy);
+  if (headers) curl->slist_free_all(headers);
 }
 
 bool WebTransfer::Configure() {
-  EnsureCurl();
-  easy = curl_easy_init();
+  curl = Curl(&failure);
+  if (!curl) return false;
+  easy = curl->easy_init();
   if (!easy) return false;
   WebRequest& r = *request;
-  curl_easy_setopt(easy, CURLOPT_URL, r.url().c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebTransfer::OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout() * 1000.0));
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+  curl->easy_setopt(easy, CURLOPT_URL, r.url().c_str());
+  curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
+  curl->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebTransfer::OnHeader);
+  curl->easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout() * 1000.0));
+  curl->easy_setopt(easy, CURLOPT_PRIVATE, this);
   if (r.method() == "GET") {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   } else {
-    if (r.method() != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method().c_str());
+    if (r.method() != "POST") curl->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method().c_str());
     if (r.method() == "POST" || !r.body().empty()) {
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body().data());
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body().size()));
+      curl->easy_setopt(easy, CURLOPT_POSTFIELDS, r.body().data());
+      curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body().size()));
     }
   }
   bool hasExpect = false;
   for (const auto& [name, value] : r.requestHeaders()) {
-    headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    headers = curl->slist_append(headers, (name + ": " + value).c_str());
     if (name == "Expect") hasExpect = true;
   }
   // No "100 Continue" round trip for larger bodies.
-  if (!hasExpect) headers = curl_slist_append(headers, "Expect:");
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  if (!hasExpect) headers = curl->slist_append(headers, "Expect:");
+  curl->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   return true;
+}
+
+std::string WebTransfer::ConfigureError() const {
+  return failure.empty() ? "cannot create a transfer" : "cannot create a transfer: " + failure;
 }
 
 void WebTransfer::Deliver(CURLcode code) {
   long status = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   if (code != CURLE_OK) {
-    std::string why = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    std::string why = errorBuffer[0] ? errorBuffer : curl->easy_strerror(code);
     request->Finish(0, std::move(why), true);
     return;
   }

@@ -1,6 +1,7 @@
 // The libraries the tarnfell program loads: a headless run none of the
 // window, sound and text ones (they come with the desktop module, loaded
-// only when a window opens), and a window without the module says so.
+// only when a window opens) nor libcurl (loaded at the first transfer), and
+// a window without the module says so.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 std::string Tarnfell() { return TF_TARNFELL_PROGRAM; }
 
-TEST(ProgramLibraries, AHeadlessRunLoadsNoDesktopLibrary) {
+TEST(ProgramLibraries, AHeadlessRunLoadsNoDesktopOrNetworkLibrary) {
   tests::ScratchDir data;
   // The dynamic loader names every library it maps.
   const tests::ChildResult r =
@@ -26,7 +27,7 @@ TEST(ProgramLibraries, AHeadlessRunLoadsNoDesktopLibrary) {
   ASSERT_EQ(0, r.status) << r.output;
   ASSERT_NE(std::string::npos, r.output.find("libstdc++")) << "no loader trace:\n" << r.output;
   for (const char* library : {"libtarnfell-desktop", "libSDL2", "libGL", "libX11", "libasound", "libpulse",
-                              "libfreetype", "libfluidsynth"})
+                              "libfreetype", "libfluidsynth", "libcurl"})
     EXPECT_EQ(std::string::npos, r.output.find(library)) << library;
 }
 
