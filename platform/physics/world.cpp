@@ -28,7 +28,21 @@ struct PairFilter final : btOverlapFilterCallback {
 // (lone triggers stay awake) need not work them out again. A body without
 // colliders (falling debris) meets nothing, so its box is never looked at.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  World& owner;
+  DynamicsWorld(World& w, btCollisionDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                btCollisionConfiguration* c)
+      : btDiscreteDynamicsWorld(d, b, s, c), owner(w) {}
+  // Bodies that collide take their contacts in the order Bullet's own search
+  // finds the pairs; pairs of triggers are reported in an order of their own.
+  void computeOverlappingPairs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) {
+        btDiscreteDynamicsWorld::computeOverlappingPairs();
+        return;
+      }
+    }
+    owner.FindPairs();
+  }
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btCollisionObject* o = m_collisionObjects[i];
@@ -61,8 +75,7 @@ World::World(Engine& engine) : engine_(engine) {
   // every sync.
   broadphase_->m_prediction = 0.5f;
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     config_.get());
+  world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   filter_ = std::make_unique<PairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   // Lone colliders are moved by Sync only when their transforms move.
@@ -247,6 +260,11 @@ void World::ApplyRigidSettings(Body& body, float dt) {
   rigid->setDamping(Damping(rb.drag(), dt), Damping(rb.angularDrag(), dt));
   rigid->setGravity(body.kind == Body::Kind::Dynamic && rb.useGravity() ? world_->getGravity()
                                                                           : btVector3(0, 0, 0));
+}
+
+void World::FindPairs() {
+  if (!SearchPairs(*broadphase_, dispatcher_.get(), bodies_, askers_))
+    broadphase_->calculateOverlappingPairs(dispatcher_.get());
 }
 
 btRigidBody* World::RigidOf(const Rigidbody& rb) const {

@@ -52,6 +52,15 @@ struct Body {
 // A dynamic body without colliders: it meets nothing, so it is stepped alone.
 inline bool Free(const Body& b) { return b.kind == Body::Kind::Dynamic && b.colliders.empty(); }
 
+// Bullet's broadphase pass (btDbvtBroadphase::collide) with a smaller search
+// for new pairs, when a layer set apart from itself holds most proxies: the
+// same upkeep of the trees and the same pairs in the cache (not in the same
+// order, so only for worlds without dynamic bodies that collide), found by
+// asking the trees for what each proxy off that layer meets. False, doing
+// nothing, when the full search is the cheaper; `askers` is scratch.
+bool SearchPairs(btDbvtBroadphase& broadphase, btDispatcher* dispatcher, const std::vector<Body*>& bodies,
+                 std::vector<btDbvtProxy*>& askers);
+
 class World final : public EngineSystem {
  public:
   explicit World(Engine& engine);
@@ -78,6 +87,9 @@ class World final : public EngineSystem {
   void PhysicsStep(float dt) override;
 
   btRigidBody* RigidOf(const Rigidbody& rb) const;
+  // The step's search for new pairs of Bullet's broadphase, in a world
+  // without dynamic bodies that collide.
+  void FindPairs();
 
  private:
   struct Pair {
@@ -119,6 +131,7 @@ class World final : public EngineSystem {
   uint64_t nextSerial_ = 1;
   uint64_t syncedEpoch_ = ~uint64_t{0};
   std::vector<Pair> pairs_, scratch_;
+  std::vector<btDbvtProxy*> askers_;
 };
 
 }  // namespace platform::physics_detail

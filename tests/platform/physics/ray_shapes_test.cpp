@@ -45,7 +45,9 @@ TEST(RayShapes, HitsOnTurnedAndScaledShapesAreExactWithWorldNormals) {
   };
   auto alongZ = [](float x, float y) { return Ray{{x, y, 0}, {0, 0, 1}}; };
   // A ray slantwise onto a point of the surface, from 9 away.
-  auto onto = [](const Vec3& point, const Vec3& dir) { return Ray{point - glm::normalize(dir) * 9.0f, glm::normalize(dir)}; };
+  auto onto = [](const Vec3& point, const Vec3& dir) {
+    return Ray{point - glm::normalize(dir) * 9.0f, glm::normalize(dir)};
+  };
   const Vec3 ballNormal = glm::normalize(Vec3(0.3f, -0.5f, -0.8f));
   const Vec3 sideNormal(0, std::sin(0.7f), -std::cos(0.7f));
   const Vec3 endNormal = glm::normalize(Vec3(0.6f, 0.3f, -0.74f));
@@ -57,7 +59,8 @@ TEST(RayShapes, HitsOnTurnedAndScaledShapesAreExactWithWorldNormals) {
       {"capsule's end slantwise", Kind::Capsule, {0, 0, 90}, {1, 1, 1},
        onto(Vec3(2, 0, 10) + endNormal, {-0.1f, 0.15f, 1}), 9, endNormal},
       {"ball off its axis", Kind::Sphere, {0, 0, 0}, {1, 1, 1}, alongZ(0.9f, 0), 8.8f, {0.6f, 0, -0.8f}},
-      {"ball scaled by its largest axis", Kind::Sphere, {0, 0, 0}, {1, 2, 0.5f}, alongZ(1.8f, 0), 7.6f, {0.6f, 0, -0.8f}},
+      {"ball scaled by its largest axis", Kind::Sphere, {0, 0, 0}, {1, 2, 0.5f}, alongZ(1.8f, 0), 7.6f,
+       {0.6f, 0, -0.8f}},
       {"capsule's side", Kind::Capsule, {0, 0, 90}, {1, 1, 1}, alongZ(0, 0.6f), 9.2f, {0, 0.6f, -0.8f}},
       {"capsule's end", Kind::Capsule, {0, 0, 90}, {1, 1, 1}, alongZ(2.6f, 0), 9.2f, {0.6f, 0, -0.8f}},
       {"capsule scaled across", Kind::Capsule, {0, 0, 90}, {0.5f, 1, 0.25f}, alongZ(2.3f, 0), 9.6f, {0.6f, 0, -0.8f}},

@@ -237,5 +237,70 @@ TEST(Triggers, TheSameReportsWhateverElseIsInTheWorld) {
   }
 }
 
+// Most colliders on a layer set apart from itself (the enemies' zones, as
+// the game has them), a few on others: the zones never overlap each other,
+// and every other pair is reported as anywhere else, whichever side moves,
+// with or without a dynamic body about.
+TEST(Triggers, ACrowdOnALayerSetApartFromItself) {
+  for (bool withBody : {false, true}) {
+    SCOPED_TRACE(withBody);
+    PhysicsSettingsGuard guard;
+    platform::Physics::IgnoreLayerCollision(8, 8);
+    Engine engine;
+    Lines lines;
+    if (withBody) {
+      Place<SphereCollider>(engine, "far body", {0, 100, 0})
+          .gameObject().AddComponent<platform::Rigidbody>().SetUseGravity(false);
+    }
+    auto zone = [&](const std::string& name, const platform::Vec3& at, int layer,
+                    bool trigger) -> platform::Collider& {
+      SphereCollider& c = Place<SphereCollider>(engine, name, at, layer);
+      c.SetTrigger(trigger);
+      c.gameObject().AddComponent<TriggerLog>(lines);
+      return c;
+    };
+    BoxCollider& deck = Place<BoxCollider>(engine, "deck", {0, 0, 0}, 2);
+    deck.SetTrigger(true);
+    deck.SetSize({4, 1, 4});
+    deck.gameObject().AddComponent<TriggerLog>(lines);
+    // Three enemies of two zones each, the two overlapping.
+    std::vector<platform::Collider*> zones;
+    for (int e = 0; e < 3; ++e)
+      for (const char* part : {"body", "head"})
+        zones.push_back(&zone(std::string(1, char('a' + e)) + " " + part, {20.0f + 10 * e, 0, 0}, 8, true));
+    platform::Collider& rock = zone("rock", {0, 0, 40}, 0, false);
+    Lines steps;
+    auto after = [&](const char* what, int frames) {
+      Frames(engine, frames);
+      for (const std::string& l : lines) steps.push_back(std::string(what) + ": " + l);
+      lines.clear();
+    };
+    after("still", 3);
+    zones[0]->transform().SetPosition({1, 0, 0});  // enemy a onto the deck
+    zones[1]->transform().SetPosition({1, 0.3f, 0});
+    after("a on", 3);
+    deck.transform().SetPosition({0, 0, -10});
+    after("deck away", 3);
+    deck.transform().SetPosition({0, 0, 0});
+    after("deck back", 3);
+    rock.transform().SetPosition({30, 0, 0.5f});  // into enemy b, standing still
+    after("rock in", 3);
+    // A zone leaves the layer while still over its twin: not touching anew
+    // until it moves.
+    zones[5]->gameObject().SetLayer(3);
+    after("c head off the layer", 3);
+    zones[5]->transform().SetPosition({40, 0.1f, 0});
+    after("c head nudged", 3);
+    const Lines want{
+        "a on: deck enter a body",        "a on: a body enter deck",         "a on: deck enter a head",
+        "a on: a head enter deck",        "deck away: deck exit a body",     "deck away: a body exit deck",
+        "deck away: deck exit a head",    "deck away: a head exit deck",     "deck back: deck enter a body",
+        "deck back: a body enter deck",   "deck back: deck enter a head",    "deck back: a head enter deck",
+        "rock in: b body enter rock",     "rock in: rock enter b body",      "rock in: b head enter rock",
+        "rock in: rock enter b head",     "c head nudged: c body enter c head", "c head nudged: c head enter c body"};
+    EXPECT_EQ(steps, want);
+  }
+}
+
 }  // namespace
 }  // namespace tests
