@@ -1,8 +1,9 @@
 #include "platform/crypto/player_address.h"
 
-#include <cryptopp/keccak.h>
+#include <dlfcn.h>
 #include <secp256k1.h>
 
+#include <filesystem>
 #include <mutex>
 
 namespace platform::crypto {
@@ -14,13 +15,36 @@ secp256k1_context* Context() {
   return ctx;
 }
 
+using KeccakFunction = void (*)(const uint8_t* data, size_t size, uint8_t* out);
+
+// Crypto++ is loaded with the first hash, from the module beside the
+// program: linked, its start-up alone would cost every run about 2 ms.
+KeccakFunction Keccak() {
+  struct Loaded {
+    KeccakFunction function = nullptr;
+    std::string error;
+    Loaded() {
+      std::error_code ec;
+      const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+      const std::string path = ec ? "libtarnfell-keccak.so" : (self.parent_path() / "libtarnfell-keccak.so").string();
+      void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (handle) function = reinterpret_cast<KeccakFunction>(dlsym(handle, "tarnfell_keccak256"));
+      if (!function) {
+        const char* why = dlerror();
+        error = "cannot load the Keccak module " + path + ": " + (why ? why : "unknown error");
+      }
+    }
+  };
+  static const Loaded loaded;
+  if (!loaded.function) throw std::runtime_error(loaded.error);
+  return loaded.function;
+}
+
 }  // namespace
 
 std::array<uint8_t, 32> Keccak256(std::span<const uint8_t> data) {
   std::array<uint8_t, 32> out{};
-  CryptoPP::Keccak_256 hash;
-  hash.Update(data.data(), data.size());
-  hash.Final(out.data());
+  Keccak()(data.data(), data.size(), out.data());
   return out;
 }
 

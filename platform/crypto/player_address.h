@@ -17,7 +17,9 @@ class KeyError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-// Keccak-256 with Ethereum's original padding (not SHA3-256).
+// Keccak-256 with Ethereum's original padding (not SHA3-256). Throws
+// std::runtime_error, naming the file, when the module that holds Crypto++
+// (libtarnfell-keccak.so beside the program) cannot be loaded.
 std::array<uint8_t, 32> Keccak256(std::span<const uint8_t> data);
 
 // The 64-byte X || Y of a compressed (33-byte) or uncompressed (65-byte) SEC

@@ -61,6 +61,14 @@ std::filesystem::path BinPath(const std::string& program) {
   return std::filesystem::path(bin && *bin ? bin : TARNFELL_TEST_BIN_DIR) / program;
 }
 
+std::filesystem::path PlaceAlone(const std::filesystem::path& program, const std::filesystem::path& dir) {
+  const std::filesystem::path alone = dir / program.filename();
+  std::error_code ec;
+  std::filesystem::create_hard_link(program, alone, ec);
+  if (ec) std::filesystem::copy_file(program, alone);
+  return alone;
+}
+
 std::filesystem::path SourcePath(const std::string& relative) {
   const char* src = std::getenv("TARNFELL_SOURCE");
   return std::filesystem::path(src && *src ? src : TARNFELL_TEST_SOURCE_DIR) / relative;

@@ -40,6 +40,9 @@ int FreeLoopbackPort();
 
 // A path to a program built into <build>/bin.
 std::filesystem::path BinPath(const std::string& program);
+// `program` in `dir` without the modules the build puts beside it (a hard
+// link where the file system allows, else a copy); its new path.
+std::filesystem::path PlaceAlone(const std::filesystem::path& program, const std::filesystem::path& dir);
 std::filesystem::path SourcePath(const std::string& relative);
 
 }  // namespace tests

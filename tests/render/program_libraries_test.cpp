@@ -1,7 +1,7 @@
 // The libraries the tarnfell program loads: a headless run none of the
 // window, sound and text ones (they come with the desktop module, loaded
-// only when a window opens) nor libcurl (loaded at the first transfer), and
-// a window without the module says so.
+// only when a window opens), nor libcurl (loaded at the first transfer) nor
+// Crypto++ (at the first hash); and a window without the module says so.
 
 #include <gtest/gtest.h>
 
@@ -27,15 +27,14 @@ TEST(ProgramLibraries, AHeadlessRunLoadsNoDesktopOrNetworkLibrary) {
   ASSERT_EQ(0, r.status) << r.output;
   ASSERT_NE(std::string::npos, r.output.find("libstdc++")) << "no loader trace:\n" << r.output;
   for (const char* library : {"libtarnfell-desktop", "libSDL2", "libGL", "libX11", "libasound", "libpulse",
-                              "libfreetype", "libfluidsynth", "libcurl"})
+                              "libfreetype", "libfluidsynth", "libcurl", "libcrypto++"})
     EXPECT_EQ(std::string::npos, r.output.find(library)) << library;
 }
 
 TEST(ProgramLibraries, AWindowWithoutTheDesktopModuleNamesIt) {
   // The program alone in a folder: the module it looks for beside itself is not there.
   tests::ScratchDir dir;
-  const fs::path program = dir.path() / "tarnfell";
-  fs::copy_file(Tarnfell(), program);
+  const fs::path program = tests::PlaceAlone(Tarnfell(), dir.path());
   const tests::ChildResult r =
       tests::Child::Start({program.string(), "--window", "--frames", "1", "--data-dir", dir.path().string()},
                           {"ASAN_OPTIONS=detect_leaks=0"})

@@ -33,6 +33,20 @@ class KeltoCli : public ::testing::Test {
   tests::ScratchDir data_;
 };
 
+TEST_F(KeltoCli, AnAddressWithoutTheKeccakModuleNamesIt) {
+  // The program alone in a folder: the module it loads at the first hash is not beside it.
+  const auto program = tests::PlaceAlone(sdktest::BinPath("kelto"), data_.path());
+  std::string text, err;
+  const std::string key =
+      "0479be667ef9dcbbac55a06295ce870b07029bfcdb2dce28d959f2815b16f8179"
+      "8483ada7726a3c4655da4fbfc0e1108a8fd17b448a68554199c47d08ffb10d4b8";
+  EXPECT_NE(0, sdktest::Run("'" + program.string() + "' --data-dir '" + data_.path().string() + "' address " + key,
+                            &text, &err));
+  EXPECT_NE(std::string::npos,
+            err.find("cannot load the Keccak module " + (data_.path() / "libtarnfell-keccak.so").string() + ": "))
+      << err;
+}
+
 TEST_F(KeltoCli, AddressMatchesEthers) {
   const json& f = sdktest::NodeFixtures(kIssuer);
   ASSERT_FALSE(f.is_null());
