@@ -82,7 +82,7 @@ void ScreenView::Search(const platform::Engine& engine, bool everything) {
   rocks_.erase(std::remove_if(rocks_.begin(), rocks_.end(), [](const Known& k) { return !k.object; }), rocks_.end());
   if (rocks_.empty())
     for (platform::GameObject* rock : engine.FindGameObjectsWithTag("Rock")) {
-      Known k{rock, rock->instanceId(), TargetKind::Enemy, {}, {}};
+      Known k{rock, nullptr, rock->instanceId(), TargetKind::Enemy, {}, {}};
       ModelBounds(*rock, k.localMin, k.localMax);
       rocks_.push_back(k);
     }
@@ -94,7 +94,7 @@ void ScreenView::Search(const platform::Engine& engine, bool everything) {
     TargetKind kind;
     if (!ShootableKind(*o, kind)) continue;
     if (std::any_of(known_.begin(), known_.end(), [key](const Known& k) { return k.key == key; })) continue;
-    Known k{o, key, kind, {}, {}};
+    Known k{o, o->GetComponent<EnemyAI>(), key, kind, {}, {}};
     ModelBounds(*o, k.localMin, k.localMax);
     known_.push_back(k);
   }
@@ -171,10 +171,13 @@ void ScreenView::Look(const platform::Engine& engine, const platform::Camera& ca
     covers_.push_back(c);
   }
   size_t kept = 0;
-  for (Known& k : known_) {
-    platform::GameObject* o = k.object.get();
-    if (!o || !Shootable(*o)) continue;  // gone or dead: forgotten
-    known_[kept++] = k;
+  for (Known& seen : known_) {
+    // As Shootable tells, from the enemy part found when it was first seen.
+    const platform::GameObject* o = seen.object.get();
+    const EnemyAI* enemy = seen.enemy.get();
+    if (!o || !enemy || !enemy->isAlive || !o->activeInHierarchy()) continue;  // gone or dead: forgotten
+    Known& k = known_[kept++];
+    if (&k != &seen) k = std::move(seen);
     Sighting s;
     if (!Box(k, view, camera.nearClipPlane, s.box, s.distance) || s.distance > camera.farClipPlane) continue;
     s.object = k.object;
@@ -185,7 +188,7 @@ void ScreenView::Look(const platform::Engine& engine, const platform::Camera& ca
                  s.box.y <= view.size().y;
     s.hidden = std::any_of(covers_.begin(), covers_.end(),
                            [&](const Cover& c) { return c.depth < s.distance && c.box.Contains(s.centre); });
-    out.push_back(s);
+    out.push_back(std::move(s));
   }
   known_.resize(kept);
 }

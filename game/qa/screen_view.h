@@ -12,6 +12,10 @@
 #include "platform/render/camera.h"
 #include "platform/ui/rect.h"
 
+namespace tarnfell {
+class EnemyAI;
+}
+
 namespace tarnfell::qa {
 
 enum class TargetKind { Enemy, Missile, PowerUp };
@@ -64,6 +68,8 @@ class ScreenView {
  private:
   struct Known {
     platform::Handle<platform::GameObject> object;
+    // Its enemy part (made with it), read for life each look: empty for rocks.
+    platform::Handle<const EnemyAI> enemy;
     uint64_t key;
     TargetKind kind;
     platform::Vec3 localMin, localMax;  // the model's bounds in the object's own space
