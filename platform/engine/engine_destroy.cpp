@@ -89,6 +89,7 @@ void Engine::FinishDestroy(Component& c) {
   StopRoutinesOf(c);
   CancelCalls(c, nullptr);
   c.destroyed_ = true;
+  c.owner_->deadComponents_ = true;
   c.live_ = c.runnable_ = false;
   RemoveHooks(c);
   c.MarkDead();
@@ -140,6 +141,9 @@ void Engine::FlushGraveyard() {
       deadObjects.push_back(std::move(o));
       continue;
     }
+    // Only objects that lost a component are looked through.
+    if (!o->deadComponents_) continue;
+    o->deadComponents_ = false;
     auto& comps = o->components_;
     bool any = false;
     for (auto& c : comps)

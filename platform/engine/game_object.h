@@ -118,6 +118,7 @@ class GameObject final : public Object {
   bool destroyRequested_ = false;
   bool destroying_ = false;  // OnDisable/OnDestroy under way
   bool destroyed_ = false;
+  bool deadComponents_ = false;  // some component destroyed, not yet freed
   SceneId scene_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
