@@ -1,14 +1,11 @@
 #include "platform/net/loopback_listener.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
+#include <dlfcn.h>
 
-#include <atomic>
-#include <chrono>
-#include <mutex>
 #include <cctype>
-#include <thread>
-#include <utility>
+#include <filesystem>
+
+#include "platform/net/loopback_server.h"
 
 namespace platform {
 
@@ -39,79 +36,61 @@ std::optional<ListenerUrl> ParseListenerUrl(std::string_view url) {
   return out;
 }
 
-struct LoopbackListener::Impl {
-  httplib::Server server;
-  std::thread thread;
-  mutable std::mutex mutex;
-  std::optional<Result> result;
-  std::atomic<bool> answered{false};
-  std::atomic<bool> finished{false};
-  int port = 0;
+namespace {
 
-  void Set(Result r) {
-    std::lock_guard lock(mutex);
-    if (!result && !answered.exchange(true)) result = std::move(r);
-  }
+// The server module, loaded on the first Start; nullptr with `error` set
+// when it cannot be.
+loopback::EntryPoint ServerModule(std::string* error) {
+  struct Loaded {
+    loopback::EntryPoint entry = nullptr;
+    std::string error;
+    Loaded() {
+      std::error_code ec;
+      const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+      const std::string path = ec ? loopback::kModuleFile : (self.parent_path() / loopback::kModuleFile).string();
+      void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (handle) entry = reinterpret_cast<loopback::EntryPoint>(dlsym(handle, loopback::kEntryPoint));
+      if (!entry) {
+        const char* why = dlerror();
+        error = "cannot load the loopback module " + path + ": " + (why ? why : "unknown error");
+      }
+    }
+  };
+  static const Loaded loaded;
+  if (!loaded.entry && error) *error = loaded.error;
+  return loaded.entry;
+}
+
+}  // namespace
+
+struct LoopbackListener::Impl {
+  std::unique_ptr<loopback::Server> server;
+  int port = 0;
 };
 
 LoopbackListener::LoopbackListener() : impl_(std::make_unique<Impl>()) {}
 LoopbackListener::~LoopbackListener() { Stop(); }
 
 bool LoopbackListener::Start(const ListenerUrl& url, std::string page, std::string* error) {
-  Impl& s = *impl_;
-  // One request per connection, so stopping never waits on a kept-alive browser.
-  s.server.set_keep_alive_max_count(1);
-  s.server.set_read_timeout(10, 0);
-  // No SO_REUSEPORT: a port that someone else holds must fail to bind, not be shared.
-  s.server.set_socket_options([](socket_t sock) {
-    int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  std::string escaped;
-  for (char c : url.path) {
-    if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos) escaped += '\\';
-    escaped += c;
+  if (!impl_->server) {
+    const loopback::EntryPoint make = ServerModule(error);
+    if (!make) return false;
+    impl_->server.reset(make());
   }
-  s.server.Get(escaped + ".*", [&s, page](const httplib::Request& req, httplib::Response& res) {
-    if (s.answered.load()) {
-      res.status = 410;
-      return;
-    }
-    Result r;
-    r.ok = true;
-    for (const auto& [name, value] : req.params) r.query.emplace(name, value);
-    res.set_content(page, "text/html; charset=utf-8");
-    s.Set(std::move(r));
-  });
-  if (!s.server.bind_to_port("127.0.0.1", url.port)) {
-    if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(url.port) + " (is the port taken?)";
-    return false;
-  }
-  s.port = url.port;
-  s.thread = std::thread([&s] {
-    if (!s.server.listen_after_bind()) s.Set(Result{false, "the loopback listener stopped with an error", {}});
-    s.finished = true;
-  });
-  // A stop that came before the server loop began would be lost, and the join would hang.
-  while (!s.server.is_running() && !s.finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!impl_->server->Start(url.port, url.path, std::move(page), error)) return false;
+  impl_->port = url.port;
   return true;
 }
 
-bool LoopbackListener::HasResult() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->result.has_value();
-}
+bool LoopbackListener::HasResult() const { return impl_->server && impl_->server->HasResult(); }
 
 std::optional<LoopbackListener::Result> LoopbackListener::TakeResult() {
-  std::lock_guard lock(impl_->mutex);
-  return std::exchange(impl_->result, std::nullopt);
+  if (!impl_->server) return std::nullopt;
+  return impl_->server->TakeResult();
 }
 
 void LoopbackListener::Stop() {
-  if (!impl_) return;
-  impl_->answered = true;
-  impl_->server.stop();
-  if (impl_->thread.joinable()) impl_->thread.join();
+  if (impl_ && impl_->server) impl_->server->Stop();
 }
 
 int LoopbackListener::port() const { return impl_->port; }

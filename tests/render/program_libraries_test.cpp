@@ -1,7 +1,8 @@
 // The libraries the tarnfell program loads: a headless run none of the
 // window, sound and text ones (they come with the desktop module, loaded
-// only when a window opens), nor libcurl (loaded at the first transfer) nor
-// Crypto++ (at the first hash); and a window without the module says so.
+// only when a window opens), nor libcurl (loaded at the first transfer),
+// Crypto++ (at the first hash) or cpp-httplib (when a login listens); and a
+// window without the module says so.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ TEST(ProgramLibraries, AHeadlessRunLoadsNoDesktopOrNetworkLibrary) {
   ASSERT_EQ(0, r.status) << r.output;
   ASSERT_NE(std::string::npos, r.output.find("libstdc++")) << "no loader trace:\n" << r.output;
   for (const char* library : {"libtarnfell-desktop", "libSDL2", "libGL", "libX11", "libasound", "libpulse",
-                              "libfreetype", "libfluidsynth", "libcurl", "libcrypto++"})
+                              "libfreetype", "libfluidsynth", "libcurl", "libcrypto++",
+                              "libcpp-httplib", "libssl"})
     EXPECT_EQ(std::string::npos, r.output.find(library)) << library;
 }
 
