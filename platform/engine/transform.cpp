@@ -1,6 +1,7 @@
 #include "platform/engine/transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/game_object.h"
@@ -9,9 +10,7 @@ namespace platform {
 
 namespace {
 
-// Translation x rotation x scale, and a parent's matrix times it, written
-// out for the affine case: the same sums in the same order as the general
-// 4x4 products, without their terms that are always zero.
+// Translation x rotation x scale, written out for the affine case.
 Mat4 Affine(const Vec3& p, const Quat& q, const Vec3& s) {
   const glm::mat3 r = glm::mat3_cast(q);
   Mat4 m;
@@ -22,13 +21,12 @@ Mat4 Affine(const Vec3& p, const Quat& q, const Vec3& s) {
   return m;
 }
 
-Mat4 Compose(const Mat4& up, const Mat4& local) {
-  const Vec3 a(up[0]), b(up[1]), c(up[2]);
-  Mat4 m;
-  for (int i = 0; i < 3; ++i) m[i] = Vec4(a * local[i].x + b * local[i].y + c * local[i].z, 0.0f);
-  m[3] = Vec4(a * local[3].x + b * local[3].y + c * local[3].z + Vec3(up[3]), 1.0f);
-  return m;
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+
+Mat3 Axes(const Mat4& m) { return Mat3(Vec3(m[0]), Vec3(m[1]), Vec3(m[2])); }
 
 }  // namespace
 
@@ -36,7 +34,11 @@ void Transform::Refresh() const {
   if (parent_) {
     const Mat4& up = parent_->Matrix();
     const WorldPose& above = parent_->world_;
-    world_.rotation = glm::normalize(above.rotation * localRotation_);
+    if (!rotationKept_ || !Same(above.rotation, rotationFrom_)) {
+      world_.rotation = glm::normalize(above.rotation * localRotation_);
+      rotationFrom_ = above.rotation;
+      rotationKept_ = true;
+    }
     world_.position = Vec3(up * Vec4(localPosition_, 1.0f));
     world_.scale = above.scale * localScale_;
   } else {
@@ -50,9 +52,26 @@ void Transform::Refresh() const {
   version_ = ++versions_;
 }
 
+// The parent's matrix times the local one, written out for the affine case:
+// the same sums in the same order as the general 4x4 product, without its
+// terms that are always zero.
 void Transform::RefreshMatrix() const {
-  const Mat4 local = Affine(localPosition_, localRotation_, localScale_);
-  matrix_ = parent_ ? Compose(parent_->Matrix(), local) : local;
+  if (!parent_) {
+    matrix_ = Affine(localPosition_, localRotation_, localScale_);
+    matrixStale_ = false;
+    return;
+  }
+  const Mat4& up = parent_->Matrix();
+  const Vec3 a(up[0]), b(up[1]), c(up[2]);
+  const Mat3 axes = Axes(up);
+  if (!axesKept_ || !Same(axes, axesFrom_)) {
+    const Mat4 local = Affine(localPosition_, localRotation_, localScale_);
+    for (int i = 0; i < 3; ++i) matrix_[i] = Vec4(a * local[i].x + b * local[i].y + c * local[i].z, 0.0f);
+    axesFrom_ = axes;
+    axesKept_ = true;
+  }
+  const Vec3& p = localPosition_;
+  matrix_[3] = Vec4(a * p.x + b * p.y + c * p.z + Vec3(up[3]), 1.0f);
   matrixStale_ = false;
 }
 
@@ -67,6 +86,7 @@ const Mat4& Transform::worldToLocalMatrix() const {
 
 void Transform::Changed() {
   ++poseEpoch_;
+  rotationKept_ = axesKept_ = false;
   if (!stale_) MarkStale();
 }
 

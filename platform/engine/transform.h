@@ -135,6 +135,13 @@ class Transform {
   mutable bool stale_ = true;
   mutable bool matrixStale_ = true;
   mutable bool inverseStale_ = true;
+  // A child carried by a parent that only moved keeps its world rotation
+  // and its matrix's axes: they are worked out again only when the parent's
+  // rotation (or axes) differ bit for bit from the ones they were made from,
+  // or this transform changed.
+  mutable bool rotationKept_ = false, axesKept_ = false;
+  mutable Quat rotationFrom_ = Identity();
+  mutable Mat3 axesFrom_{1.0f};
   mutable uint64_t version_ = 0;
   static inline uint64_t versions_ = 0;
   static inline uint64_t poseEpoch_ = 0;
