@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tarnfell::qa {
 namespace {
@@ -55,13 +56,16 @@ const Sighting* Autopilot::Choose(const Projection& view, uint64_t frame) {
   float bestCost = 0;
   for (const Sighting& s : seen_) {
     if (s.hidden) continue;
+    auto it = inView_.end();
     if (s.onScreen) {
-      auto [it, fresh] = inView_.try_emplace(s.key, InView{frame, frame});
+      bool fresh;
+      std::tie(it, fresh) = inView_.try_emplace(s.key, InView{frame, frame});
       // Back in view after a long while: noticed afresh.
       if (!fresh && frame > it->second.last + remember) it->second.first = frame;
       it->second.last = frame;
+    } else {
+      it = inView_.find(s.key);
     }
-    auto it = inView_.find(s.key);
     // Not yet noticed, or out of view for long: not known to the player.
     if (it == inView_.end() || frame < it->second.first + static_cast<uint64_t>(style_.noticeFrames) ||
         frame > it->second.last + remember)
