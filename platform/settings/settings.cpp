@@ -1,8 +1,15 @@
 #include "platform/settings/settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/settings/data_folder.h"
 
@@ -24,12 +31,62 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+// A counter beside the database, mapped shared by every store that opens
+// it: each write bumps it after its commit, so a reader that finds it
+// unchanged knows its remembered values are current without asking SQLite
+// (whose read transaction costs two file locks). A store that cannot map
+// it reads through every time.
+class WriteStamp {
+ public:
+  explicit WriteStamp(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_size >= 8 || ::ftruncate(fd, 8) == 0)) {
+      void* p = ::mmap(nullptr, 8, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+      if (p != MAP_FAILED) count_ = static_cast<uint64_t*>(p);
+    }
+    ::close(fd);
+  }
+  ~WriteStamp() {
+    if (count_) ::munmap(count_, 8);
+  }
+  WriteStamp(const WriteStamp&) = delete;
+  WriteStamp& operator=(const WriteStamp&) = delete;
+
+  bool mapped() const { return count_ != nullptr; }
+  uint64_t Read() const { return std::atomic_ref<uint64_t>(*count_).load(std::memory_order_acquire); }
+  void Bump() {
+    if (count_) std::atomic_ref<uint64_t>(*count_).fetch_add(1, std::memory_order_acq_rel);
+  }
+
+ private:
+  uint64_t* count_ = nullptr;
+};
+
+struct Row {
+  bool found = false;
+  int kind = -1;
+  sqlite3_int64 integer = 0;
+  double real = 0;
+  std::string text;
+};
+
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+};
+
 }  // namespace
 
 struct SettingsStore::Impl {
   sqlite3* db = nullptr;
   std::unique_ptr<Statement> get, put, del;
+  std::unique_ptr<WriteStamp> stamp;
   mutable std::mutex mutex;
+  mutable std::unordered_map<std::string, Row, KeyHash, std::equal_to<>> rows;
+  mutable uint64_t rowsAt = 0;
+  mutable Row uncached;
 
   void Exec(const char* sql) {
     char* err = nullptr;
@@ -40,13 +97,38 @@ struct SettingsStore::Impl {
     }
   }
 
-  // Binds the key and runs the lookup; true when the key has `kind`.
-  bool Find(std::string_view key, Kind kind) const {
+  // The key's row as last committed by anyone.
+  const Row& Lookup(std::string_view key) const {
+    if (stamp->mapped()) {
+      const uint64_t now = stamp->Read();
+      if (now != rowsAt) {
+        rows.clear();
+        rowsAt = now;
+      } else if (auto it = rows.find(key); it != rows.end()) {
+        return it->second;
+      }
+    }
     sqlite3_stmt* s = get->get();
     sqlite3_reset(s);
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    return sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == kind;
+    Row r;
+    if (sqlite3_step(s) == SQLITE_ROW) {
+      r.found = true;
+      r.kind = sqlite3_column_int(s, 0);
+      if (r.kind == kInt) r.integer = sqlite3_column_int64(s, 1);
+      if (r.kind == kFloat) r.real = sqlite3_column_double(s, 1);
+      if (r.kind == kString) {
+        const auto* t = sqlite3_column_text(s, 1);
+        if (t) r.text.assign(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+      }
+    }
+    sqlite3_reset(s);
+    if (!stamp->mapped()) return uncached = std::move(r);
+    return rows.insert_or_assign(std::string(key), std::move(r)).first->second;
   }
+
+  // Every write, after its commit: the readers of every store forget.
+  void Written() { stamp->Bump(); }
 
   void Put(std::string_view key, Kind kind, auto bindValue) {
     sqlite3_stmt* s = put->get();
@@ -54,7 +136,10 @@ struct SettingsStore::Impl {
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(s, 2, kind);
     bindValue(s);
-    if (sqlite3_step(s) != SQLITE_DONE)
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    Written();
+    if (rc != SQLITE_DONE)
       throw SettingsError(std::string("settings: write of '") + std::string(key) +
                           "' failed: " + sqlite3_errmsg(db));
   }
@@ -80,6 +165,7 @@ SettingsStore::SettingsStore(const std::filesystem::path& file) : impl_(new Impl
       impl_->db, "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3)"
                  " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
   impl_->del = std::make_unique<Statement>(impl_->db, "DELETE FROM settings WHERE key = ?1");
+  impl_->stamp = std::make_unique<WriteStamp>(file.string() + "-stamp");
 }
 
 SettingsStore::~SettingsStore() {
@@ -91,23 +177,20 @@ SettingsStore::~SettingsStore() {
 
 int SettingsStore::GetInt(std::string_view key, int fallback) const {
   std::lock_guard lock(impl_->mutex);
-  if (!impl_->Find(key, kInt)) return fallback;
-  return sqlite3_column_int(impl_->get->get(), 1);
+  const Row& r = impl_->Lookup(key);
+  return r.found && r.kind == kInt ? static_cast<int>(r.integer) : fallback;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float fallback) const {
   std::lock_guard lock(impl_->mutex);
-  if (!impl_->Find(key, kFloat)) return fallback;
-  return static_cast<float>(sqlite3_column_double(impl_->get->get(), 1));
+  const Row& r = impl_->Lookup(key);
+  return r.found && r.kind == kFloat ? static_cast<float>(r.real) : fallback;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view fallback) const {
   std::lock_guard lock(impl_->mutex);
-  if (!impl_->Find(key, kString)) return std::string(fallback);
-  sqlite3_stmt* s = impl_->get->get();
-  const auto* text = sqlite3_column_text(s, 1);
-  return std::string(reinterpret_cast<const char*>(text ? text : reinterpret_cast<const unsigned char*>("")),
-                     static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+  const Row& r = impl_->Lookup(key);
+  return r.found && r.kind == kString ? r.text : std::string(fallback);
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
@@ -129,10 +212,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 
 bool SettingsStore::HasKey(std::string_view key) const {
   std::lock_guard lock(impl_->mutex);
-  sqlite3_stmt* s = impl_->get->get();
-  sqlite3_reset(s);
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  return sqlite3_step(s) == SQLITE_ROW;
+  return impl_->Lookup(key).found;
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
@@ -155,11 +235,19 @@ void SettingsStore::DeleteKey(std::string_view key) {
   sqlite3_reset(s);
   sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_step(s);
+  sqlite3_reset(s);
+  impl_->Written();
 }
 
 void SettingsStore::DeleteAll() {
   std::lock_guard lock(impl_->mutex);
-  impl_->Exec("DELETE FROM settings");
+  try {
+    impl_->Exec("DELETE FROM settings");
+  } catch (...) {
+    impl_->Written();
+    throw;
+  }
+  impl_->Written();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,17 +109,14 @@ TEST(Settings, ValuesPersistAcrossReopening) {
 }
 
 // A write through another connection (the settings command while the game
-// runs) reaches the game's next read.
+// runs) reaches the game's next read, though the game remembers what it read:
+// from another store in the process, from another process, and for a game
+// whose store cannot keep the shared write counter (it then reads through).
 TEST(Settings, AReadSeesWhatAnotherStoreWroteSince) {
-  ScratchDir dir;
-  const auto file = dir.path() / "s.db";
-  SettingsStore game(file);
-  SettingsStore other(file);
-  game.SetInt("Coin", 1);
-  game.SetString("Gun", "Rifle");
+  using Write = void (*)(SettingsStore&);
   const struct {
     const char* what;
-    void (*write)(SettingsStore&);
+    Write write;
     int coin;
     const char* gun;
   } cases[] = {
@@ -129,14 +127,59 @@ TEST(Settings, AReadSeesWhatAnotherStoreWroteSince) {
       {"a key stored again", [](SettingsStore& s) { s.SetInt("Coin", 3); }, 3, "none"},
       {"everything deleted", [](SettingsStore& s) { s.DeleteAll(); }, -1, "none"},
   };
-  for (const auto& c : cases) {
-    (void)game.GetInt("Coin", -1);  // read before the write, so that it is remembered
-    (void)game.GetString("Gun", "none");
-    c.write(other);
-    EXPECT_EQ(game.GetInt("Coin", -1), c.coin) << c.what;
-    EXPECT_EQ(game.GetString("Gun", "none"), c.gun) << c.what;
-    EXPECT_EQ(game.HasKey("Gun"), std::string(c.gun) != "none") << c.what;
+  const struct {
+    const char* who;
+    bool inChild;
+    bool stampBlocked;
+  } writers[] = {
+      {"another store", false, false},
+      {"another process", true, false},
+      {"a store without the counter", false, true},
+  };
+  for (const auto& w : writers) {
+    ScratchDir dir;
+    const auto file = dir.path() / "s.db";
+    if (w.stampBlocked) std::filesystem::create_directory(file.string() + "-stamp");
+    SettingsStore game(file);
+    SettingsStore other(file);
+    game.SetInt("Coin", 1);
+    game.SetString("Gun", "Rifle");
+    for (const auto& c : cases) {
+      (void)game.GetInt("Coin", -1);  // read before the write, so that it is remembered
+      (void)game.GetString("Gun", "none");
+      (void)game.HasKey("Gun");
+      if (w.inChild) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+          SettingsStore child(file);
+          c.write(child);
+          _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << w.who << ": " << c.what;
+      } else {
+        c.write(other);
+      }
+      EXPECT_EQ(game.GetInt("Coin", -1), c.coin) << w.who << ": " << c.what;
+      EXPECT_EQ(game.GetString("Gun", "none"), c.gun) << w.who << ": " << c.what;
+      EXPECT_EQ(game.HasKey("Gun"), std::string(c.gun) != "none") << w.who << ": " << c.what;
+    }
   }
+}
+
+// The store's own writes reach its own next read.
+TEST(Settings, AStoreReadsItsOwnWritesAtOnce) {
+  ScratchDir dir;
+  SettingsStore s(dir.path() / "s.db");
+  for (int i = 0; i < 3; ++i) {
+    s.SetInt("Coin", i);
+    EXPECT_EQ(s.GetInt("Coin", -1), i);
+  }
+  s.DeleteKey("Coin");
+  EXPECT_FALSE(s.HasKey("Coin"));
+  EXPECT_EQ(s.GetInt("Coin", -1), -1);
 }
 
 TEST(Settings, AStoreThatCannotBeOpenedNamesTheFile) {
