@@ -1,11 +1,15 @@
 #include "platform/navigation/nav_build.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include "platform/navigation/nav_cache.h"
 
 namespace platform::nav_detail {
 namespace {
@@ -26,6 +30,26 @@ struct DetailDeleter {
   void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
+// A mesh over data from dtAlloc, which it then owns.
+NavMeshPtr MeshOver(unsigned char* data, int size) {
+  NavMeshPtr mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    return nullptr;
+  }
+  return mesh;
+}
+
+// The mesh from the cache's copy of the data, when Detour takes it.
+NavMeshPtr FromCache(const BuildInput& in) {
+  const auto cached = LoadCachedMesh(in);
+  if (!cached) return nullptr;
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(cached->size()), DT_ALLOC_PERM));
+  if (!data) return nullptr;
+  std::memcpy(data, cached->data(), cached->size());
+  return MeshOver(data, static_cast<int>(cached->size()));
+}
+
 }  // namespace
 
 NavMeshPtr BuildNavMesh(const BuildInput& in, std::string& error) {
@@ -38,6 +62,7 @@ NavMeshPtr BuildNavMesh(const BuildInput& in, std::string& error) {
     error = "cellSize and cellHeight must be positive";
     return nullptr;
   }
+  if (NavMeshPtr cached = FromCache(in)) return cached;
 
   rcConfig cfg{};
   cfg.cs = s.cellSize;
@@ -183,12 +208,9 @@ NavMeshPtr BuildNavMesh(const BuildInput& in, std::string& error) {
     error = "the mesh has too many vertices for one tile (raise cellSize)";
     return nullptr;
   }
-  NavMeshPtr mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    error = "Detour refused the mesh data";
-    return nullptr;
-  }
+  StoreCachedMesh(in, data, static_cast<size_t>(size));
+  NavMeshPtr mesh = MeshOver(data, size);
+  if (!mesh) error = "Detour refused the mesh data";
   return mesh;
 }
 

@@ -15,7 +15,8 @@ namespace platform::NavMesh {
 // Builds the mesh now from the surfaces and carving obstacles that are on.
 // Returns false (and logs an error naming the step) when nothing walkable was
 // found or the build failed; agents then stay where they are. Agents keep
-// their destinations across builds.
+// their destinations across builds. A mesh built before from the same input
+// is read back from the disk cache instead.
 bool Build();
 // Whether a mesh exists (building it first if it is due).
 bool IsBuilt();
