@@ -27,8 +27,12 @@ void WorldSpeed::Update() {
   const WorldSpeedManager* manager = WorldSpeedManager::instance.get();
   const float speed = manager ? manager->speed : 0.0f;
   platform::Transform& t = transform();
-  t.Translate(platform::kForward * (speed * platform::Time::deltaTime()), platform::Space::Self);
-  platform::Vec3 p = t.position();
+  const platform::Vec3 step = platform::kForward * (speed * platform::Time::deltaTime());
+  // One write instead of the step's and the X fix's: the position the step
+  // alone would leave is worked out as reading it back would (through the
+  // parent's matrix and back), so the numbers stay the same.
+  platform::Vec3 p = t.position() + t.rotation() * step;
+  if (const platform::Transform* up = t.parent()) p = up->TransformPoint(up->InverseTransformPoint(p));
   p.x = startX_;
   t.SetPosition(p);
 }

@@ -55,11 +55,19 @@ void Animator::AddState(std::string name) {
   if (HasState(name)) return;
   states_.push_back(name);
   if (current_.empty()) current_ = std::move(name);
+  currentIndex_ = IndexOf(current_);
+}
+
+int Animator::IndexOf(std::string_view state) const {
+  const auto it = std::find(states_.begin(), states_.end(), state);
+  return it == states_.end() ? -1 : static_cast<int>(it - states_.begin());
 }
 
 void Animator::AddTransition(Transition transition) {
   AddState(transition.to);
   if (!transition.from.empty()) AddState(transition.from);
+  links_.push_back({transition.from.empty() ? -1 : IndexOf(transition.from), IndexOf(transition.to),
+                    std::vector<const void*>(transition.conditions.size(), nullptr)});
   transitions_.push_back(std::move(transition));
 }
 
@@ -82,18 +90,40 @@ void Animator::Play(std::string_view state) {
 
 void Animator::Enter(const std::string& state) {
   current_ = state;
+  currentIndex_ = IndexOf(current_);
   stateTime_ = 0;
   stateEntered.Raise(current_);
 }
 
-bool Animator::Holds(const Condition& c) const {
+namespace {
+
+template <class Map>
+const typename Map::mapped_type* Find(const Map& map, std::string_view name, const void*& value) {
+  if (!value)
+    if (auto it = map.find(name); it != map.end()) value = &it->second;
+  return static_cast<const typename Map::mapped_type*>(value);
+}
+
+}  // namespace
+
+bool Animator::Holds(const Condition& c, const void*& value) const {
   using K = Condition::Kind;
   switch (c.kind) {
-    case K::Trigger: return IsTriggerSet(c.parameter);
-    case K::BoolTrue: return GetBool(c.parameter);
-    case K::BoolFalse: return !GetBool(c.parameter);
-    case K::FloatGreater: return GetFloat(c.parameter) > c.threshold;
-    case K::FloatLess: return GetFloat(c.parameter) < c.threshold;
+    case K::Trigger: {
+      const bool* v = Find(triggers_, c.parameter, value);
+      return v && *v;
+    }
+    case K::BoolTrue:
+    case K::BoolFalse: {
+      const bool* v = Find(bools_, c.parameter, value);
+      return (v && *v) == (c.kind == K::BoolTrue);
+    }
+    case K::FloatGreater:
+    case K::FloatLess: {
+      const float* v = Find(floats_, c.parameter, value);
+      const float f = v ? *v : 0.0f;
+      return c.kind == K::FloatGreater ? f > c.threshold : f < c.threshold;
+    }
   }
   return false;
 }
@@ -101,13 +131,15 @@ bool Animator::Holds(const Condition& c) const {
 void Animator::Update() {
   const Engine& e = engine();
   stateTime_ += (scaledTime ? e.deltaTime() : e.unscaledDeltaTime()) * speed;
-  for (const Transition& t : transitions_) {
-    if (!t.from.empty() && t.from != current_) continue;
-    if (t.from.empty() && t.to == current_) continue;  // "any state" does not re-enter itself
+  for (size_t i = 0; i < transitions_.size(); ++i) {
+    const Transition& t = transitions_[i];
+    Link& link = links_[i];
+    if (link.from >= 0 && link.from != currentIndex_) continue;
+    if (link.from < 0 && link.to == currentIndex_) continue;  // "any state" does not re-enter itself
     if (t.exitTime >= 0 && stateTime_ < t.exitTime) continue;
-    if (!std::all_of(t.conditions.begin(), t.conditions.end(),
-                     [this](const Condition& c) { return Holds(c); }))
-      continue;
+    bool holds = true;
+    for (size_t c = 0; holds && c < t.conditions.size(); ++c) holds = Holds(t.conditions[c], link.values[c]);
+    if (!holds) continue;
     for (const Condition& c : t.conditions)
       if (c.kind == Condition::Kind::Trigger) ResetTrigger(c.parameter);
     const std::string to = t.to;  // Enter may run handlers that add transitions

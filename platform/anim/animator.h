@@ -79,8 +79,17 @@ class Animator : public Component {
 
  private:
   void Update() override;
-  bool Holds(const Condition& c) const;
+  // What a transition is known by in each frame's walk: its from (-1: any
+  // state) and to by their place in states_ (which only grows), and each
+  // condition's parameter value once found (entries are never erased).
+  struct Link {
+    int from = -1;
+    int to = -1;
+    std::vector<const void*> values;
+  };
+  bool Holds(const Condition& c, const void*& value) const;
   void Enter(const std::string& state);
+  int IndexOf(std::string_view state) const;
 
   std::map<std::string, bool, std::less<>> triggers_;
   std::map<std::string, float, std::less<>> floats_;
@@ -89,7 +98,9 @@ class Animator : public Component {
   std::vector<std::string> triggerLog_;
   std::vector<std::string> states_;
   std::vector<Transition> transitions_;
+  std::vector<Link> links_;  // one per transition
   std::string current_;
+  int currentIndex_ = -1;
   float stateTime_ = 0;
 };
 

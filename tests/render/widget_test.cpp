@@ -233,4 +233,42 @@ TEST_F(AnimatorTest, TriggersDriveStatesOnePerFrameAndAreConsumed) {
   EXPECT_EQ((std::vector<std::string>{"Shown", "Hidden", "Shown", "Done"}), entered);
 }
 
+// The controller knows its state by place and keeps where it found each
+// parameter, so every way of entering a state (a jump, a new state, a
+// transition added while a state is entered) must move the place along with
+// the name, and a parameter first set after it was looked for must count.
+TEST_F(AnimatorTest, EveryWayInKeepsTheCurrentStateAndLateParametersCount) {
+  anim.AddState("Idle");
+  Animator::Transition alarm;  // from any state
+  alarm.to = "Alarm";
+  alarm.conditions.push_back({Animator::Condition::Kind::BoolTrue, "Danger", 0});
+  anim.AddTransition(alarm);
+  anim.AddTriggerTransition("Alarm", "Idle", "Calm");
+  anim.stateEntered.Add(&anim, [&](const std::string& s) {
+    if (s == "Late") anim.AddTriggerTransition("Late", "Idle", "Calm");
+  });
+
+  engine.Step(0.1f);  // no "Danger" yet
+  EXPECT_EQ("Idle", anim.currentState());
+  anim.SetBool("Danger", true);
+  engine.Step(0.1f);
+  EXPECT_EQ("Alarm", anim.currentState());
+  engine.Step(0.1f);  // "any state" does not re-enter the state it leads to
+  EXPECT_EQ("Alarm", anim.currentState());
+
+  anim.SetBool("Danger", false);
+  anim.Play("Late");  // a state the controller had not heard of
+  anim.SetTrigger("Calm");
+  engine.Step(0.1f);
+  EXPECT_EQ("Idle", anim.currentState());
+
+  anim.Play("Alarm");
+  anim.SetTrigger("Calm");
+  engine.Step(0.1f);
+  EXPECT_EQ("Idle", anim.currentState());
+  anim.SetBool("Danger", true);
+  engine.Step(0.1f);
+  EXPECT_EQ("Alarm", anim.currentState());
+}
+
 }  // namespace
