@@ -48,11 +48,12 @@ class ParticleSystem : public Component {
   void Play();
   void Stop(bool clear = false);
   void Restart();
-  void Clear() { particles_.clear(); }
+  void Clear();
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return emitting_; }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  int particleCount() const { return static_cast<int>(x_.size() - head_); }
+  // The living particle at `i` (0 = the oldest), 0 <= i < particleCount().
+  Particle particle(int i) const;
   // Advances the simulation by dt seconds (Update calls it with the frame time).
   void Simulate(float dt);
 
@@ -65,11 +66,16 @@ class ParticleSystem : public Component {
   void OnEnable() override;
   void Update() override;
   void Emit(int count);
+  void DropDead(int dead);
   float Random01();
 
-  std::vector<Particle> particles_;
+  // One array per field, so that the update runs four particles to an
+  // instruction; slots before head_ are dead ones not yet moved out.
+  std::vector<float> x_, y_, z_, vx_, vy_, vz_, age_, lifetime_;
+  size_t head_ = 0;
   bool playing_ = false, emitting_ = false;
   float elapsed_ = 0, emitDebt_ = 0;
+  float capAngle_ = -1, cap_ = 0;  // the cone's cap for spreadAngle, kept between emissions
   uint32_t rng_ = 1;
 };
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/engine/engine.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
@@ -129,6 +132,60 @@ TEST(ParticleSystem, OneShotStopsEmittingAfterItsDuration) {
   ps.Simulate(0.25f);
   EXPECT_FALSE(ps.isEmitting());
   EXPECT_EQ(10, ps.particleCount());  // only the 0.1 s inside the duration emitted
+}
+
+// Every particle, step after step, against a plain model: it ages, falls and
+// moves by its velocity, dies at its lifetime and keeps its place oldest
+// first. Lifetimes change while it runs, so that young particles die before
+// older ones as well as the oldest first, and the cap is reached.
+TEST(ParticleSystem, ParticlesMoveFallAndDieInOrder) {
+  Engine engine;
+  auto& ps = engine.CreateObject("Trail").AddComponent<ParticleSystem>();
+  ps.playOnAwake = false;
+  ps.emissionRate = 60;
+  ps.burstCount = 5;
+  ps.gravity = 9;
+  ps.maxParticles = 18;
+  ps.transform().SetPosition({1, 2, 3});
+  ps.Play();
+  std::vector<ParticleSystem::Particle> model;
+  bool capped = false, diedOutOfOrder = false;
+  for (int step = 0; step < 200; ++step) {
+    for (int i = model.size(); i < ps.particleCount(); ++i) model.push_back(ps.particle(i));
+    ps.startLifetime = (step / 7) % 2 ? 0.05f : 0.3f;
+    const float dt = step % 3 ? 0.02f : 0.013f;
+    for (auto& p : model) {
+      p.age += dt;
+      p.velocity.y -= ps.gravity * dt;
+      p.position += p.velocity * dt;
+    }
+    const size_t firstDead = std::find_if(model.begin(), model.end(), [](const auto& p) {
+                               return p.age >= p.lifetime;
+                             }) - model.begin();
+    std::erase_if(model, [](const auto& p) { return p.age >= p.lifetime; });
+    if (firstDead < model.size()) diedOutOfOrder = true;
+    ps.Simulate(dt);
+    ASSERT_GE(ps.particleCount(), static_cast<int>(model.size())) << "step " << step;
+    ASSERT_LE(ps.particleCount(), ps.maxParticles);
+    capped |= ps.particleCount() == ps.maxParticles;
+    for (size_t i = 0; i < model.size(); ++i) {
+      const ParticleSystem::Particle p = ps.particle(static_cast<int>(i));
+      ASSERT_EQ(model[i].position, p.position) << "step " << step << " particle " << i;
+      ASSERT_EQ(model[i].velocity, p.velocity) << "step " << step << " particle " << i;
+      ASSERT_EQ(model[i].age, p.age) << "step " << step << " particle " << i;
+      ASSERT_EQ(model[i].lifetime, p.lifetime) << "step " << step << " particle " << i;
+    }
+    for (int i = model.size(); i < ps.particleCount(); ++i) {
+      EXPECT_EQ(Vec3(1, 2, 3), ps.particle(i).position);
+      EXPECT_EQ(0.0f, ps.particle(i).age);
+    }
+  }
+  EXPECT_TRUE(capped);
+  EXPECT_TRUE(diedOutOfOrder);
+  ps.Stop();
+  for (int i = 0; i < 30 && ps.isPlaying(); ++i) ps.Simulate(0.02f);
+  EXPECT_EQ(0, ps.particleCount());
+  EXPECT_FALSE(ps.isPlaying());
 }
 
 TEST(LineRenderer, LocalPointsFollowTheObject) {

@@ -40,7 +40,8 @@ void Effects::Draw(const Engine& engine, const Camera& camera, const Mat4& viewP
 
   for (ParticleSystem* ps : engine.FindObjectsOfType<ParticleSystem>()) {
     if (!ps->enabled()) continue;
-    for (const auto& p : ps->particles()) {
+    for (int i = 0, n = ps->particleCount(); i < n; ++i) {
+      const ParticleSystem::Particle p = ps->particle(i);
       const float h = ps->SizeOf(p) * 0.5f;
       const Color c = ps->ColorOf(p);
       const Vec3 a = p.position - right * h - up * h, b = p.position + right * h - up * h;
