@@ -112,10 +112,26 @@ Vec3 Spline::TangentAtDistance(float distance) const {
   size_t segment;
   float u;
   Locate(Wrap(distance), segment, u);
+  return Tangent(segment, u);
+}
+
+Vec3 Spline::Tangent(size_t segment, float u) const {
   constexpr float h = 1e-3f;
   const Vec3 d = Evaluate(segment, std::min(u + h, 1.0f)) - Evaluate(segment, std::max(u - h, 0.0f));
   const float len = glm::length(d);
   return len > 0 ? d / len : Vec3(0);
+}
+
+void Spline::PoseAtDistance(float distance, Vec3& point, Vec3& tangent) const {
+  if (points_.empty()) {
+    point = tangent = Vec3(0);
+    return;
+  }
+  size_t segment;
+  float u;
+  Locate(Wrap(distance), segment, u);
+  point = Evaluate(segment, u);
+  tangent = Tangent(segment, u);
 }
 
 }  // namespace platform

@@ -41,6 +41,8 @@ class Spline {
   Vec3 PointAtDistance(float distance) const;
   // The unit direction of travel there (zero for an empty spline).
   Vec3 TangentAtDistance(float distance) const;
+  // Both at once, finding the place on the curve only once.
+  void PoseAtDistance(float distance, Vec3& point, Vec3& tangent) const;
   // The same by relative position: 0 at the start, 1 at the end.
   Vec3 PointAt(float relative) const { return PointAtDistance(relative * length()); }
   Vec3 TangentAt(float relative) const { return TangentAtDistance(relative * length()); }
@@ -52,6 +54,7 @@ class Spline {
   // Segment and parameter at a distance already brought into [0, length].
   void Locate(float distance, size_t& segment, float& u) const;
   float Wrap(float distance) const;
+  Vec3 Tangent(size_t segment, float u) const;
 
   std::vector<Vec3> points_;
   bool closed_ = false;

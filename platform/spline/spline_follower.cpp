@@ -76,8 +76,9 @@ void SplineFollower::Update() {
 
 void SplineFollower::Place() {
   if (!spline_ || spline_->empty()) return;
-  Vec3 p = spline_->PointAtDistance(distance_);
-  Vec3 dir = spline_->TangentAtDistance(distance_) * (speed * direction_ < 0 ? -1.0f : 1.0f);
+  Vec3 p, dir;
+  spline_->PoseAtDistance(distance_, p, dir);
+  dir *= speed * direction_ < 0 ? -1.0f : 1.0f;
   if (hasSpace_) {
     GameObject* space = space_.get();
     if (!space) return;

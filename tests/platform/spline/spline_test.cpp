@@ -99,6 +99,16 @@ TEST(SplineTest, OpenSplinesClampAndClosedOnesWrap) {
   const float l = ring.length();
   EXPECT_NEAR(glm::length(ring.PointAtDistance(l + 1) - ring.PointAtDistance(1)), 0, 1e-3);
   EXPECT_NEAR(glm::length(ring.PointAtDistance(-1) - ring.PointAtDistance(l - 1)), 0, 1e-3);
+
+  // Followers read both at once; they must get the very same numbers, ends
+  // and wrapping included.
+  for (const Spline* s : {&open, &ring})
+    for (const float d : {-3.0f, 0.0f, 1.0f, 0.5f * s->length(), s->length(), s->length() + 1}) {
+      Vec3 p, t;
+      s->PoseAtDistance(d, p, t);
+      EXPECT_EQ(p, s->PointAtDistance(d)) << d;
+      EXPECT_EQ(t, s->TangentAtDistance(d)) << d;
+    }
 }
 
 TEST(SplineTest, RepeatedPointsCountOnce) {
