@@ -67,4 +67,19 @@ struct UiPlacement {
 // screen of the given size. False when the object has no canvas above it.
 bool ResolvePlacement(const GameObject& object, const Vec2& screenSize, UiPlacement& out);
 
+// The same worked out one level at a time, for a walk down from a canvas:
+// start at the canvas's object, step into each object on the way down (the
+// canvas's own object not included) and finish at any of them. The numbers
+// are ResolvePlacement's, bit for bit.
+struct UiDescent {
+  Canvas* canvas = nullptr;
+  Rect space;
+  Vec2 scale{1, 1};
+  Vec2 offset{0, 0};
+  UiTurn turn;
+};
+UiDescent BeginPlacement(Canvas& canvas, const Vec2& screenSize);
+void DescendPlacement(UiDescent& d, const GameObject& object);
+void FinishPlacement(const UiDescent& d, UiPlacement& out);
+
 }  // namespace platform

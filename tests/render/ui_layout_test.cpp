@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_input.h"
+#include "platform/ui/ui_tree.h"
 
 namespace {
 
@@ -189,6 +191,44 @@ TEST_F(PlacementTest, WorldCanvasUsesItsOwnSizeAndNoCanvasFails) {
 
   auto& loose = engine.CreateObject("Loose");
   EXPECT_FALSE(platform::ResolvePlacement(loose, {1280, 720}, p));
+}
+
+// The UI tree works placements out on its way down; each must be the one
+// the object resolves to alone, bit for bit: through turned and scaled
+// levels, a level without a rectangle, a nested canvas and a world canvas.
+TEST_F(PlacementTest, TheTreeGivesEachItemTheObjectsOwnPlacement) {
+  auto& screen = engine.CreateObject("Screen");
+  screen.AddComponent<platform::Canvas>().referenceResolution = {640, 360};
+  auto& panel = Ui("Panel", &screen, {{0.1f, 0.2f}, {0.7f, 0.9f}, {0.3f, 0.6f}, {5, -7}, {11, 13}});
+  panel.transform().SetLocalEulerAngles({0, 0, 33});
+  panel.transform().SetLocalScale({0.7f, 1.3f, 1});
+  auto& bare = engine.CreateObject("Bare");  // no rectangle: fills its parent
+  bare.transform().SetParent(&panel.transform(), false);
+  auto& knob = Ui("Knob", &bare, {{1, 0.5f}, {1, 0.5f}, {0.2f, 0.8f}, {-3, 2}, {40, 30}});
+  knob.transform().SetLocalEulerAngles({0, 0, -71});
+  knob.transform().SetLocalScale({1.1f, 0.9f, 1});
+  auto& nested = Ui("Nested", &knob, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  nested.AddComponent<platform::Canvas>().sortingOrder = 2;
+  auto& inner = Ui("Inner", &nested, {{0.25f, 0.25f}, {0.75f, 0.5f}, {0.5f, 0.5f}, {1, 1}, {2, 3}});
+  auto& world = engine.CreateObject("World");
+  world.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::WorldSpace;
+  world.AddComponent<platform::RectTransform>().layout.sizeDelta = {2, 0.25f};
+  auto& fill = Ui("Fill", &world, {{0, 0}, {0.6f, 1}, {0, 0.5f}, {0.1f, 0}, {0, 0}});
+  fill.transform().SetLocalEulerAngles({0, 0, 12});
+  for (auto* o : {&screen, &panel, &bare, &knob, &nested, &inner, &world, &fill}) o->AddComponent<platform::Image>();
+
+  const platform::UiTree tree = platform::CollectUi(engine, {1280, 720});
+  ASSERT_EQ(tree.screen.size() + tree.world.size(), 8u);
+  for (const auto* list : {&tree.screen, &tree.world})
+    for (const platform::UiItem& item : *list) {
+      SCOPED_TRACE(item.graphic->gameObject().name());
+      platform::UiPlacement p;
+      ASSERT_TRUE(platform::ResolvePlacement(item.graphic->gameObject(), {1280, 720}, p));
+      EXPECT_EQ(p.canvas, item.canvas);
+      EXPECT_EQ(0, std::memcmp(&p.rect, &item.rect, sizeof p.rect));
+      EXPECT_EQ(0, std::memcmp(&p.scale, &item.scale, sizeof p.scale));
+      EXPECT_EQ(0, std::memcmp(&p.turn, &item.turn, sizeof p.turn));
+    }
 }
 
 }  // namespace
