@@ -7,8 +7,18 @@
 namespace platform {
 
 void Animator::SetTrigger(std::string_view name) {
+  if (triggerLog_.size() >= kTriggerLogSize) triggerLog_.erase(triggerLog_.begin());
   triggerLog_.emplace_back(name);
-  triggers_.insert_or_assign(std::string(name), true);
+  if (auto it = triggerCounts_.find(name); it != triggerCounts_.end()) {
+    ++it->second;
+  } else {
+    triggerCounts_.emplace(std::string(name), 1);
+  }
+  if (auto it = triggers_.find(name); it != triggers_.end()) {
+    it->second = true;
+  } else {
+    triggers_.emplace(std::string(name), true);
+  }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -48,7 +58,8 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 int Animator::TriggerCount(std::string_view name) const {
-  return static_cast<int>(std::count(triggerLog_.begin(), triggerLog_.end(), name));
+  const auto it = triggerCounts_.find(name);
+  return it == triggerCounts_.end() ? 0 : it->second;
 }
 
 void Animator::AddState(std::string name) {

@@ -50,11 +50,17 @@ class Animator : public Component {
   void SetInteger(std::string_view name, int value);
   int GetInteger(std::string_view name) const;
 
-  // Every SetTrigger call, in order, for tests and tools to read.
+  // The latest SetTrigger calls (up to kTriggerLogSize), oldest first, for
+  // tests and tools to read. An animator set off at every shot would
+  // otherwise keep a name per shot for as long as it lives.
+  static constexpr size_t kTriggerLogSize = 64;
   const std::vector<std::string>& triggerLog() const { return triggerLog_; }
-  // How many times SetTrigger(name) was called.
+  // How many times SetTrigger(name) was called (since ClearTriggerLog).
   int TriggerCount(std::string_view name) const;
-  void ClearTriggerLog() { triggerLog_.clear(); }
+  void ClearTriggerLog() {
+    triggerLog_.clear();
+    triggerCounts_.clear();
+  }
 
   // ---- States ----
   // The first state added is the entry state.
@@ -96,6 +102,7 @@ class Animator : public Component {
   std::map<std::string, bool, std::less<>> bools_;
   std::map<std::string, int, std::less<>> ints_;
   std::vector<std::string> triggerLog_;
+  std::map<std::string, int, std::less<>> triggerCounts_;
   std::vector<std::string> states_;
   std::vector<Transition> transitions_;
   std::vector<Link> links_;  // one per transition

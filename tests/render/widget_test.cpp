@@ -203,6 +203,24 @@ TEST_F(AnimatorTest, ParametersAndTriggerRecord) {
   EXPECT_EQ(3u, anim.triggerLog().size());  // the record keeps what was set
 }
 
+// An animator set off at every shot lives for a whole level: its record
+// keeps only the latest calls, while the counts stay exact.
+TEST_F(AnimatorTest, TheTriggerRecordKeepsTheLatestCallsAndExactCounts) {
+  const size_t n = Animator::kTriggerLogSize * 10 + 3;
+  for (size_t i = 0; i < n; ++i) anim.SetTrigger(i % 2 ? "Shoot" : "Reload");
+  anim.SetTrigger("Hide");
+  ASSERT_EQ(Animator::kTriggerLogSize, anim.triggerLog().size());
+  EXPECT_EQ("Hide", anim.triggerLog().back());
+  EXPECT_EQ(n % 2 ? "Reload" : "Shoot", anim.triggerLog()[anim.triggerLog().size() - 2]);
+  EXPECT_EQ(static_cast<int>(n / 2), anim.TriggerCount("Shoot"));
+  EXPECT_EQ(static_cast<int>(n - n / 2), anim.TriggerCount("Reload"));
+  EXPECT_EQ(1, anim.TriggerCount("Hide"));
+  anim.ClearTriggerLog();
+  EXPECT_TRUE(anim.triggerLog().empty());
+  EXPECT_EQ(0, anim.TriggerCount("Shoot"));
+  EXPECT_TRUE(anim.IsTriggerSet("Shoot"));  // the parameter itself is not the record
+}
+
 TEST_F(AnimatorTest, TriggersDriveStatesOnePerFrameAndAreConsumed) {
   anim.AddState("Hidden");
   anim.AddTriggerTransition("Hidden", "Shown", "Show");
