@@ -14,6 +14,15 @@ using platform::Vec2;
 using platform::Vec3;
 using platform::Vec4;
 
+// Eight floats abreast, one per corner of a box: each lane does the same
+// IEEE operations as the scalar sums would.
+typedef float V8 __attribute__((vector_size(32)));
+
+// Row r of vp times the points (x, y, z, 1), summed as Mat4 * Vec4 sums it.
+inline void Row(const platform::Mat4& vp, int r, const V8& x, const V8& y, const V8& z, V8& out) {
+  out = (vp[0][r] * x + vp[1][r] * y) + (vp[2][r] * z + vp[3][r]);
+}
+
 bool EndsWith(const std::string& s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -40,8 +49,11 @@ void ModelBounds(const platform::GameObject& root, Vec3& lo, Vec3& hi) {
 }  // namespace
 
 bool Shootable(const platform::GameObject& object) {
+  // Most objects looked at are pooled copies put away: the flag is cheaper
+  // than the look through the components.
+  if (!object.activeInHierarchy()) return false;
   const auto* enemy = object.GetComponent<EnemyAI>();
-  return enemy && enemy->isAlive && object.activeInHierarchy();
+  return enemy && enemy->isAlive;
 }
 
 bool ShootableKind(const platform::GameObject& object, TargetKind& kind) {
@@ -104,38 +116,35 @@ bool ScreenView::Box(const Known& k, const Projection& view, float nearClip, pla
   const platform::GameObject* o = k.object.get();
   if (!o) return false;
   const platform::Mat4& m = o->transform().localToWorldMatrix();
-  // The corners' world points, each summed as m * (corner, 1) sums it, from
-  // the two values each axis takes; corner i takes the high value on the
-  // axes whose bit is set in i. Kept per coordinate, eight abreast.
+  // The corners' world points, each summed as m * (corner, 1) sums it:
+  // ((m0 * x + m1 * y) + (m2 * z + m3)), with corner i taking the high value
+  // on the axes whose bit is set in i. Each axis takes two values, so the
+  // products and the inner sums are shared between corners.
   const float lx[2] = {k.localMin.x, k.localMax.x}, ly[2] = {k.localMin.y, k.localMax.y},
               lz[2] = {k.localMin.z, k.localMax.z};
-  float px[8], py[8], pz[8];
-  for (int i = 0; i < 8; ++i) {
-    const float x = lx[i & 1], y = ly[(i >> 1) & 1], z = lz[(i >> 2) & 1];
-    px[i] = (m[0].x * x + m[1].x * y) + (m[2].x * z + m[3].x);
-    py[i] = (m[0].y * x + m[1].y * y) + (m[2].y * z + m[3].y);
-    pz[i] = (m[0].z * x + m[1].z * y) + (m[2].z * z + m[3].z);
+  V8 px, py, pz;
+  for (int row = 0; row < 3; ++row) {
+    float xy[4], zw[2];
+    for (int j = 0; j < 4; ++j) xy[j] = m[0][row] * lx[j & 1] + m[1][row] * ly[j >> 1];
+    for (int j = 0; j < 2; ++j) zw[j] = m[2][row] * lz[j] + m[3][row];
+    V8& p = row == 0 ? px : row == 1 ? py : pz;
+    for (int i = 0; i < 8; ++i) p[i] = xy[i & 3] + zw[i >> 2];
   }
   // Every corner's depth first: most boxes that fail, fail there, before
   // any division. Only the rows Project reads are summed, in its order.
   const platform::Mat4& vp = view.viewProjection();
-  float w[8];
-  bool behind = false;
+  V8 w, cx, cy;
+  Row(vp, 3, px, py, pz, w);
   for (int i = 0; i < 8; ++i) {
-    w[i] = (vp[0].w * px[i] + vp[1].w * py[i]) + (vp[2].w * pz[i] + vp[3].w);
     // A corner in the camera's plane has no depth.
     const float d = std::abs(w[i]) < 1e-6f ? 0.0f : w[i];
-    behind |= d <= nearClip;
+    if (d <= nearClip) return false;
   }
-  if (behind) return false;
   const Vec2 size = view.size();
-  float sx[8], sy[8];
-  for (int i = 0; i < 8; ++i) {
-    const float cx = (vp[0].x * px[i] + vp[1].x * py[i]) + (vp[2].x * pz[i] + vp[3].x);
-    const float cy = (vp[0].y * px[i] + vp[1].y * py[i]) + (vp[2].y * pz[i] + vp[3].y);
-    sx[i] = (cx / w[i] + 1) * 0.5f * size.x;
-    sy[i] = (cy / w[i] + 1) * 0.5f * size.y;
-  }
+  Row(vp, 0, px, py, pz, cx);
+  Row(vp, 1, px, py, pz, cy);
+  const V8 sx = (cx / w + 1) * 0.5f * size.x;
+  const V8 sy = (cy / w + 1) * 0.5f * size.y;
   Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   depth = std::numeric_limits<float>::max();
   for (int i = 0; i < 8; ++i) {
@@ -180,7 +189,6 @@ void ScreenView::Look(const platform::Engine& engine, const platform::Camera& ca
     if (&k != &seen) k = std::move(seen);
     Sighting s;
     if (!Box(k, view, camera.nearClipPlane, s.box, s.distance) || s.distance > camera.farClipPlane) continue;
-    s.object = k.object;
     s.key = k.key;
     s.kind = k.kind;
     s.centre = s.box.center();

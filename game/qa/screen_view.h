@@ -21,7 +21,6 @@ namespace tarnfell::qa {
 enum class TargetKind { Enemy, Missile, PowerUp };
 
 struct Sighting {
-  platform::Handle<platform::GameObject> object;
   uint64_t key = 0;  // the object's instance id: the same thing seen again
   TargetKind kind = TargetKind::Enemy;
   platform::Vec2 centre{0, 0};  // of its on-screen box, screen pixels
