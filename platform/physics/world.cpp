@@ -43,6 +43,15 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     }
     owner.FindPairs();
   }
+  // Islands and the solver have nothing to work on in a world that holds
+  // nothing that moves by itself: no body, no constraint.
+  void calculateSimulationIslands() override {
+    if (Busy()) btDiscreteDynamicsWorld::calculateSimulationIslands();
+  }
+  void solveConstraints(btContactSolverInfo& info) override {
+    if (Busy()) btDiscreteDynamicsWorld::solveConstraints(info);
+  }
+  bool Busy() const { return m_nonStaticRigidBodies.size() > 0 || m_constraints.size() > 0; }
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btCollisionObject* o = m_collisionObjects[i];
@@ -185,6 +194,7 @@ void World::AddLone(ColliderEntry& e) {
   // Triggers stay awake so that their overlaps with still colliders are
   // checked every step; other lone colliders sleep and are moved by Sync.
   b.bt->forceActivationState(b.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  Measure(b);
   PlaceLone(b);
   world_->addCollisionObject(b.bt.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
@@ -224,6 +234,7 @@ void World::BuildRigid(Body& body) {
     rigid->updateInertiaTensor();
   }
   body.compound = std::move(compound);
+  Measure(body);
   auto* rigid = btRigidBody::upcast(body.bt.get());
   int flags = rigid->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
                                              btCollisionObject::CF_STATIC_OBJECT |
@@ -256,6 +267,7 @@ void World::InsertRigid(Body& body) {
 
 void World::ApplyRigidSettings(Body& body, float dt) {
   auto* rigid = btRigidBody::upcast(body.bt.get());
+  body.dampedStep = -1;
   const Rigidbody& rb = *body.rigidbody;
   rigid->setDamping(Damping(rb.drag(), dt), Damping(rb.angularDrag(), dt));
   rigid->setGravity(body.kind == Body::Kind::Dynamic && rb.useGravity() ? world_->getGravity()
@@ -320,6 +332,7 @@ void World::Reshape(Collider& c) {
   broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(b.bt->getBroadphaseHandle(), dispatcher_.get());
   b.bt->setCollisionShape(shape.get());
   e->shape = std::move(shape);
+  Measure(b);
   PlaceLone(b);
   world_->updateSingleAabb(b.bt.get());
 }

@@ -7,7 +7,8 @@
 // and follow their transforms; whenever some transform has changed
 // (Transform::poseEpoch), before each query and each step, the world compares
 // the pose of every body whose transform was computed anew with it, and moves
-// only those that differ.
+// only those that differ. Queries meet the bodies' poses directly, each first
+// as a ball of its reach; Bullet's tree serves the step's pair search only.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -29,6 +30,7 @@ struct ColliderEntry {
   Body* body = nullptr;
   std::unique_ptr<btCollisionShape> shape;
   uint64_t serial = 0;  // order of switching on, for a fixed order of reports
+  double reach = 0;  // the radius about the shape's origin that holds the shape
 };
 
 struct Body {
@@ -46,8 +48,16 @@ struct Body {
   Quat rot = Identity();
   Vec3 scale{1, 1, 1};
   uint64_t seen = 0;  // the transform's world version last compared
+  double reach = -1;  // about the body's origin, of all its colliders; -1 for none
   size_t index = 0;  // in World::bodies_
+  // A free body's velocities kept per step of dampedStep, as Bullet's damping
+  // works them out.
+  float dampedStep = -1;
+  btScalar linearKept = 1, angularKept = 1;
 };
+
+// Takes the reach of the body's shapes anew, after one was made or rescaled.
+void Measure(Body& b);
 
 // A dynamic body without colliders: it meets nothing, so it is stepped alone.
 inline bool Free(const Body& b) { return b.kind == Body::Kind::Dynamic && b.colliders.empty(); }
@@ -116,9 +126,9 @@ class World final : public EngineSystem {
   void WriteBack();
   void FindTriggerPairs();
   void Forget(const ColliderEntry& e);
-  // The segment of the ray within maxDistance that Bullet's tree holds
-  // anything on; false when there is none.
-  bool Clip(const Ray& ray, float maxDistance, btVector3& from, btVector3& to) const;
+  // Meets every collider on the mask with the ray, handing each hit to sink.
+  template <class Sink>
+  void Meet(const Ray& ray, float maxDistance, LayerMask mask, bool triggers, Sink&& sink) const;
 
   Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;

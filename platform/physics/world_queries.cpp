@@ -1,6 +1,6 @@
-// Ray queries against the world: Bullet's tree finds the candidates, and
-// each collider's own shape is met exactly here, on the ray as given, so
-// that a distance depends on nothing but the ray and that shape.
+// Ray queries against the world: each collider's own shape is met exactly
+// here, on the ray as given, so that a distance depends on nothing but the
+// ray and that shape.
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +23,22 @@ struct Found {
 };
 
 DVec3 ToD(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// Whether the ray comes within maxDistance into the ball of `reach` about
+// `centre`. The ball is a little larger than the reach, for the rounding of
+// a pose's basis, which is orthonormal only to a float's precision.
+inline bool Near(const Ray& ray, const btVector3& centre, double reach, double maxDistance) {
+  const DVec3 rel = DVec3(ray.origin) - ToD(centre);
+  const DVec3 dir(ray.direction);
+  const double r = reach * (1 + 1e-5) + 1e-5;
+  const double c = glm::dot(rel, rel) - r * r;
+  if (c <= 0) return true;
+  const double b = glm::dot(rel, dir);
+  if (b >= 0) return false;
+  const double dd = glm::dot(dir, dir);
+  const double disc = b * b - dd * c;
+  return disc >= 0 && (-b - std::sqrt(disc)) / dd < maxDistance;
+}
 
 // Meets one collider, posed at `pose`, within maxDistance (a hit at
 // maxDistance itself is past the ray's end).
@@ -67,8 +83,8 @@ bool Meet(const Ray& ray, const ColliderEntry& e, const btTransform& pose, doubl
   return true;
 }
 
-// Meets every collider of a candidate that the tree found: a lone collider,
-// or each collider of a body at its place in the body's compound.
+// Meets every collider of a body whose ball the ray comes into: a lone
+// collider, or each collider of a body at its place in the body's compound.
 template <class Sink>
 void MeetBody(const Ray& ray, const Body& b, double maxDistance, Sink&& sink) {
   Found f;
@@ -79,73 +95,60 @@ void MeetBody(const Ray& ray, const Body& b, double maxDistance, Sink&& sink) {
   }
   for (size_t i = 0; i < b.colliders.size(); ++i) {
     const btTransform child = pose * b.compound->getChildTransform(static_cast<int>(i));
-    if (Meet(ray, *b.colliders[i], child, maxDistance, f)) sink(f);
+    if (Near(ray, child.getOrigin(), b.colliders[i]->reach, maxDistance) &&
+        Meet(ray, *b.colliders[i], child, maxDistance, f))
+      sink(f);
   }
 }
-
-// Bullet's tree walk along the segment; every candidate is met here and
-// none is left to Bullet's own shape tests.
-template <class Sink>
-struct Candidates final : btCollisionWorld::RayResultCallback {
-  const Ray& ray;
-  double maxDistance;
-  LayerMask mask;
-  bool triggers;
-  Sink& sink;
-  Candidates(const Ray& r, double max, LayerMask m, bool t, Sink& s)
-      : ray(r), maxDistance(max), mask(m), triggers(t), sink(s) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Body& b = *BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!b.colliders.empty() && Accepts(b, mask, triggers)) MeetBody(ray, b, maxDistance, sink);
-    return false;
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return m_closestHitFraction; }
-};
 
 }  // namespace
 
 // ---------------------------------------------------------------- queries
 
-bool World::Clip(const Ray& ray, float maxDistance, btVector3& from, btVector3& to) const {
-  if (bodies_.empty() || !(maxDistance > 0)) return false;
-  // Only the walk of the tree takes the segment, so the tree's own bounds
-  // are enough to end a ray of no length limit.
-  btVector3 lo, hi;
-  broadphase_->getBroadphaseAabb(lo, hi);
-  float near = 0, far = maxDistance;
-  for (int k = 0; k < 3; ++k) {
-    const float o = ray.origin[k], d = ray.direction[k];
-    const float a = lo[k] - 1.0f, b = hi[k] + 1.0f;
-    if (std::abs(d) < 1e-12f) {
-      if (o < a || o > b) return false;
-      continue;
+void Measure(Body& b) {
+  b.reach = -1;
+  for (size_t i = 0; i < b.colliders.size(); ++i) {
+    ColliderEntry& e = *b.colliders[i];
+    const btCollisionShape* shape = e.shape.get();
+    switch (e.collider->shape()) {
+      case ColliderShape::Box:
+        e.reach = glm::length(ToD(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()));
+        break;
+      case ColliderShape::Sphere: e.reach = static_cast<const btSphereShape*>(shape)->getRadius(); break;
+      case ColliderShape::Capsule: {
+        const auto* cap = static_cast<const btCapsuleShape*>(shape);
+        e.reach = static_cast<double>(cap->getRadius()) + cap->getHalfHeight();
+        break;
+      }
     }
-    float ta = (a - o) / d, tb = (b - o) / d;
-    if (ta > tb) std::swap(ta, tb);
-    near = std::max(near, ta);
-    far = std::min(far, tb);
-    if (near > far) return false;
+    const double offset =
+        b.compound ? glm::length(ToD(b.compound->getChildTransform(static_cast<int>(i)).getOrigin())) : 0;
+    b.reach = std::max(b.reach, offset + e.reach);
   }
-  from = ToBt(ray.GetPoint(near));
-  to = ToBt(ray.GetPoint(far));
-  return true;
+}
+
+// A scene holds a few dozen colliders: a pass over them, each first met as
+// a ball, costs less than keeping Bullet's tree up to date for every query.
+template <class Sink>
+void World::Meet(const Ray& ray, float maxDistance, LayerMask mask, bool triggers, Sink&& sink) const {
+  if (!(maxDistance > 0)) return;
+  for (const Body* b : bodies_)
+    if (b->reach >= 0 && Near(ray, b->bt->getWorldTransform().getOrigin(), b->reach, maxDistance) &&
+        Accepts(*b, mask, triggers))
+      MeetBody(ray, *b, maxDistance, sink);
 }
 
 bool World::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, bool triggers) {
   Sync();
-  btVector3 from, to;
-  if (!Clip(ray, maxDistance, from, to)) return false;
   Found best{};
   bool any = false;
-  auto keep = [&](const Found& f) {
+  Meet(ray, maxDistance, mask, triggers, [&](const Found& f) {
     if (!any || f.hit.distance < best.hit.distance ||
         (f.hit.distance == best.hit.distance && f.serial < best.serial)) {
       best = f;
       any = true;
     }
-  };
-  Candidates<decltype(keep)> cb(ray, maxDistance, mask, triggers, keep);
-  world_->rayTest(from, to, cb);
+  });
   if (!any) return false;
   hit = best.hit;
   return true;
@@ -155,15 +158,10 @@ size_t World::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float ma
                          bool triggers) {
   hits.clear();
   Sync();
-  btVector3 from, to;
-  if (!Clip(ray, maxDistance, from, to)) return 0;
   thread_local std::vector<Found> found;
   found.clear();
-  auto keep = [](const Found& f) { found.push_back(f); };
-  Candidates<decltype(keep)> cb(ray, maxDistance, mask, triggers, keep);
-  world_->rayTest(from, to, cb);
-  // Nearest first, and at one distance in the order the colliders switched
-  // on: the order Bullet's tree finds them in depends on its history.
+  Meet(ray, maxDistance, mask, triggers, [](const Found& f) { found.push_back(f); });
+  // Nearest first, and at one distance in the order the colliders switched on.
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.serial < b.serial;
   });

@@ -30,7 +30,8 @@ void Guarded(Component& c, const char* what, F&& f) {
 
 void World::Sync() {
   if (Transform::poseEpoch() == syncedEpoch_) return;
-  for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+  for (Body* b : bodies_)
+    if (b->object->transform().worldVersion() != b->seen) SyncBody(*b);
   syncedEpoch_ = Transform::poseEpoch();
 }
 
@@ -52,6 +53,7 @@ void World::SyncBody(Body& b) {
       // Rescaling keeps the shape (and Bullet's cached pairs) in place.
       ColliderEntry& e = *b.colliders.front();
       e.shape->setLocalScaling(Scaling(e.collider->shape(), e.collider->direction_, scale));
+      Measure(b);
     }
     PlaceLone(b);
     world_->updateSingleAabb(b.bt.get());
@@ -111,7 +113,14 @@ void World::StepFree(float dt) {
       continue;
     }
     if (rigid->isActive()) rigid->applyGravity();
-    rigid->applyDamping(dt);
+    // Bullet's applyDamping, with its powers taken once per step length.
+    if (b->dampedStep != dt) {
+      b->dampedStep = dt;
+      b->linearKept = btPow(btScalar(1) - rigid->getLinearDamping(), dt);
+      b->angularKept = btPow(btScalar(1) - rigid->getAngularDamping(), dt);
+    }
+    rigid->setLinearVelocity(rigid->getLinearVelocity() * b->linearKept);
+    rigid->setAngularVelocity(rigid->getAngularVelocity() * b->angularKept);
     rigid->setHitFraction(1);
     const int state = rigid->getActivationState();
     if (state == WANTS_DEACTIVATION || state == ISLAND_SLEEPING) rigid->setActivationState(ISLAND_SLEEPING);

@@ -83,8 +83,10 @@ TEST(Raycast, CentreOffsetsTurnAndScaleWithTheObject) {
 // Rays that only just meet (or only just miss) a shape: a turned box's
 // corner sticks out of where its unturned self would be, a stretched box
 // with its centre moved reaches past its object's position, a ball is met at
-// its rim. Candidates are sorted out by cheaper tests before the shape's own,
-// and none of them may lose a hit.
+// its rim, a ball off the centre of a body (scaled or not) reaches past the
+// body's other colliders, and a ray from far off meets the same edges.
+// Candidates are sorted out by cheaper tests before the shape's own, and none
+// of them may lose a hit.
 TEST(Raycast, RaysThatGrazeAShapeHitItAndRaysJustPastMissIt) {
   struct Case {
     const char* name;
@@ -92,6 +94,8 @@ TEST(Raycast, RaysThatGrazeAShapeHitItAndRaysJustPastMissIt) {
     Vec3 euler, scale, center;
     float x;  // of a ray along +Z; the shape sits at z = 10
     bool hit;
+    float from = 0;       // the ray's start on z
+    bool onBody = false;  // the shape is one of two colliders of a body
   };
   const Case cases[] = {
       {"turned corner", false, {0, 45, 0}, {2, 2, 2}, {0, 0, 0}, 1.38f, true},  // corner at x = 1.414, rounded
@@ -101,19 +105,37 @@ TEST(Raycast, RaysThatGrazeAShapeHitItAndRaysJustPastMissIt) {
       {"turned, stretched, moved", false, {0, 90, 0}, {1, 1, 3}, {0, 0, 0.2f}, 2.09f, true},
       {"ball rim", true, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, 1.49f, true},  // radius 1.5
       {"past the ball", true, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, 1.52f, false},
+      {"turned corner from far off", false, {0, 45, 0}, {2, 2, 2}, {0, 0, 0}, 1.38f, true, -5000},
+      {"past the turned corner from far off", false, {0, 45, 0}, {2, 2, 2}, {0, 0, 0}, 1.43f, false, -5000},
+      {"ball rim from far off", true, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, 1.49f, true, -5000},
+      {"rim of a ball off a body's centre", true, {0, 0, 0}, {1, 1, 1}, {3, 0, 0}, 4.49f, true, 0, true},
+      {"past a ball off a body's centre", true, {0, 0, 0}, {1, 1, 1}, {3, 0, 0}, 4.52f, false, 0, true},
+      {"rim of a ball off a scaled body's centre", true, {0, 0, 0}, {2, 2, 2}, {1.5f, 0, 0}, 5.98f, true, 0, true},
+      {"past a ball off a scaled body's centre", true, {0, 0, 0}, {2, 2, 2}, {1.5f, 0, 0}, 6.03f, false, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Engine engine;
+    platform::Collider* shape = nullptr;
     if (c.sphere) {
-      Place<SphereCollider>(engine, "shape", {0, 0, 10}).SetRadius(1.5f);
+      SphereCollider& ball = Place<SphereCollider>(engine, "shape", {0, 0, 10});
+      ball.SetRadius(1.5f);
+      shape = &ball;
     } else {
       BoxCollider& box = Place<BoxCollider>(engine, "shape", {0, 0, 10});
-      box.transform().SetEulerAngles(c.euler);
-      box.transform().SetLocalScale(c.scale);
-      box.SetCenter(c.center);
+      box.SetSize({1, 1, 1});
+      shape = &box;
     }
-    const Ray ray{{c.x, 0, 0}, {0, 0, 1}};
+    shape->transform().SetEulerAngles(c.euler);
+    shape->transform().SetLocalScale(c.scale);
+    shape->SetCenter(c.center);
+    if (c.onBody) {
+      // A small box at the object's own place, and a body holding both still.
+      shape->gameObject().AddComponent<BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
+      shape->gameObject().AddComponent<platform::Rigidbody>().SetKinematic(true);
+      ASSERT_NE(shape->attachedRigidbody(), nullptr);
+    }
+    const Ray ray{{c.x, 0, c.from}, {0, 0, 1}};
     RaycastHit hit;
     EXPECT_EQ(Raycast(ray, hit), c.hit);
     EXPECT_EQ(RaycastAll(ray).size(), c.hit ? 1u : 0u);

@@ -95,6 +95,11 @@ TEST(Rigidbody, WithoutCollidersItStillMovesSleepsAndWakes) {
   EXPECT_NEAR(pushed.velocity().x, 2.0f, 1e-3f);  // mass 1, a = 2 for 1 s
   EXPECT_LT(dragged.velocity().x, 1.0f);
   EXPECT_GT(dragged.transform().position().x, 20.5f);
+  // Drag changed on the way acts from the next step: without it the speed holds.
+  const float slowed = dragged.velocity().x;
+  dragged.SetDrag(0);
+  engine.Step(0.02f);
+  EXPECT_FLOAT_EQ(dragged.velocity().x, slowed);
   // Still for longer than the deactivation time: asleep, and a new velocity
   // wakes it.
   Frames(engine, 150);
