@@ -3,28 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/physics/broadphase_moves.h"
 #include "platform/physics/settings.h"
 #include "platform/physics/world.h"
 
 namespace platform::physics_detail {
 namespace {
-
-// Bullet's lists of the proxies in each stage.
-void ListAppend(btDbvtProxy* item, btDbvtProxy*& list) {
-  item->links[0] = nullptr;
-  item->links[1] = list;
-  if (list) list->links[0] = item;
-  list = item;
-}
-
-void ListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
-  if (item->links[0]) {
-    item->links[0]->links[1] = item->links[1];
-  } else {
-    list = item->links[1];
-  }
-  if (item->links[1]) item->links[1]->links[0] = item->links[0];
-}
 
 struct PairWith final : btDbvt::ICollide {
   btDbvtBroadphase& broadphase;

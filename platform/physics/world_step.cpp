@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/physics/broadphase_moves.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/settings.h"
 #include "platform/physics/trigger_listener.h"
@@ -56,7 +57,7 @@ void World::SyncBody(Body& b) {
       Measure(b);
     }
     PlaceLone(b);
-    world_->updateSingleAabb(b.bt.get());
+    MoveStaticBox(*world_, *broadphase_, *b.bt);
     return;
   }
   if (scaled) {
