@@ -79,10 +79,11 @@ World::World(Engine& engine) : engine_(engine) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   broadphase_->m_deferedcollide = true;
-  // Boxes that move are kept a little larger ahead of their motion, so that
-  // a collider sliding along is not taken out of the tree and put back at
-  // every sync.
-  broadphase_->m_prediction = 0.5f;
+  // Boxes that move are kept larger ahead of their motion (by 1.5 of their
+  // half size), so that a collider scrolling along with the world is taken
+  // out of the tree and put back only every few steps; the price is a few
+  // more pairs for the narrow phase, which decides the overlaps.
+  broadphase_->m_prediction = 1.5f;
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   filter_ = std::make_unique<PairFilter>();
