@@ -30,7 +30,7 @@ struct ColliderEntry {
   Body* body = nullptr;
   std::unique_ptr<btCollisionShape> shape;
   uint64_t serial = 0;  // order of switching on, for a fixed order of reports
-  double reach = 0;  // the radius about the shape's origin that holds the shape
+  double reach = 0;  // the radius about the shape's origin that surely holds the shape
 };
 
 struct Body {

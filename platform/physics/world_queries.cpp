@@ -24,20 +24,25 @@ struct Found {
 
 DVec3 ToD(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-// Whether the ray comes within maxDistance into the ball of `reach` about
-// `centre`. The ball is a little larger than the reach, for the rounding of
-// a pose's basis, which is orthonormal only to a float's precision.
-inline bool Near(const Ray& ray, const btVector3& centre, double reach, double maxDistance) {
-  const DVec3 rel = DVec3(ray.origin) - ToD(centre);
-  const DVec3 dir(ray.direction);
-  const double r = reach * (1 + 1e-5) + 1e-5;
+// The ray in doubles, worked out once per query.
+struct Line {
+  DVec3 origin, dir;
+  double dd;  // the direction's length squared
+  double maxDistance;
+  Line(const Ray& ray, double max)
+      : origin(ray.origin), dir(ray.direction), dd(glm::dot(dir, dir)), maxDistance(max) {}
+};
+
+// Whether the line comes within maxDistance into the ball of radius r about
+// `centre`.
+inline bool Near(const Line& line, const btVector3& centre, double r) {
+  const DVec3 rel = line.origin - ToD(centre);
   const double c = glm::dot(rel, rel) - r * r;
   if (c <= 0) return true;
-  const double b = glm::dot(rel, dir);
+  const double b = glm::dot(rel, line.dir);
   if (b >= 0) return false;
-  const double dd = glm::dot(dir, dir);
-  const double disc = b * b - dd * c;
-  return disc >= 0 && (-b - std::sqrt(disc)) / dd < maxDistance;
+  const double disc = b * b - line.dd * c;
+  return disc >= 0 && (-b - std::sqrt(disc)) / line.dd < line.maxDistance;
 }
 
 // Meets one collider, posed at `pose`, within maxDistance (a hit at
@@ -86,7 +91,7 @@ bool Meet(const Ray& ray, const ColliderEntry& e, const btTransform& pose, doubl
 // Meets every collider of a body whose ball the ray comes into: a lone
 // collider, or each collider of a body at its place in the body's compound.
 template <class Sink>
-void MeetBody(const Ray& ray, const Body& b, double maxDistance, Sink&& sink) {
+void MeetBody(const Ray& ray, const Line& line, const Body& b, double maxDistance, Sink&& sink) {
   Found f;
   const btTransform& pose = b.bt->getWorldTransform();
   if (!b.compound) {
@@ -95,7 +100,7 @@ void MeetBody(const Ray& ray, const Body& b, double maxDistance, Sink&& sink) {
   }
   for (size_t i = 0; i < b.colliders.size(); ++i) {
     const btTransform child = pose * b.compound->getChildTransform(static_cast<int>(i));
-    if (Near(ray, child.getOrigin(), b.colliders[i]->reach, maxDistance) &&
+    if (Near(line, child.getOrigin(), b.colliders[i]->reach) &&
         Meet(ray, *b.colliders[i], child, maxDistance, f))
       sink(f);
   }
@@ -121,6 +126,9 @@ void Measure(Body& b) {
         break;
       }
     }
+    // A little more, for the rounding of a pose's basis, which is orthonormal
+    // only to a float's precision.
+    e.reach = e.reach * (1 + 1e-5) + 1e-5;
     const double offset =
         b.compound ? glm::length(ToD(b.compound->getChildTransform(static_cast<int>(i)).getOrigin())) : 0;
     b.reach = std::max(b.reach, offset + e.reach);
@@ -132,10 +140,11 @@ void Measure(Body& b) {
 template <class Sink>
 void World::Meet(const Ray& ray, float maxDistance, LayerMask mask, bool triggers, Sink&& sink) const {
   if (!(maxDistance > 0)) return;
+  const Line line(ray, maxDistance);
   for (const Body* b : bodies_)
-    if (b->reach >= 0 && Near(ray, b->bt->getWorldTransform().getOrigin(), b->reach, maxDistance) &&
+    if (b->reach >= 0 && Near(line, b->bt->getWorldTransform().getOrigin(), b->reach) &&
         Accepts(*b, mask, triggers))
-      MeetBody(ray, *b, maxDistance, sink);
+      MeetBody(ray, line, *b, maxDistance, sink);
 }
 
 bool World::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, bool triggers) {
