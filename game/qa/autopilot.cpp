@@ -15,6 +15,9 @@ using platform::Vec3;
 constexpr float kPriorTurnPerPixel = 0.03f;
 // A far point barely moves when the gun's carrier does; it shows the turn.
 constexpr float kReferenceDistance = 1000.0f;
+// A look is due when this close to its time, so that an interval of whole
+// frames ends on the frame it should.
+constexpr float kTimeSlack = 1e-5f;
 
 float Learnt(float current, float sample) {
   if (current == 0) return sample;
@@ -27,6 +30,8 @@ float Learnt(float current, float sample) {
 
 }  // namespace
 
+Autopilot::Autopilot(platform::Engine& engine) : Autopilot(engine, AutopilotStyle::Load()) {}
+
 Autopilot::Autopilot(platform::Engine& engine, AutopilotStyle style)
     : engine_(engine), style_(style), view_(std::max(1, style.noticeFrames / 2)) {}
 
@@ -38,8 +43,8 @@ void Autopilot::Learn(const Projection& view) {
   const Vec2 moved = view.AngleFromCentre(Vec2(view.Project(*reference_)));
   const Vec2 turn = -moved;
   for (int axis = 0; axis < 2; ++axis)
-    if (std::abs(lastDrag_[axis]) >= 2.0f && std::abs(turn[axis]) > 1e-4f)
-      gain_[axis] = Learnt(gain_[axis], turn[axis] / lastDrag_[axis]);
+    if (std::abs(dragged_[axis]) >= 2.0f && std::abs(turn[axis]) > 1e-4f)
+      gain_[axis] = Learnt(gain_[axis], turn[axis] / dragged_[axis]);
   reference_.reset();
 }
 
@@ -88,12 +93,18 @@ const Sighting* Autopilot::Choose(const Projection& view, uint64_t frame) {
   return best;
 }
 
-Vec2 Autopilot::DragToward(const Vec2& screen, const Projection& view) const {
+Vec2 Autopilot::DragToward(const Vec2& screen, const Vec2& motion, const Projection& view) const {
   const Vec2 error = view.AngleFromCentre(screen);
+  // Spread over the frames until the next look, what a look every frame
+  // would have corrected in as many frames.
+  float share = style_.aimGain;
+  const float dt = engine_.unscaledDeltaTime();
+  const int frames = dt > 0 ? static_cast<int>(std::ceil((style_.lookInterval - kTimeSlack) / dt)) : 1;
+  if (frames > 1) share = (1 - std::pow(1 - style_.aimGain, static_cast<float>(frames))) / static_cast<float>(frames);
   Vec2 drag(0);
   for (int axis = 0; axis < 2; ++axis) {
     const float g = gain_[axis] != 0 ? gain_[axis] : kPriorTurnPerPixel;
-    drag[axis] = error[axis] * style_.aimGain / g;
+    drag[axis] = (error[axis] * share + motion[axis]) / g;
   }
   const float length = glm::length(drag);
   if (length > style_.maxDragPerFrame) drag *= style_.maxDragPerFrame / length;
@@ -103,52 +114,96 @@ Vec2 Autopilot::DragToward(const Vec2& screen, const Projection& view) const {
 void Autopilot::Lift(platform::InputState& state) {
   if (down_) state.PointerUp(0, finger_);
   down_ = false;
-  lastDrag_ = Vec2(0);
 }
 
 void Autopilot::Pump(platform::InputState& state, uint64_t frame) {
   const platform::Camera* camera = platform::Camera::main();
   if (!camera) {
+    // Nothing to look at: the next camera is looked at at once.
     Lift(state);
+    looked_ = false;
+    aimed_ = false;
+    reference_.reset();
+    dragged_ = Vec2(0);
     return;
   }
-  const Projection view(*camera);
+  sinceLook_ += engine_.unscaledDeltaTime();
+  if (!looked_ || sinceLook_ >= style_.lookInterval - kTimeSlack) {
+    LookAndPlan(*camera, frame);
+    looked_ = true;
+    sinceLook_ = 0;
+    ++looks_;
+    lastLook_ = frame;
+  }
+  Act(state);
+}
+
+void Autopilot::LookAndPlan(const platform::Camera& camera, uint64_t frame) {
+  const Projection view(camera);
   Learn(view);
-  view_.Look(engine_, *camera, view, seen_);
+  const Vec2 dragged = dragged_;
+  dragged_ = Vec2(0);
+  view_.Look(engine_, camera, view, seen_);
   onTarget_ = std::any_of(seen_.begin(), seen_.end(), [&](const Sighting& s) { return UnderReticle(s, view); });
   const Sighting* target = Choose(view, frame);
+  Vec2 motion(0);  // the target's own turn per frame across the view, degrees
+  if (target) {
+    const Vec2 angle = view.AngleFromCentre(target->centre);
+    if (style_.followMotion > 0 && aimed_ && aimedKey_ == target->key && frame > lastLook_) {
+      // What moved on the screen, less what the drags since turned.
+      Vec2 turned(0);
+      for (int axis = 0; axis < 2; ++axis)
+        turned[axis] = dragged[axis] * (gain_[axis] != 0 ? gain_[axis] : kPriorTurnPerPixel);
+      motion = (angle - aimedAngle_ + turned) / static_cast<float>(frame - lastLook_) * style_.followMotion;
+    }
+    aimed_ = true;
+    aimedKey_ = target->key;
+    aimedAngle_ = angle;
+  } else {
+    aimed_ = false;
+  }
   targetKey_ = target ? std::optional<uint64_t>(target->key) : std::nullopt;
-  if (!target && !onTarget_) {
+  wantDown_ = target || onTarget_;
+  plannedDrag_ = target ? DragToward(target->centre, motion, view) : Vec2(0);
+  screen_ = view.size();
+  lookReference_ = view.position() + view.forward() * kReferenceDistance;
+}
+
+void Autopilot::Act(platform::InputState& state) {
+  if (!wantDown_) {
     Lift(state);
     return;
   }
-  const Vec2 drag = target ? DragToward(target->centre, view) : Vec2(0);
-  const Vec2 lo(style_.edgeMargin), hi = view.size() - Vec2(style_.edgeMargin);
+  const Vec2 drag = plannedDrag_;
+  const Vec2 lo(style_.edgeMargin), hi = screen_ - Vec2(style_.edgeMargin);
   if (!down_) {
     // Put the finger down where the coming drag has room to run.
     const float length = glm::length(drag);
     const Vec2 direction = length > 1e-3f ? drag / length : Vec2(0);
-    finger_ = glm::clamp(view.centre() - direction * (view.size() * 0.35f), lo, hi);
+    finger_ = glm::clamp(screen_ * 0.5f - direction * (screen_ * 0.35f), lo, hi);
     state.PointerDown(0, finger_);
     down_ = true;
-    lastDrag_ = Vec2(0);
     return;
   }
   Vec2 next = finger_ + drag;
   if (next.x < lo.x || next.y < lo.y || next.x > hi.x || next.y > hi.y) {
-    if (!onTarget_) {
-      // Out of room: lift, and put the finger down again on the next frame.
+    // Keep firing while the drag gets anywhere; out of room, lift, and put
+    // the finger down again on the next frame (held at the edge, the aim
+    // would stay off the mark for good).
+    const Vec2 clamped = glm::clamp(next, lo, hi);
+    if (!onTarget_ || clamped == finger_) {
       Lift(state);
       return;
     }
-    // Keep firing; drag only as far as the screen allows.
-    next = glm::clamp(next, lo, hi);
+    next = clamped;
   }
-  lastDrag_ = next - finger_;
-  if (lastDrag_ != Vec2(0)) {
+  const Vec2 moved = next - finger_;
+  if (moved != Vec2(0)) {
     finger_ = next;
     state.PointerMove(0, finger_);
-    reference_ = view.position() + view.forward() * kReferenceDistance;
+    // The picture at the look shows where these drags started from.
+    if (dragged_ == Vec2(0)) reference_ = lookReference_;
+    dragged_ += moved;
   }
 }
 

@@ -46,7 +46,34 @@ class FingerWatch : public platform::Component {
   void Update() override { downFrames += platform::Input::touchCount() > 0; }
 };
 
+// Counts the times the finger went down.
+class TouchCount : public platform::Component {
+ public:
+  int touches = 0;
+
+ private:
+  void Update() override {
+    touches += platform::Input::touchCount() > 0 && platform::Input::GetTouch(0).phase == platform::TouchPhase::Began;
+  }
+};
+
+// Moves its object steadily, as a boat crossing the view does.
+class Drift : public platform::Component {
+ public:
+  Vec3 velocity{0, 0, 0};
+
+ private:
+  void Update() override { transform().Translate(velocity * platform::Engine::Current().deltaTime(), platform::Space::World); }
+};
+
 class Target : public tarnfell::EnemyAI {};
+
+tarnfell::qa::AutopilotStyle Style(float lookInterval, float followMotion) {
+  auto style = tarnfell::qa::AutopilotStyle::Load();
+  style.lookInterval = lookInterval;
+  style.followMotion = followMotion;
+  return style;
+}
 
 class AutopilotTest : public tests::FlowFixture {
  protected:
@@ -150,6 +177,79 @@ TEST_F(AutopilotTest, IgnoresWhatIsBehindTheCameraOrARockAndWaitsForTheGameToSho
   engine->RunFrames(200, 1.0f / 60.0f);
   EXPECT_GT(watch->downFrames, 0);
   EXPECT_LT(glm::distance(OnScreen(late), Vec2(480, 270)), 6.0f);
+}
+
+TEST_F(AutopilotTest, LooksEveryIntervalAndCarriesItsPlanOutInBetween) {
+  const struct {
+    float interval, dt;
+    uint64_t every;  // frames between looks
+  } cases[] = {{0, 1 / 60.0f, 1}, {0.05f, 1 / 60.0f, 3}, {0.1f, 1 / 60.0f, 6}, {0.05f, 1 / 30.0f, 2},
+               {0.04f, 1 / 60.0f, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.interval << " s at " << 1 / c.dt << " Hz");
+    tests::ResetGameStatics();
+    engine = std::make_unique<platform::Engine>();
+    platform::InputSystem input(*engine);
+    Autopilot pilot(*engine, Style(c.interval, 0));
+    input.AddSource(&pilot);
+    Build({0.03f, 0.03f});
+    Target& boat = AddTarget("Boat(Clone)", {14, 6, 40});
+    std::vector<uint64_t> looks;
+    const int frames = static_cast<int>(4 / c.dt);
+    for (int i = 0; i < frames; ++i) {
+      const uint64_t before = pilot.looks();
+      engine->RunFrames(1, c.dt);
+      if (pilot.looks() != before) looks.push_back(pilot.lastLook());
+      if (i == 0) {
+        EXPECT_EQ(looks.size(), 1u) << "the first frame is looked at";
+      }
+    }
+    ASSERT_GE(looks.size(), 2u);
+    for (size_t i = 1; i < looks.size(); ++i) ASSERT_EQ(looks[i] - looks[i - 1], c.every) << "look " << i;
+    // The frames in between drag as planned: the reticle still ends on it.
+    EXPECT_LT(glm::distance(OnScreen(boat), Vec2(480, 270)), 6.0f);
+    EXPECT_TRUE(pilot.fingerDown());
+    input.RemoveSource(&pilot);
+  }
+}
+
+TEST_F(AutopilotTest, FollowsATargetsOwnMotionBetweenLooks) {
+  // How far the reticle trails a boat crossing the view, once caught up.
+  const auto lag = [&](float followMotion) {
+    tests::ResetGameStatics();
+    engine = std::make_unique<platform::Engine>();
+    platform::InputSystem input(*engine);
+    Autopilot pilot(*engine, Style(0.1f, followMotion));
+    input.AddSource(&pilot);
+    Build({0.03f, 0.03f});
+    Target& boat = AddTarget("Boat(Clone)", {-10, 0, 40});
+    boat.gameObject().AddComponent<Drift>().velocity = {4, 0, 0};
+    engine->RunFrames(150, 1.0f / 60.0f);
+    float worst = 0;
+    for (int i = 0; i < 60; ++i) {
+      engine->RunFrames(1, 1.0f / 60.0f);
+      worst = std::max(worst, glm::distance(OnScreen(boat), Vec2(480, 270)));
+    }
+    input.RemoveSource(&pilot);
+    return worst;
+  };
+  const float still = lag(0), follows = lag(1);
+  EXPECT_LT(follows, still * 0.5f) << "still " << still << ", following " << follows;
+  EXPECT_LT(follows, 10.0f);
+}
+
+TEST_F(AutopilotTest, AFingerHeldAtTheEdgeIsPutDownAgainWhereItHasRoom) {
+  platform::InputSystem input(*engine);
+  Autopilot pilot(*engine);
+  input.AddSource(&pilot);
+  Build({0.03f, 0.0f});  // the view cannot look down
+  auto& touches = engine->Find("Rig")->AddComponent<TouchCount>();
+  // Big and a little low: under the reticle, and still worth a drag down.
+  Target& boat = AddTarget("Boat(Clone)", {0, -1.5f, 40});
+  boat.transform().SetLocalScale({8, 8, 8});
+  engine->RunFrames(300, 1.0f / 60.0f);
+  EXPECT_TRUE(pilot.onTarget());
+  EXPECT_GE(touches.touches, 3) << "it drags down again from the top instead of holding at the bottom";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "tests/tools/run_tool.h"
@@ -30,6 +32,20 @@ TEST(AutopilotProgram, PlaysThroughTheSameInputAsAPersonSoItsRunReplays) {
   ASSERT_EQ(replayed.status, 0) << replayed.err;
   EXPECT_EQ(ReadLines(p("second.jsonl")), ReadLines(p("first.jsonl")));
   EXPECT_EQ(replayed.out, played.out);
+}
+
+TEST(AutopilotProgram, RefusesBadAutopilotDataNamingTheValue) {
+  ScratchDir dir;
+  const auto copy = dir.path() / "assets";
+  std::filesystem::copy(SourcePath("assets"), copy, std::filesystem::copy_options::recursive);
+  auto style = nlohmann::json::parse(ReadText(copy / "qa" / "Autopilot.json"));
+  style["lookInterval"] = -1;
+  std::ofstream(copy / "qa" / "Autopilot.json") << style.dump();
+  const ToolRun r = RunTarnfell({"--headless", "--autopilot", "--data-dir", (dir.path() / "data").string(), "--assets",
+                                 copy.string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(Contains(r.err, "qa/Autopilot")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "lookInterval: -1 is out of range")) << r.err;
 }
 
 }  // namespace

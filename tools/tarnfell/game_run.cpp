@@ -26,6 +26,7 @@
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/input/scripted_input.h"
+#include "platform/resources/resources.h"
 #include "platform/settings/data_folder.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_input.h"
@@ -195,7 +196,13 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   if (replay) input.AddSource(&replayInput.emplace(*replay));
   if (script) input.AddSource(&*script);
   std::optional<qa::Autopilot> pilot;
-  if (o.autopilot) input.AddSource(&pilot.emplace(engine));
+  if (o.autopilot) {
+    try {
+      input.AddSource(&pilot.emplace(engine, qa::AutopilotStyle::Load()));
+    } catch (const platform::ResourceError& e) {
+      return Refuse(std::string("--autopilot: ") + e.what());
+    }
+  }
 
   // After the input system, so that it records the touches each frame read.
   std::optional<qa::ReplayRecorder> recorder;
