@@ -131,12 +131,12 @@ void Measure(Body& b) {
     e.reach = e.reach * (1 + 1e-5) + 1e-5;
     const double offset =
         b.compound ? glm::length(ToD(b.compound->getChildTransform(static_cast<int>(i)).getOrigin())) : 0;
-    b.reach = std::max(b.reach, offset + e.reach);
+    b.reach = std::max(b.reach, (offset + e.reach) * (1 + 1e-5));
   }
 }
 
-// A scene holds a few dozen colliders: a pass over them, each first met as
-// a ball, costs less than keeping Bullet's tree up to date for every query.
+// A scene holds tens to hundreds of colliders: a pass over them, each first
+// met as a ball, costs less than a walk of Bullet's tree.
 template <class Sink>
 void World::Meet(const Ray& ray, float maxDistance, LayerMask mask, bool triggers, Sink&& sink) const {
   if (!(maxDistance > 0)) return;
