@@ -1,4 +1,4 @@
-// Agents and non-carving obstacles in the crowd, and the crowd's step.
+// Agents and non-carving obstacles in the crowd.
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,10 @@
 #include "platform/navigation/nav_world.h"
 
 namespace platform::nav_detail {
+namespace {
+// Room for rounding in the bounds of a polygon and a query box.
+constexpr float kOverlapSlack = 0.01f;
+}  // namespace
 
 // ---------------------------------------------------------------- agents
 
@@ -79,6 +83,7 @@ bool NavWorld::Place(AgentRecord& r, const Vec3& at) {
     return r.idx >= 0;
   }
   r.idx = idx;
+  r.settled = r.boundaryChecked = false;
   r.state = crowd_->getAgent(idx)->state;
   r.loggedOffMesh = false;
   r.targetSent = false;
@@ -91,8 +96,10 @@ bool NavWorld::Place(AgentRecord& r, const Vec3& at) {
 }
 
 void NavWorld::Unplace(AgentRecord& r) {
+  Abandon(r);
   if (r.idx >= 0 && crowd_) crowd_->removeAgent(r.idx);
   r.idx = -1;
+  r.settled = false;
 }
 
 bool NavWorld::SendTarget(AgentRecord& r) {
@@ -104,11 +111,13 @@ bool NavWorld::SendTarget(AgentRecord& r) {
   const Vec3 ext(a.radius * 2 + 4, a.height + 4, a.radius * 2 + 4);
   if (!Nearest(r.target, ext, ref, point)) {
     Log::Debug(Who(a) + ": no path to " + Text(r.target) + ": no navigation mesh near it; it stays where it is");
+    Abandon(r);
     if (r.idx >= 0) crowd_->resetMoveTarget(r.idx);
     r.targetOk = false;
     return false;
   }
   const float p[3] = {point.x, point.y, point.z};
+  Abandon(r);
   if (r.idx >= 0) crowd_->requestMoveTarget(r.idx, ref, p);
   r.targetOk = true;
   return true;
@@ -141,6 +150,7 @@ void NavWorld::ResetPath(AgentRecord& r) {
   r.hasTarget = false;
   r.targetSent = false;
   r.arrived = false;
+  Abandon(r);
   if (r.idx >= 0 && crowd_) crowd_->resetMoveTarget(r.idx);
 }
 
@@ -235,6 +245,36 @@ void NavWorld::AfterUpdate(AgentRecord& r, float dt) {
     t.SetRotation(RotateTowards(t.rotation(), LookRotation(flat), a.angularSpeed * dt));
 }
 
+// Whether Detour's nearest point to `c` within `halfExtents` is known
+// without a search: on a flat mesh any polygon it picks gives the same
+// height, and it finds one whenever the box meets a polygon's bounds (the
+// last one found, say): its bounds tree rounds box and polygon alike.
+bool NavWorld::OverFlat(const ObstacleRecord& o, const Vec3& c, const Vec3& halfExtents) const {
+  if (!flat_ || !o.under || !shortcuts) return false;
+  const float m = kOverlapSlack;
+  return o.underMin[0] <= c.x + halfExtents.x - m && o.underMax[0] >= c.x - halfExtents.x + m &&
+         o.underMin[1] <= c.z + halfExtents.z - m && o.underMax[1] >= c.z - halfExtents.z + m &&
+         std::abs(c.y - flatY_) <= halfExtents.y - m;
+}
+
+void NavWorld::KeepUnder(ObstacleRecord& o, dtPolyRef ref) const {
+  o.under = 0;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (!flat_ || dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) || poly->vertCount == 0) return;
+  const float* v = &tile->verts[3 * poly->verts[0]];
+  o.underMin[0] = o.underMax[0] = v[0];
+  o.underMin[1] = o.underMax[1] = v[2];
+  for (int i = 1; i < poly->vertCount; ++i) {
+    v = &tile->verts[3 * poly->verts[i]];
+    o.underMin[0] = std::min(o.underMin[0], v[0]);
+    o.underMax[0] = std::max(o.underMax[0], v[0]);
+    o.underMin[1] = std::min(o.underMin[1], v[2]);
+    o.underMax[1] = std::max(o.underMax[1], v[2]);
+  }
+  o.under = ref;
+}
+
 void NavWorld::PlaceObstacle(ObstacleRecord& o, float dt) {
   const NavMeshObstacle& ob = *o.obstacle;
   if (ob.carve) {
@@ -244,9 +284,15 @@ void NavWorld::PlaceObstacle(ObstacleRecord& o, float dt) {
   }
   const Vec3 c = ob.transform().TransformPoint(ob.center);
   const float r = ObstacleRadius(ob);
+  const Vec3 ext(r + 1, std::max(ob.height, 2.0f) + 2, r + 1);
   dtPolyRef ref;
   Vec3 point;
-  if (!Nearest(c, Vec3(r + 1, std::max(ob.height, 2.0f) + 2, r + 1), ref, point)) {
+  if (OverFlat(o, c, ext)) {
+    point = Vec3(c.x, flatY_, c.z);
+    ++counts.obstaclesPlaced;
+  } else if (Nearest(c, ext, ref, point)) {
+    KeepUnder(o, ref);
+  } else {
     if (o.idx >= 0) crowd_->removeAgent(o.idx);
     o.idx = -1;
     return;
@@ -273,49 +319,6 @@ void NavWorld::PlaceObstacle(ObstacleRecord& o, float dt) {
   }
   ag->state = DT_CROWDAGENT_STATE_INVALID;  // frozen: never moved by the crowd
   o.lastPos = point;
-}
-
-void NavWorld::UpdateCrowd(float dt) {
-  std::vector<int>& priorities = priorities_;
-  priorities.clear();
-  for (auto& r : agents_)
-    if (r->idx >= 0) priorities.push_back(PriorityOf(*r->agent));
-  std::sort(priorities.begin(), priorities.end());
-  priorities.erase(std::unique(priorities.begin(), priorities.end()), priorities.end());
-  if (priorities.size() <= 1) {
-    crowd_->update(dt, nullptr);
-    for (auto& r : agents_)
-      if (r->idx >= 0) r->state = crowd_->getAgent(r->idx)->state;
-    return;
-  }
-  for (int p : priorities) {
-    for (auto& r : agents_) {
-      if (r->idx < 0) continue;
-      dtCrowdAgent* ag = crowd_->getEditableAgent(r->idx);
-      const int mine = PriorityOf(*r->agent);
-      ag->active = mine <= p;
-      ag->state = mine == p ? r->state : static_cast<unsigned char>(DT_CROWDAGENT_STATE_INVALID);
-    }
-    crowd_->update(dt, nullptr);
-    for (auto& r : agents_)
-      if (r->idx >= 0 && PriorityOf(*r->agent) == p) r->state = crowd_->getAgent(r->idx)->state;
-  }
-  for (auto& r : agents_) {
-    if (r->idx < 0) continue;
-    dtCrowdAgent* ag = crowd_->getEditableAgent(r->idx);
-    ag->active = true;
-    ag->state = r->state;
-  }
-}
-
-void NavWorld::PhysicsStep(float dt) {
-  CheckCarves();
-  if (dirty_) Build();
-  if (!mesh_ || !crowd_ || !(dt > 0)) return;
-  for (auto& r : agents_) BeforeUpdate(*r);
-  for (auto& o : obstacles_) PlaceObstacle(*o, dt);
-  UpdateCrowd(dt);
-  for (auto& r : agents_) AfterUpdate(*r, dt);
 }
 
 }  // namespace platform::nav_detail

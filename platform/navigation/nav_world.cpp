@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/log/log.h"
@@ -173,10 +174,40 @@ bool NavWorld::Build() {
     for (auto& o : obstacles_) o->idx = -1;
     return false;
   }
+  FindFlat();
+  for (auto& o : obstacles_) o->under = 0;
   if (!query_) query_.reset(dtAllocNavMeshQuery());
   query_->init(mesh_.get(), 2048);
   ResetCrowd(std::max(capacity_, kFirstCapacity));
   return true;
+}
+
+void NavWorld::FindFlat() {
+  flat_ = false;
+  bool first = true;
+  float y = 0;
+  const dtNavMesh& mesh = *mesh_;
+  const auto same = [&](const float* verts, int count) {
+    for (int i = 0; i < count; ++i) {
+      const float v = verts[3 * i + 1];
+      if (first) {
+        y = v;
+        first = false;
+      } else if (std::memcmp(&v, &y, sizeof v) != 0) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh.getTile(i);
+    if (!tile || !tile->header) continue;
+    if (!same(tile->verts, tile->header->vertCount) || !same(tile->detailVerts, tile->header->detailVertCount))
+      return;
+  }
+  // A height of -0 could come back from Detour's sums as +0.
+  flat_ = !first && !std::signbit(y);
+  flatY_ = y;
 }
 
 void NavWorld::ResetCrowd(int capacity) {
@@ -194,6 +225,8 @@ void NavWorld::ResetCrowd(int capacity) {
   const float widest = WidestObstacle();
   const float gridRadius = std::max(maxRadius_, (agentRadius * kNeighbourRadii + widest) / 6.0f);
   crowd_->init(capacity_, gridRadius, mesh_.get());
+  quietUpdates_ = 0;
+  requestDropped_ = false;
   dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 7;

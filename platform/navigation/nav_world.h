@@ -22,6 +22,7 @@
 #include "platform/engine/engine.h"
 #include "platform/navigation/nav_build.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_shortcuts.h"
 
 namespace platform::nav_detail {
 
@@ -39,6 +40,18 @@ struct AgentRecord {
   Vec3 written{0, 0, 0};  // position last written to the transform
   Vec3 velocity{0, 0, 0};
   float remaining = 0;
+  // Standing still: a pass of the crowd was seen to leave it exactly where
+  // and as it was, at restAt on restPoly, so passes that find it the same
+  // and out of everyone's reach may leave it out.
+  bool settled = false;
+  float restAt[3] = {0, 0, 0};
+  dtPolyRef restPoly = 0;
+  bool still = false;    // left out of the pass under way
+  bool witness = false;  // in the pass under way to see whether it settles
+  // The boundary centred here was found valid (the mesh does not change
+  // under a crowd, so it stays so).
+  bool boundaryChecked = false;
+  float boundaryAt[3] = {0, 0, 0};
 };
 
 struct ObstacleRecord {
@@ -49,6 +62,9 @@ struct ObstacleRecord {
   Vec3 carvedAt{0, 0, 0};
   Vec3 lastPos{0, 0, 0};
   bool placed = false;
+  // The polygon last found nearest its centre, and its bounds in x and z.
+  dtPolyRef under = 0;
+  float underMin[2] = {0, 0}, underMax[2] = {0, 0};
 };
 
 class NavWorld final : public EngineSystem {
@@ -80,6 +96,9 @@ class NavWorld final : public EngineSystem {
 
   void PhysicsStep(float dt) override;
 
+  bool shortcuts = true;
+  ShortcutCounts counts;
+
  private:
   bool Standing(const AgentRecord& r) const;
   dtCrowdAgentParams ParamsOf(const AgentRecord& r) const;
@@ -90,11 +109,21 @@ class NavWorld final : public EngineSystem {
   void Unplace(AgentRecord& r);
   bool SendTarget(AgentRecord& r);
   void PlaceObstacle(ObstacleRecord& o, float dt);
+  bool OverFlat(const ObstacleRecord& o, const Vec3& c, const Vec3& halfExtents) const;
+  void KeepUnder(ObstacleRecord& o, dtPolyRef ref) const;
   void ResetCrowd(int capacity);
+  void FindFlat();
   void CheckCarves();
   void BeforeUpdate(AgentRecord& r);
   void AfterUpdate(AgentRecord& r, float dt);
   void UpdateCrowd(float dt);
+  void Pass(int priority, bool only, float dt);
+  bool Resting(const AgentRecord& r) const;
+  bool BoundaryHolds(AgentRecord& r);
+  bool ChooseStill(int priority, bool only, float dt);
+  void AfterPass(int priority, bool only);
+  void Abandon(const AgentRecord& r);
+  void NoteRequests();
   float Remaining(const AgentRecord& r) const;
   Vec3 AgentPosition(const AgentRecord& r) const;
   void OnSceneLoaded();
@@ -116,8 +145,26 @@ class NavWorld final : public EngineSystem {
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   dtQueryFilter filter_;
   int capacity_ = 0;
+  // Every vertex of the mesh at one height (a sea): each point on it is at
+  // that height, whichever polygon Detour picks.
+  bool flat_ = false;
+  float flatY_ = 0;
   float maxRadius_ = 1.0f;
   std::vector<int> priorities_;  // kept to spare an allocation per step
+  // Crowd members of the pass under way, as ChooseStill sees them.
+  struct Mover {
+    AgentRecord* agent = nullptr;  // null for an obstacle or a frozen agent
+    float x = 0, z = 0, radius = 0;
+    float extent = 0;  // its radius and how far it can move in the pass
+    float push = 0;    // how much further pushes can carry it
+    bool pushed = false;
+  };
+  std::vector<Mover> movers_;
+  // Detour's path queue is known empty once no agent has had a request in
+  // flight for this many updates and none has dropped one unread: a pass
+  // then has nothing to do but move its walking agents.
+  int quietUpdates_ = 0;
+  bool requestDropped_ = false;
 };
 
 }  // namespace platform::nav_detail

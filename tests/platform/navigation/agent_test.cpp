@@ -9,63 +9,13 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/navigation/nav_mesh.h"
-#include "tests/common/engine_fixture.h"
+#include "tests/platform/navigation/nav_fixture.h"
 
 namespace tests {
 namespace {
 
-using platform::Engine;
-using platform::GameObject;
-using platform::NavMeshAgent;
-using platform::NavMeshObstacle;
+using namespace nav;
 using platform::NavMeshObstacleShape;
-using platform::NavMeshSurface;
-using platform::Vec3;
-
-float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-void ExpectPosition(const NavMeshAgent& a, const Vec3& p) {
-  EXPECT_LT(FlatDistance(a.transform().position(), p), 1e-3f) << a.gameObject().name();
-}
-
-// A sea of `size` x `size` at y = 0 around the origin.
-NavMeshSurface& Sea(Engine& engine, float size = 40) {
-  NavMeshSurface* s = nullptr;
-  engine.CreateObject("sea", [&](GameObject& o) {
-    s = &o.AddComponent<NavMeshSurface>();
-    s->size = {size, size};
-  });
-  return *s;
-}
-
-NavMeshAgent& Agent(Engine& engine, const std::string& name, const Vec3& at, int priority = 50) {
-  NavMeshAgent* a = nullptr;
-  engine.CreateObject(name, [&](GameObject& o) {
-    o.transform().SetPosition(at);
-    a = &o.AddComponent<NavMeshAgent>();
-    a->avoidancePriority = priority;
-  });
-  return *a;
-}
-
-NavMeshObstacle& Rock(Engine& engine, const Vec3& at, bool carve, float radius = 1.5f) {
-  NavMeshObstacle* r = nullptr;
-  engine.CreateObject("rock", [&](GameObject& o) {
-    o.transform().SetPosition(at);
-    r = &o.AddComponent<NavMeshObstacle>();
-    r->carve = carve;
-    r->radius = radius;
-  });
-  return *r;
-}
-
-// Steps `frames` frames, calling `each` after every one.
-void Steps(Engine& engine, int frames, const std::function<void()>& each = {}) {
-  for (int i = 0; i < frames; ++i) {
-    engine.Step(kFrame);
-    if (each) each();
-  }
-}
 
 TEST(NavAgent, ReachesADestinationRoundACarvedWall) {
   Engine engine;
