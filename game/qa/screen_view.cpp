@@ -98,18 +98,34 @@ void ScreenView::Search(const platform::Engine& engine, bool everything) {
       ModelBounds(*rock, k.localMin, k.localMax);
       rocks_.push_back(k);
     }
-  const uint64_t from = everything ? 0 : newestSeen_;
-  for (platform::GameObject* o : everything ? engine.AllObjects() : engine.ObjectsCreatedAfter(from)) {
-    const uint64_t key = o->instanceId();
-    newestSeen_ = std::max(newestSeen_, key);
-    if (key <= from) continue;
-    TargetKind kind;
-    if (!ShootableKind(*o, kind)) continue;
-    if (std::any_of(known_.begin(), known_.end(), [key](const Known& k) { return k.key == key; })) continue;
-    Known k{o, o->GetComponent<EnemyAI>(), key, kind, {}, {}};
-    ModelBounds(*o, k.localMin, k.localMax);
-    known_.push_back(k);
+  // Only an object made with an enemy part can ever be shootable: the new
+  // ones are looked through once, and a look at everything goes through
+  // those alone, in the order they were made.
+  for (platform::GameObject* o : engine.ObjectsCreatedAfter(newestSeen_)) {
+    newestSeen_ = std::max(newestSeen_, o->instanceId());
+    if (o->GetComponent<EnemyAI>()) candidates_.emplace_back(o);
+    if (!everything) Notice(*o);
   }
+  if (!everything) return;
+  size_t kept = 0;
+  for (platform::Handle<platform::GameObject>& c : candidates_) {
+    platform::GameObject* o = c.get();
+    if (!o) continue;  // gone for good
+    Notice(*o);
+    if (&candidates_[kept] != &c) candidates_[kept] = std::move(c);
+    ++kept;
+  }
+  candidates_.resize(kept);
+}
+
+void ScreenView::Notice(platform::GameObject& o) {
+  const uint64_t key = o.instanceId();
+  TargetKind kind;
+  if (!ShootableKind(o, kind)) return;
+  if (std::any_of(known_.begin(), known_.end(), [key](const Known& k) { return k.key == key; })) return;
+  Known k{&o, o.GetComponent<EnemyAI>(), key, kind, {}, {}};
+  ModelBounds(o, k.localMin, k.localMax);
+  known_.push_back(k);
 }
 
 bool ScreenView::Box(const Known& k, const Projection& view, float nearClip, platform::Rect& box, float& depth) {

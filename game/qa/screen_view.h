@@ -76,6 +76,8 @@ class ScreenView {
   // New objects each time, every object now and then (a pooled copy comes
   // back under its old identity).
   void Search(const platform::Engine& engine, bool everything);
+  // Known from now on if it is a shootable thing not known yet.
+  void Notice(platform::GameObject& object);
   // The screen box and nearest depth of a known model; false when any of it
   // is behind the camera.
   static bool Box(const Known& k, const Projection& view, float nearClip, platform::Rect& box, float& depth);
@@ -85,6 +87,7 @@ class ScreenView {
   bool searched_ = false;
   uint64_t newestSeen_ = 0;  // instance id of the newest object looked at
   std::vector<Known> known_;
+  std::vector<platform::Handle<platform::GameObject>> candidates_;  // objects with an enemy part
   std::vector<Known> rocks_;
   // Rocks as drawn in the current look.
   struct Cover {
