@@ -99,8 +99,8 @@ Vec2 Autopilot::DragToward(const Vec2& screen, const Vec2& motion, const Project
   // would have corrected in as many frames.
   float share = style_.aimGain;
   const float dt = engine_.unscaledDeltaTime();
-  const int frames = dt > 0 ? static_cast<int>(std::ceil((style_.lookInterval - kTimeSlack) / dt)) : 1;
-  if (frames > 1) share = (1 - std::pow(1 - style_.aimGain, static_cast<float>(frames))) / static_cast<float>(frames);
+  const float frames = dt > 0 ? std::ceil((style_.lookInterval - kTimeSlack) / dt) : 1;
+  if (frames > 1) share = (1 - std::pow(1 - style_.aimGain, frames)) / frames;
   Vec2 drag(0);
   for (int axis = 0; axis < 2; ++axis) {
     const float g = gain_[axis] != 0 ? gain_[axis] : kPriorTurnPerPixel;
