@@ -34,12 +34,16 @@ void Transform::Refresh() const {
   if (parent_) {
     const Mat4& up = parent_->Matrix();
     const WorldPose& above = parent_->world_;
-    if (!rotationKept_ || !Same(above.rotation, rotationFrom_)) {
+    if (!(kept_ & kRotationKept) || !Same(above.rotation, rotationFrom_)) {
       world_.rotation = glm::normalize(above.rotation * localRotation_);
       rotationFrom_ = above.rotation;
-      rotationKept_ = true;
+      kept_ |= kRotationKept;
     }
-    world_.position = Vec3(up * Vec4(localPosition_, 1.0f));
+    if (!(kept_ & kPositionKept) || parent_->version_ != positionFrom_) {
+      world_.position = Vec3(up * Vec4(localPosition_, 1.0f));
+      positionFrom_ = parent_->version_;
+      kept_ |= kPositionKept;
+    }
     world_.scale = above.scale * localScale_;
   } else {
     world_.rotation = localRotation_;
@@ -57,18 +61,23 @@ void Transform::Refresh() const {
 // terms that are always zero.
 void Transform::RefreshMatrix() const {
   if (!parent_) {
-    matrix_ = Affine(localPosition_, localRotation_, localScale_);
+    if (kept_ & kAxesKept) {
+      matrix_[3] = Vec4(localPosition_, 1.0f);
+    } else {
+      matrix_ = Affine(localPosition_, localRotation_, localScale_);
+      kept_ |= kAxesKept;
+    }
     matrixStale_ = false;
     return;
   }
   const Mat4& up = parent_->Matrix();
   const Vec3 a(up[0]), b(up[1]), c(up[2]);
   const Mat3 axes = Axes(up);
-  if (!axesKept_ || !Same(axes, axesFrom_)) {
+  if (!(kept_ & kAxesKept) || !Same(axes, axesFrom_)) {
     const Mat4 local = Affine(localPosition_, localRotation_, localScale_);
     for (int i = 0; i < 3; ++i) matrix_[i] = Vec4(a * local[i].x + b * local[i].y + c * local[i].z, 0.0f);
     axesFrom_ = axes;
-    axesKept_ = true;
+    kept_ |= kAxesKept;
   }
   const Vec3& p = localPosition_;
   matrix_[3] = Vec4(a * p.x + b * p.y + c * p.z + Vec3(up[3]), 1.0f);
@@ -84,9 +93,9 @@ const Mat4& Transform::worldToLocalMatrix() const {
   return inverse_;
 }
 
-void Transform::Changed() {
+void Transform::Changed(Change what) {
   ++poseEpoch_;
-  rotationKept_ = axesKept_ = false;
+  kept_ &= static_cast<uint8_t>(~what);
   if (!stale_) MarkStale();
 }
 
@@ -97,12 +106,12 @@ void Transform::MarkStale() {
 }
 
 void Transform::SetPosition(const Vec3& world) {
-  Set(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
+  Set(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world, kMoved);
 }
 
 void Transform::SetRotation(const Quat& world) {
   Set(localRotation_,
-      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world));
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world), kTurned);
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {

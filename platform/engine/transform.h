@@ -25,13 +25,13 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { Set(localPosition_, p); }
+  void SetLocalPosition(const Vec3& p) { Set(localPosition_, p, kMoved); }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { Set(localRotation_, glm::normalize(q)); }
+  void SetLocalRotation(const Quat& q) { Set(localRotation_, glm::normalize(q), kTurned); }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { Set(localScale_, s); }
+  void SetLocalScale(const Vec3& s) { Set(localScale_, s, kScaled); }
   Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& degrees) { Set(localRotation_, Euler(degrees)); }
+  void SetLocalEulerAngles(const Vec3& degrees) { Set(localRotation_, Euler(degrees), kTurned); }
 
   Vec3 position() const { return World().position; }
   void SetPosition(const Vec3& world);
@@ -109,17 +109,27 @@ class Transform {
   }
   void Refresh() const;
   void RefreshMatrix() const;
-  void Changed();
+  // The kept parts of the world pose (bits of kept_), and what of the local
+  // pose changed, as the kept parts it spoils: a move keeps the world
+  // rotation and the matrix's axes.
+  enum Kept : uint8_t { kPositionKept = 1, kRotationKept = 2, kAxesKept = 4 };
+  enum Change : uint8_t {
+    kMoved = kPositionKept,
+    kTurned = kRotationKept | kAxesKept,
+    kScaled = kAxesKept,
+    kReparented = kPositionKept | kRotationKept | kAxesKept,
+  };
+  void Changed(Change what = kReparented);
   // Setting a value it already holds (bit for bit) leaves the kept world
   // poses as they are: rigs rewrite their still parts every frame.
   template <class T>
-  void Set(T& field, const T& value) {
+  void Set(T& field, const T& value, Change what) {
     if (std::memcmp(&field, &value, sizeof(T)) == 0) {
       ++poseEpoch_;
       return;
     }
     field = value;
-    Changed();
+    Changed(what);
   }
   void MarkStale();
 
@@ -138,10 +148,13 @@ class Transform {
   // A child carried by a parent that only moved keeps its world rotation
   // and its matrix's axes: they are worked out again only when the parent's
   // rotation (or axes) differ bit for bit from the ones they were made from,
-  // or this transform changed.
-  mutable bool rotationKept_ = false, axesKept_ = false;
+  // or this transform turned or was scaled. A root's axes are kept while it
+  // only moves. Its world position is kept while the parent's matrix (known
+  // by the parent's version) and this local position stay the same.
+  mutable uint8_t kept_ = 0;
   mutable Quat rotationFrom_ = Identity();
   mutable Mat3 axesFrom_{1.0f};
+  mutable uint64_t positionFrom_ = 0;
   mutable uint64_t version_ = 0;
   static inline uint64_t versions_ = 0;
   static inline uint64_t poseEpoch_ = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <utility>
@@ -200,6 +201,71 @@ TEST(Transform, KeptWorldPosesFollowChangesUpTheChain) {
         ADD_FAILURE() << name << ", on " << o->name();
         return;
       }
+    }
+  }
+}
+
+// Parts of a world pose kept across changes that cannot affect them must be
+// the very numbers a transform with no kept parts works out: bit for bit, or
+// replays and physics drift apart.
+TEST(Transform, KeptWorldPosesAreBitForBitTheFreshOnes) {
+  Engine engine;
+  GameObject& a = engine.CreateObject("a");
+  GameObject& b = engine.CreateObject("b");
+  GameObject& c = engine.CreateObject("c");
+  b.transform().SetParent(&a.transform(), false);
+  c.transform().SetParent(&b.transform(), false);
+  b.transform().SetLocalPosition({0.3f, 1.1f, 0.7f});
+  c.transform().SetLocalPosition({0.1f, 0.5f, 2.3f});
+  a.transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+
+  using Change = std::function<void()>;
+  const std::pair<const char*, Change> changes[] = {
+      {"root moved", [&] { a.transform().SetPosition({5.1f, 0.2f, -3.7f}); }},
+      {"root moved again", [&] { a.transform().Translate({0.01f, 0, 0.37f}); }},
+      {"root turned", [&] { a.transform().SetEulerAngles({3, 97, 1}); }},
+      {"root moved after turning", [&] { a.transform().SetLocalPosition({-2.2f, 0.4f, 9.3f}); }},
+      {"middle turned", [&] { b.transform().SetRotation(platform::Euler(0, 33, 0) * a.transform().rotation()); }},
+      {"middle moved while turned", [&] { b.transform().SetLocalPosition({0.6f, 1.0f, -0.2f}); }},
+      {"leaf moved in world space", [&] { c.transform().SetPosition({1.7f, 2.9f, 3.1f}); }},
+      {"leaf turned", [&] { c.transform().LookAt({40, 3, -12}); }},
+      {"root scaled", [&] { a.transform().SetLocalScale({0.8f, 1.2f, 1.0f}); }},
+      {"middle scaled", [&] { b.transform().SetLocalScale({2, 2, 2}); }},
+      {"root moved after scaling", [&] { a.transform().Translate({0, 0, 0.37f}, platform::Space::World); }},
+      {"middle let go", [&] { b.transform().SetParent(nullptr); }},
+      {"middle moved as a root", [&] { b.transform().SetLocalPosition({4, 4, 4}); }},
+      {"middle back under the root", [&] { b.transform().SetParent(&a.transform()); }},
+      {"root moved last", [&] { a.transform().SetLocalPosition({0.5f, 0.25f, 0.125f}); }},
+  };
+  auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
+  for (const auto& [name, change] : changes) {
+    // Read everything first, so that whatever may be kept is.
+    for (GameObject* o : {&a, &b, &c}) {
+      (void)o->transform().localToWorldMatrix();
+      (void)o->transform().rotation();
+    }
+    change();
+    // The same local poses in a chain that keeps nothing yet.
+    Engine fresh;
+    GameObject* copies[3] = {};
+    const GameObject* originals[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+      const platform::Transform& t = originals[i]->transform();
+      copies[i] = &fresh.CreateObject(originals[i]->name());
+      const platform::Transform* up = t.parent();
+      for (int j = 0; j < i; ++j)
+        if (up == &originals[j]->transform()) copies[i]->transform().SetParent(&copies[j]->transform(), false);
+      copies[i]->transform().SetLocalPosition(t.localPosition());
+      copies[i]->transform().SetLocalRotation(t.localRotation());
+      copies[i]->transform().SetLocalScale(t.localScale());
+    }
+    for (int i = 0; i < 3; ++i) {
+      const platform::Transform& kept = originals[i]->transform();
+      const platform::Transform& want = copies[i]->transform();
+      EXPECT_TRUE(same(kept.position(), want.position())) << name << ", " << originals[i]->name();
+      EXPECT_TRUE(same(kept.rotation(), want.rotation())) << name << ", " << originals[i]->name();
+      EXPECT_TRUE(same(kept.lossyScale(), want.lossyScale())) << name << ", " << originals[i]->name();
+      EXPECT_TRUE(same(kept.localToWorldMatrix(), want.localToWorldMatrix())) << name << ", " << originals[i]->name();
     }
   }
 }
