@@ -10,6 +10,14 @@ Component::~Component() = default;
 
 void Component::Update() { owner_->engine().DropHook(*this, kUpdateHook); }
 void Component::FixedUpdate() { owner_->engine().DropHook(*this, kFixedHook); }
+
+void Component::SleepUpdate() {
+  if (owner_ && !(hooksAsleep_ & (1u << kUpdateHook))) owner_->engine().SetHookAsleep(*this, kUpdateHook, true);
+}
+
+void Component::WakeUpdate() {
+  if (owner_ && (hooksAsleep_ & (1u << kUpdateHook))) owner_->engine().SetHookAsleep(*this, kUpdateHook, false);
+}
 void Component::LateUpdate() { owner_->engine().DropHook(*this, kLateHook); }
 
 Transform& Component::transform() const { return owner_->transform(); }

@@ -124,6 +124,14 @@ class Component : public Object {
   }
   bool IsInvoking() const { return HasCalls(nullptr); }
 
+ protected:
+  // A component with nothing to do each frame (an effect at rest) may take
+  // itself off the Update calls until WakeUpdate. It keeps its place in the
+  // order: woken before its turn in a frame's Update step, it is called in
+  // that step. Enabling and disabling leave it asleep or awake.
+  void SleepUpdate();
+  void WakeUpdate();
+
  private:
   friend class Engine;
   friend class GameObject;
@@ -168,6 +176,7 @@ class Component : public Object {
   bool destroying_ = false;   // destruction under way: nothing may start
   bool destroyed_ = false;
   uint8_t hooksDropped_ = 0;  // bit per Hook the component does not override
+  uint8_t hooksAsleep_ = 0;   // bit per Hook the component asked to skip
   uint32_t hookIndex_[kHookCount] = {kNoIndex, kNoIndex, kNoIndex};
   std::vector<uint32_t> routines_;  // routine slots
   std::vector<uint32_t> calls_;     // delayed call slots

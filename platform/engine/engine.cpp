@@ -163,7 +163,7 @@ void Engine::AddHooks(Component& c) {
     if (c.hooksDropped_ & (1u << k) || c.hookIndex_[k] != Component::kNoIndex) continue;
     HookList& list = hooks_[k];
     c.hookIndex_[k] = static_cast<uint32_t>(list.live.size());
-    list.live.push_back(c.runnable_ ? &c : nullptr);
+    list.live.push_back(c.runnable_ && !(c.hooksAsleep_ & (1u << k)) ? &c : nullptr);
     list.owner.push_back(&c);
   }
 }
@@ -171,7 +171,14 @@ void Engine::AddHooks(Component& c) {
 void Engine::SetHooksRunnable(Component& c, bool runnable) {
   for (int k = 0; k < Component::kHookCount; ++k)
     if (const uint32_t i = c.hookIndex_[k]; i != Component::kNoIndex)
-      hooks_[k].live[i] = runnable ? &c : nullptr;
+      hooks_[k].live[i] = runnable && !(c.hooksAsleep_ & (1u << k)) ? &c : nullptr;
+}
+
+void Engine::SetHookAsleep(Component& c, int hook, bool asleep) {
+  const auto bit = static_cast<uint8_t>(1u << hook);
+  c.hooksAsleep_ = static_cast<uint8_t>(asleep ? c.hooksAsleep_ | bit : c.hooksAsleep_ & ~bit);
+  if (const uint32_t i = c.hookIndex_[hook]; i != Component::kNoIndex)
+    hooks_[hook].live[i] = c.runnable_ && !asleep ? &c : nullptr;
 }
 
 void Engine::RemoveHooks(Component& c) {

@@ -39,6 +39,9 @@
 //    LoadScene act at once.
 //  - A hook, delayed call, routine or scene-loaded handler that throws is
 //    logged with the object's name; the frame goes on.
+//  - A component that put itself to sleep (SleepUpdate) gets no Update until
+//    it wakes (WakeUpdate); it keeps its place in the Update order, so one
+//    woken before its turn in step 5 is updated in that same step.
 
 #include <exception>
 #include <functional>
@@ -318,6 +321,7 @@ class Engine {
   void SetHooksRunnable(Component& c, bool runnable);
   void RemoveHooks(Component& c);
   void DropHook(Component& c, int hook);
+  void SetHookAsleep(Component& c, int hook, bool asleep);
   void CompactHooks();
   template <class F>
   void RunHook(int hook, const char* name, F call) {

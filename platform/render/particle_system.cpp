@@ -35,6 +35,8 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::Update() {
   if (playing_) Simulate(engine().deltaTime());
+  // At rest (a pooled effect between uses) until Play.
+  if (!playing_) SleepUpdate();
 }
 
 void ParticleSystem::OnEnable() {
@@ -54,6 +56,7 @@ void ParticleSystem::Play() {
     emitDebt_ = 0;
   }
   playing_ = emitting_ = true;
+  WakeUpdate();
   Emit(burstCount);
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -120,6 +122,44 @@ TEST(ParticleSystem, PlayStopEmittingAndRestart) {
   EXPECT_EQ(10, ps->particleCount());
   ps->Stop(true);
   EXPECT_EQ(0, ps->particleCount());
+}
+
+// An effect at rest is left out of the frame's updates; playing it again,
+// by hand or by the pool waking its object, must bring its updates back.
+TEST(ParticleSystem, AnEffectAtRestPlaysAgainWhenAsked) {
+  Engine engine;
+  GameObject& o = engine.CreateObject("Blast", [](GameObject& g) {
+    auto& p = g.AddComponent<ParticleSystem>();
+    p.loop = false;
+    p.duration = 0.05f;
+    p.emissionRate = 100;
+    p.startLifetime = 0.1f;
+    p.burstCount = 4;
+  });
+  auto* ps = o.GetComponent<ParticleSystem>();
+  ASSERT_NE(nullptr, ps);
+  auto runOut = [&] {
+    for (int i = 0; i < 20 && ps->isPlaying(); ++i) engine.Step(0.02f);
+    ASSERT_FALSE(ps->isPlaying());
+    for (int i = 0; i < 5; ++i) engine.Step(0.02f);  // at rest for a while
+  };
+  using Wake = std::pair<const char*, std::function<void()>>;
+  const Wake wakes[] = {
+      {"Play", [&] { ps->Play(); }},
+      {"Restart", [&] { ps->Restart(); }},
+      {"object woken again", [&] {
+         o.SetActive(false);
+         o.SetActive(true);
+       }},
+  };
+  for (const auto& [name, wake] : wakes) {
+    runOut();
+    wake();
+    EXPECT_EQ(4, ps->particleCount()) << name;
+    engine.Step(0.02f);
+    EXPECT_EQ(6, ps->particleCount()) << name << ": the frame after must emit";
+    EXPECT_NEAR(0.02f, ps->particle(0).age, 1e-6f) << name << ": the frame after must age the burst";
+  }
 }
 
 TEST(ParticleSystem, OneShotStopsEmittingAfterItsDuration) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -373,6 +374,63 @@ TEST(Lifecycle, ComponentsGetOnlyTheFrameHooksTheyOverride) {
     EXPECT_EQ(counters[i]->updates, 10);
   }
   EXPECT_EQ(trace.lines.back(), "p.Late");
+}
+
+// A probe that can take itself off the Update calls.
+class Sleeper : public Probe {
+ public:
+  using Probe::Probe;
+  using Component::SleepUpdate;
+  using Component::WakeUpdate;
+};
+
+Sleeper& MakeSleeper(Engine& engine, Trace& trace, const std::string& id) {
+  Sleeper* s = nullptr;
+  engine.CreateObject(id, [&](GameObject& o) { s = &o.AddComponent<Sleeper>(trace, id); });
+  return *s;
+}
+
+// Asleep, a component misses Update only, and keeps its place in the order:
+// woken by one updated before it, it is updated in that same step; woken by
+// one after it, from the next step. Disabling and enabling do not wake it.
+TEST(Lifecycle, SleepingComponentsMissOnlyUpdateAndKeepTheirPlace) {
+  Trace trace;  // outlives the engine, whose teardown still writes to it
+  Engine engine;
+  Probe& a = MakeProbe(engine, trace, "a");
+  Sleeper& b = MakeSleeper(engine, trace, "b");
+  Probe& c = MakeProbe(engine, trace, "c");
+  Sleeper& d = MakeSleeper(engine, trace, "d");
+  d.SleepUpdate();  // asleep before it ever starts
+  engine.Step(kFrame);
+  EXPECT_EQ(trace.Since(trace.lines.size() - 4), "a.Late b.Late c.Late d.Late");
+  EXPECT_EQ(d.updates, 0);
+
+  const char* all = "a.Fixed b.Fixed c.Fixed d.Fixed a.Update b.Update c.Update a.Late b.Late c.Late d.Late";
+  const char* noB = "a.Fixed b.Fixed c.Fixed d.Fixed a.Update c.Update a.Late b.Late c.Late d.Late";
+  auto frame = [&] {
+    trace.Clear();
+    engine.Step(kFrame);
+    return trace.str();
+  };
+  EXPECT_EQ(frame(), all);
+  b.SleepUpdate();
+  EXPECT_EQ(frame(), noB);
+  b.SetEnabled(false);
+  b.SetEnabled(true);
+  EXPECT_EQ(frame(), noB);
+  a.onUpdate = [&](Probe&) { b.WakeUpdate(); };
+  EXPECT_EQ(frame(), all);
+  a.onUpdate = nullptr;
+  b.onUpdate = [](Probe& p) { static_cast<Sleeper&>(p).SleepUpdate(); };  // still updated this once
+  EXPECT_EQ(frame(), all);
+  b.onUpdate = nullptr;
+  c.onUpdate = [&](Probe&) { b.WakeUpdate(); };  // after b's turn
+  EXPECT_EQ(frame(), noB);
+  c.onUpdate = nullptr;
+  EXPECT_EQ(frame(), all);
+  d.WakeUpdate();
+  frame();
+  EXPECT_EQ(d.updates, 1);
 }
 
 struct PhysicsCase {
