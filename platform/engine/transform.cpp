@@ -137,7 +137,17 @@ void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
 }
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
-  const Vec3 dir = worldTarget - position();
+  // The turn spoils the rest of the world pose, so a stale transform works
+  // out its position alone (as Refresh would) and stays stale.
+  Vec3 at;
+  if (!stale_) {
+    at = world_.position;
+  } else if (parent_) {
+    at = Vec3(parent_->Matrix() * Vec4(localPosition_, 1.0f));
+  } else {
+    at = localPosition_;
+  }
+  const Vec3 dir = worldTarget - at;
   if (glm::dot(dir, dir) > 1e-12f) SetRotation(LookRotation(dir, worldUp));
 }
 
