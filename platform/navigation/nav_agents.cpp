@@ -35,8 +35,8 @@ dtCrowdAgentParams NavWorld::ParamsOf(const AgentRecord& r) const {
   // A standing agent wants no velocity, and Detour's sampling, aligned to the
   // wanted velocity, would only ever pick none: it holds its place for free
   // and the moving ones steer round it.
-  if (!Standing(r)) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  p.obstacleAvoidanceType = 0;
+  if (!Standing(r) && a.avoidanceQuality != AvoidanceQuality::None) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.obstacleAvoidanceType = AvoidanceSlot(a.avoidanceQuality);
   p.queryFilterType = 0;
   return p;
 }

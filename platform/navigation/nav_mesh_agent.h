@@ -22,15 +22,48 @@
 // standing still (arrived, without a destination, or stopped) does no
 // steering of its own: it holds its place and the moving ones go round it.
 //
+// Avoidance quality: how carefully a moving agent picks its velocity round
+// its neighbours and the mesh's edges, by sampling velocities near the one
+// its path wants and scoring each against what it would run into. Higher
+// qualities try more directions and speeds and refine the best further, and
+// cost more per step:
+//   None    no sampling: it heads where its path leads, kept apart from
+//           others only by separation and by the pushes that undo overlaps
+//           (two meeting squarely can hold each other up);
+//   Low     5 directions, 2 speeds, refined once (11 samples);
+//   Medium  5 directions, 2 speeds, refined twice (22 samples);
+//   Good    7 directions, 2 speeds, refined twice (30 samples);
+//   High    7 directions, 2 speeds, refined three times (45 samples).
+// High is the default. Standing agents sample nothing at any quality.
+//
 // Paths: SetDestination asks for a path; the crowd finds it over the next
 // steps (pathPending() meanwhile). A destination off the mesh, or no mesh,
 // means no path: the agent stays where it is and logs why at debug level. A
 // destination it cannot reach takes it as near as the mesh allows.
 
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
 #include "platform/engine/component.h"
 #include "platform/math/math.h"
 
 namespace platform {
+
+enum class AvoidanceQuality : uint8_t { None, Low, Medium, Good, High };
+
+// "Medium" for AvoidanceQuality::Medium.
+std::string_view AvoidanceQualityName(AvoidanceQuality quality);
+
+// A quality name that names none.
+class AvoidanceQualityError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// The quality named `name` (letter case is ignored). Throws
+// AvoidanceQualityError naming the text and the accepted names.
+AvoidanceQuality ParseAvoidanceQuality(std::string_view name);
 
 namespace nav_detail {
 class NavWorld;
@@ -49,6 +82,7 @@ class NavMeshAgent final : public Component {
   // How far the object sits above the mesh.
   float baseOffset = 0.0f;
   int avoidancePriority = 50;  // 0..99, 0 most important
+  AvoidanceQuality avoidanceQuality = AvoidanceQuality::High;
   bool updatePosition = true;  // write the transform's position
   bool updateRotation = true;  // turn the transform toward the velocity
 

@@ -32,6 +32,30 @@ inline Vec3 FromDt(const float* p) { return {p[0], p[1], p[2]}; }
 
 inline int PriorityOf(const NavMeshAgent& a) { return std::clamp(a.avoidancePriority, 0, kMaxPriority); }
 
+// Detour's adaptive velocity sampling for each quality but None.
+struct Sampling {
+  unsigned char divisions, rings, depth;
+};
+inline const Sampling& SamplingOf(AvoidanceQuality q) {
+  static constexpr Sampling kLow{5, 2, 1}, kMedium{5, 2, 2}, kGood{7, 2, 2}, kHigh{7, 2, 3};
+  switch (q) {
+    case AvoidanceQuality::Low: return kLow;
+    case AvoidanceQuality::Medium: return kMedium;
+    case AvoidanceQuality::Good: return kGood;
+    default: return kHigh;
+  }
+}
+// The crowd's slot of avoidance settings for a quality; High keeps slot 0,
+// the one obstacles and the rest use.
+inline unsigned char AvoidanceSlot(AvoidanceQuality q) {
+  switch (q) {
+    case AvoidanceQuality::Low: return 3;
+    case AvoidanceQuality::Medium: return 2;
+    case AvoidanceQuality::Good: return 1;
+    default: return 0;
+  }
+}
+
 // The radius of an obstacle's footprint, world-scaled.
 inline float ObstacleRadius(const NavMeshObstacle& o) {
   const Vec3 s = glm::abs(o.transform().lossyScale());
@@ -44,7 +68,7 @@ inline bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b)
   return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
          a.maxSpeed == b.maxSpeed && a.collisionQueryRange == b.collisionQueryRange &&
          a.pathOptimizationRange == b.pathOptimizationRange && a.separationWeight == b.separationWeight &&
-         a.updateFlags == b.updateFlags;
+         a.updateFlags == b.updateFlags && a.obstacleAvoidanceType == b.obstacleAvoidanceType;
 }
 
 inline bool Pending(unsigned char state) {

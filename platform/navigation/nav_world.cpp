@@ -227,12 +227,16 @@ void NavWorld::ResetCrowd(int capacity) {
   crowd_->init(capacity_, gridRadius, mesh_.get());
   quietUpdates_ = 0;
   requestDropped_ = false;
-  dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
-  avoid.velBias = 0.5f;
-  avoid.adaptiveDivs = 7;
-  avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 3;
-  crowd_->setObstacleAvoidanceParams(0, &avoid);
+  for (const AvoidanceQuality q :
+       {AvoidanceQuality::Low, AvoidanceQuality::Medium, AvoidanceQuality::Good, AvoidanceQuality::High}) {
+    dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+    const Sampling& s = SamplingOf(q);
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = s.divisions;
+    avoid.adaptiveRings = s.rings;
+    avoid.adaptiveDepth = s.depth;
+    crowd_->setObstacleAvoidanceParams(AvoidanceSlot(q), &avoid);
+  }
   crowd_->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
   for (auto& o : obstacles_) o->idx = -1;
   for (auto& r : agents_) {

@@ -9,6 +9,7 @@
 #include "game/scenes/scene_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_quality_values.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/resources/scene_values.h"
@@ -30,6 +31,7 @@ struct Paint {
 // The navigation agent's settings.
 struct Drive {
   float acceleration = 8, angularSpeed = 120, stoppingDistance = 0.5f, radius = 2;
+  platform::AvoidanceQuality avoidanceQuality = platform::AvoidanceQuality::High;
 };
 
 // Bow toward +Z; the waterline is y = 0.
@@ -87,6 +89,7 @@ platform::Prefab BoatTemplate(EnemyType type, const EnemyLook& look, const platf
   s.Read("angularSpeed", drive.angularSpeed);
   s.Read("stoppingDistance", drive.stoppingDistance);
   s.Read("radius", drive.radius);
+  platform::ReadAvoidanceQuality(s, "avoidanceQuality", drive.avoidanceQuality);
   const Paint paint{MakeMaterial(look.hull, Shading::Lit, kind + " Hull"),
                     MakeMaterial(look.trim, Shading::Lit, kind + " Trim"),
                     MakeMaterial(look.trim * platform::Color(0.3f, 0.3f, 0.32f), Shading::Lit, kind + " Dark"),
@@ -100,6 +103,7 @@ platform::Prefab BoatTemplate(EnemyType type, const EnemyLook& look, const platf
     agent.angularSpeed = drive.angularSpeed;
     agent.stoppingDistance = drive.stoppingDistance;
     agent.radius = drive.radius;
+    agent.avoidanceQuality = drive.avoidanceQuality;
     agent.height = 3;
     boat.agent = agent;
     boat.timeToShoot = timeToShoot;
