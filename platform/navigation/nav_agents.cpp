@@ -42,6 +42,7 @@ dtCrowdAgentParams NavWorld::ParamsOf(const AgentRecord& r) const {
 }
 
 float NavWorld::WidestObstacle() const {
+  if (widestNow_ >= 0) return widestNow_;
   float widest = 0;
   for (const auto& o : obstacles_)
     if (!o->obstacle->carve) widest = std::max(widest, ObstacleRadius(*o->obstacle));

@@ -82,6 +82,7 @@ bool NavWorld::ChooseStill(int priority, bool only, float dt) {
     m.radius = m.extent = ag->params.radius;
     if ((only || mine == priority) && r.state == DT_CROWDAGENT_STATE_WALKING) {
       m.agent = &r;
+      m.resting = Resting(r);
       // The velocity after the pass is at most the one before plus the
       // acceleration allowed; a push moves it at most 0.35 of the overlap
       // (or 0.01 of its wanted speed when right on top of another) in
@@ -125,7 +126,7 @@ bool NavWorld::ChooseStill(int priority, bool only, float dt) {
 
   int still = 0;
   for (const Mover& m : movers_) {
-    if (!m.agent || m.pushed || !Resting(*m.agent)) continue;
+    if (!m.resting || m.pushed) continue;
     AgentRecord& r = *m.agent;
     dtCrowdAgent* ag = crowd_->getEditableAgent(r.idx);
     if (r.settled && Same(ag->npos, r.restAt) && ag->corridor.getFirstPoly() == r.restPoly && BoundaryHolds(r)) {
@@ -227,7 +228,10 @@ void NavWorld::PhysicsStep(float dt) {
   CheckCarves();
   if (dirty_) Build();
   if (!mesh_ || !crowd_ || !(dt > 0)) return;
+  // Nothing in the agents' preparation moves or changes an obstacle.
+  widestNow_ = WidestObstacle();
   for (auto& r : agents_) BeforeUpdate(*r);
+  widestNow_ = -1;
   for (auto& o : obstacles_) PlaceObstacle(*o, dt);
   UpdateCrowd(dt);
   for (auto& r : agents_) AfterUpdate(*r, dt);

@@ -150,6 +150,7 @@ class NavWorld final : public EngineSystem {
   bool flat_ = false;
   float flatY_ = 0;
   float maxRadius_ = 1.0f;
+  float widestNow_ = -1;  // WidestObstacle kept while agents are prepared for a step
   std::vector<int> priorities_;  // kept to spare an allocation per step
   // Crowd members of the pass under way, as ChooseStill sees them.
   struct Mover {
@@ -157,6 +158,7 @@ class NavWorld final : public EngineSystem {
     float x = 0, z = 0, radius = 0;
     float extent = 0;  // its radius and how far it can move in the pass
     float push = 0;    // how much further pushes can carry it
+    bool resting = false;
     bool pushed = false;
   };
   std::vector<Mover> movers_;
