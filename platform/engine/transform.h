@@ -133,15 +133,10 @@ class Transform {
   }
   void MarkStale();
 
+  // Laid out in the order Refresh reads them, so that a refresh touches as
+  // few cache lines as it can; the inverse, seldom asked for, comes last.
   GameObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  Vec3 localPosition_{0, 0, 0};
-  Quat localRotation_ = Identity();
-  Vec3 localScale_{1, 1, 1};
-  mutable WorldPose world_;
-  mutable Mat4 matrix_{1.0f};
-  mutable Mat4 inverse_{1.0f};
   mutable bool stale_ = true;
   mutable bool matrixStale_ = true;
   mutable bool inverseStale_ = true;
@@ -152,10 +147,17 @@ class Transform {
   // only moves. Its world position is kept while the parent's matrix (known
   // by the parent's version) and this local position stay the same.
   mutable uint8_t kept_ = 0;
-  mutable Quat rotationFrom_ = Identity();
-  mutable Mat3 axesFrom_{1.0f};
-  mutable uint64_t positionFrom_ = 0;
   mutable uint64_t version_ = 0;
+  mutable uint64_t positionFrom_ = 0;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_ = Identity();
+  Vec3 localScale_{1, 1, 1};
+  mutable WorldPose world_;
+  mutable Quat rotationFrom_ = Identity();
+  mutable Mat4 matrix_{1.0f};
+  mutable Mat3 axesFrom_{1.0f};
+  std::vector<Transform*> children_;
+  mutable Mat4 inverse_{1.0f};
   static inline uint64_t versions_ = 0;
   static inline uint64_t poseEpoch_ = 0;
 };
