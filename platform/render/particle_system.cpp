@@ -94,19 +94,19 @@ void ParticleSystem::Emit(int count) {
   }
   const float cap = cap_;
   const float lifetime = std::max(0.01f, startLifetime);
-  const size_t base = x_.size();
-  for (auto* a : {&x_, &y_, &z_, &vx_, &vy_, &vz_, &age_}) a->resize(base + static_cast<size_t>(count));
-  lifetime_.resize(base + static_cast<size_t>(count), lifetime);
-  std::fill(x_.begin() + static_cast<std::ptrdiff_t>(base), x_.end(), origin.x);
-  std::fill(y_.begin() + static_cast<std::ptrdiff_t>(base), y_.end(), origin.y);
-  std::fill(z_.begin() + static_cast<std::ptrdiff_t>(base), z_.end(), origin.z);
-  for (size_t i = base; i < x_.size(); ++i) {
+  const size_t n = static_cast<size_t>(count);
+  x_.insert(x_.end(), n, origin.x);
+  y_.insert(y_.end(), n, origin.y);
+  z_.insert(z_.end(), n, origin.z);
+  age_.insert(age_.end(), n, 0.0f);
+  lifetime_.insert(lifetime_.end(), n, lifetime);
+  for (size_t i = 0; i < n; ++i) {
     // A direction inside the cone, uniform over its cap.
     const float cosA = 1 - Random01() * cap;
     const float sinA = std::sqrt(std::max(0.0f, 1 - cosA * cosA));
     const float phi = Random01() * 6.2831853f;
     const Vec3 v = rot * Vec3(sinA * std::cos(phi), sinA * std::sin(phi), cosA) * startSpeed;
-    vx_[i] = v.x, vy_[i] = v.y, vz_[i] = v.z;
+    vx_.push_back(v.x), vy_.push_back(v.y), vz_.push_back(v.z);
   }
 }
 

@@ -17,10 +17,6 @@ Vec2 Fractions(const Rect& r, const Vec2& p) {
 
 Selectable* ControlOf(Graphic& g) { return g.GetComponentInParent<Selectable>(); }
 
-bool Hits(const UiItem& item) {
-  return item.graphic->raycastTarget && item.blocksRaycasts;
-}
-
 // Where the ray from `camera` through the screen point meets a world canvas's
 // plane, in the canvas's local units; false when it misses or is behind.
 bool CanvasPoint(const Canvas& canvas, const Camera& camera, const Vec2& screen, Vec2& local,
@@ -40,30 +36,30 @@ bool CanvasPoint(const Canvas& canvas, const Camera& camera, const Vec2& screen,
 }  // namespace
 
 UiHit HitTestUi(const Engine& engine, const Vec2& point, const Vec2& screenSize) {
-  const UiTree tree = CollectUi(engine, screenSize);
   UiHit hit;
-  for (auto it = tree.screen.rbegin(); it != tree.screen.rend(); ++it) {
-    const Vec2 laid = it->turn.Undo(point);
-    if (!Hits(*it) || !it->rect.Contains(laid)) continue;
-    hit.graphic = it->graphic;
-    hit.control = ControlOf(*it->graphic);
-    hit.local = Fractions(it->rect, laid);
-    return hit;
-  }
   float best = std::numeric_limits<float>::max();
-  for (auto it = tree.world.rbegin(); it != tree.world.rend(); ++it) {
-    if (!Hits(*it)) continue;
-    const Camera* cam = it->canvas->worldCamera ? it->canvas->worldCamera.get() : Camera::main();
+  VisitUiHitsFromTop(engine, screenSize, [&](const UiItem& item) {
+    if (item.canvas->renderMode != RenderMode::WorldSpace) {
+      const Vec2 laid = item.turn.Undo(point);
+      if (!item.rect.Contains(laid)) return false;
+      hit.graphic = item.graphic;
+      hit.control = ControlOf(*item.graphic);
+      hit.local = Fractions(item.rect, laid);
+      return true;
+    }
+    // The nearest world item wins; of equal ones, the first met.
+    const Camera* cam = item.canvas->worldCamera ? item.canvas->worldCamera.get() : Camera::main();
     Vec2 local;
     float d;
-    if (!cam || !CanvasPoint(*it->canvas, *cam, point, local, d) || d >= best) continue;
-    local = it->turn.Undo(local);
-    if (!it->rect.Contains(local)) continue;
+    if (!cam || !CanvasPoint(*item.canvas, *cam, point, local, d) || d >= best) return false;
+    local = item.turn.Undo(local);
+    if (!item.rect.Contains(local)) return false;
     best = d;
-    hit.graphic = it->graphic;
-    hit.control = ControlOf(*it->graphic);
-    hit.local = Fractions(it->rect, local);
-  }
+    hit.graphic = item.graphic;
+    hit.control = ControlOf(*item.graphic);
+    hit.local = Fractions(item.rect, local);
+    return false;
+  });
   return hit;
 }
 

@@ -31,14 +31,78 @@ void Walk(GameObject& o, Canvas& canvas, const Vec2& screen, UiDescent d, bool r
     Walk(child->gameObject(), canvas, screen, d, false, chained, out);
 }
 
-}  // namespace
+// Walk's order backwards (children last to first, then the object's own
+// graphics last to first). The groups' raycast blocking is carried down the
+// way EffectiveGroupState finds it going up: an object's enabled groups,
+// then its parent's unless one of them ignores parents or the object has a
+// canvas. True once `visit` asked to stop.
+struct HitWalk {
+  Canvas& canvas;
+  const Vec2& screen;
+  bool chained;
+  const std::function<bool(const UiItem&)>& visit;
 
-UiTree CollectUi(const Engine& engine, const Vec2& screen) {
+  bool Walk(GameObject& o, UiDescent d, bool root, bool parentBlocks) const {
+    if (!o.activeInHierarchy()) return false;
+    Canvas* firstCanvas = nullptr;
+    bool blocks = true, stop = false, target = false;
+    for (const auto& c : o.components()) {
+      if (!firstCanvas) firstCanvas = ComponentAs<Canvas>(c.get());
+      if (auto* g = ComponentAs<CanvasGroup>(c.get()); g && g->enabled()) {
+        blocks = blocks && g->blocksRaycasts;
+        stop = stop || g->ignoreParentGroups;
+      }
+    }
+    if (firstCanvas && firstCanvas != &canvas && firstCanvas->enabled()) return false;
+    if (!stop && !firstCanvas) blocks = blocks && parentBlocks;
+    if (chained && !root) DescendPlacement(d, o);
+    const auto& children = o.transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (Walk((*it)->gameObject(), d, false, blocks)) return true;
+    if (!blocks) return false;
+    const auto& components = o.components();
+    for (auto it = components.rbegin(); it != components.rend() && !target; ++it)
+      if (auto* g = ComponentAs<Graphic>(it->get())) target = g->enabled() && g->raycastTarget;
+    if (!target) return false;
+    UiPlacement p;
+    if (chained) FinishPlacement(d, p);
+    if (!chained && !ResolvePlacement(o, screen, p)) return false;
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+      auto* g = ComponentAs<Graphic>(it->get());
+      if (g && g->enabled() && g->raycastTarget &&
+          visit({g, &canvas, p.rect, 1.0f, p.scale, true, p.turn}))
+        return true;
+    }
+    return false;
+  }
+};
+
+std::vector<Canvas*> SortedCanvases(const Engine& engine) {
   std::vector<Canvas*> canvases;
   for (Canvas* c : engine.FindObjectsOfType<Canvas>())
     if (c->enabled()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
+}
+
+}  // namespace
+
+void VisitUiHitsFromTop(const Engine& engine, const Vec2& screen,
+                        const std::function<bool(const UiItem&)>& visit) {
+  const std::vector<Canvas*> canvases = SortedCanvases(engine);
+  for (const bool world : {false, true}) {
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+      Canvas& c = **it;
+      if ((c.renderMode == RenderMode::WorldSpace) != world) continue;
+      const HitWalk walk{c, screen, c.gameObject().GetComponent<Canvas>() == &c, visit};
+      if (walk.Walk(c.gameObject(), BeginPlacement(c, screen), true, true)) return;
+    }
+  }
+}
+
+UiTree CollectUi(const Engine& engine, const Vec2& screen) {
+  const std::vector<Canvas*> canvases = SortedCanvases(engine);
   UiTree tree;
   for (Canvas* c : canvases) {
     auto& list = c->renderMode == RenderMode::WorldSpace ? tree.world : tree.screen;

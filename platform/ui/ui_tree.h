@@ -6,6 +6,7 @@
 // each drawn depth-first in sibling order, so later items lie on top. Items
 // of world-space canvases are listed per canvas after the screen ones.
 
+#include <functional>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -36,5 +37,13 @@ struct UiTree {
 };
 
 UiTree CollectUi(const Engine& engine, const Vec2& screenSize);
+
+// The items a pointer can hit (enabled raycast targets under groups that
+// block raycasts) as CollectUi would list them, but walked from the top
+// down: screen items first, last drawn first, then world items, each
+// canvas's last first. `visit` returns true to stop. Their groupAlpha is
+// left at 1; nothing else is built for the items that cannot be hit.
+void VisitUiHitsFromTop(const Engine& engine, const Vec2& screenSize,
+                        const std::function<bool(const UiItem&)>& visit);
 
 }  // namespace platform
