@@ -36,6 +36,10 @@ void Rigidbody::SetUseGravity(bool use) {
   useGravity_ = use;
   Changed();
 }
+void Rigidbody::SetGyroscopic(bool on) {
+  gyroscopic_ = on;
+  Changed();
+}
 void Rigidbody::SetKinematic(bool kinematic) {
   if (kinematic == kinematic_) return;
   kinematic_ = kinematic;

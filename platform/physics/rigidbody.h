@@ -49,6 +49,12 @@ class Rigidbody final : public Component {
   void SetUseGravity(bool use);
   bool isKinematic() const { return kinematic_; }
   void SetKinematic(bool kinematic);
+  // Whether a spinning body's axis wanders by its own inertia, as a tumbling
+  // box's does (default on). A body with the same inertia about every axis
+  // (any body without colliders) has no such term but for rounding: off,
+  // its spin differs in the last bits only, and its step costs far less.
+  bool gyroscopic() const { return gyroscopic_; }
+  void SetGyroscopic(bool on);
 
   // World units per second; radians per second about each world axis.
   Vec3 velocity() const;
@@ -75,6 +81,7 @@ class Rigidbody final : public Component {
   float angularDrag_ = 0.05f;
   bool useGravity_ = true;
   bool kinematic_ = false;
+  bool gyroscopic_ = true;
   // Until the next step (or until the body exists).
   Vec3 force_{0, 0, 0}, torque_{0, 0, 0}, impulse_{0, 0, 0}, angularImpulse_{0, 0, 0};
   Vec3 velocity_{0, 0, 0}, angularVelocity_{0, 0, 0};  // while there is no body

@@ -273,6 +273,8 @@ void World::ApplyRigidSettings(Body& body, float dt) {
   rigid->setDamping(Damping(rb.drag(), dt), Damping(rb.angularDrag(), dt));
   rigid->setGravity(body.kind == Body::Kind::Dynamic && rb.useGravity() ? world_->getGravity()
                                                                           : btVector3(0, 0, 0));
+  const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  rigid->setFlags(rb.gyroscopic() ? rigid->getFlags() | gyro : rigid->getFlags() & ~gyro);
 }
 
 void World::FindPairs() {

@@ -92,6 +92,8 @@ platform::Prefab Debris(const Paint& p, float scale) {
       part.SetLayer(platform::Layers::kIgnoreRaycast);
       auto& body = part.AddComponent<platform::Rigidbody>();
       body.SetMass(2);
+      // A body without colliders spins as a ball: the term is rounding only.
+      body.SetGyroscopic(false);
       body.SetVelocity(piece.velocity);
       body.SetAngularVelocity({piece.velocity.z, piece.velocity.x, piece.velocity.y});
       auto& broken = part.AddComponent<BrokenAirParts>();

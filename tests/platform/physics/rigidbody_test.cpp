@@ -169,6 +169,51 @@ TEST(Rigidbody, SettingTheTransformTeleportsAndSwitchingOffKeepsTheColliders) {
   EXPECT_NEAR(rb.transform().position().x, 10.4f, 1e-4f);  // its velocity kept
 }
 
+// Bullet's gyroscopic term makes a long box's spin about a tilted axis
+// wander; without it a torque-free body keeps its spin as set.
+TEST(Rigidbody, GyroscopicTermTurnsTheSpinOfALongBox) {
+  for (bool gyroscopic : {true, false}) {
+    SCOPED_TRACE(gyroscopic ? "on" : "off");
+    Engine engine;
+    Rigidbody& rb = Body(engine, "rod", {0, 0, 0}, false);
+    rb.gameObject().AddComponent<BoxCollider>().SetSize({4, 0.5f, 0.5f});
+    rb.SetUseGravity(false);
+    rb.SetAngularDrag(0);
+    rb.SetGyroscopic(gyroscopic);
+    const Vec3 spin{3, 1, 0};
+    rb.SetAngularVelocity(spin);
+    Frames(engine, 50);
+    const float drift = glm::length(rb.angularVelocity() - spin);
+    if (gyroscopic) {
+      EXPECT_GT(drift, 0.1f);
+    } else {
+      EXPECT_LT(drift, 1e-5f);
+    }
+  }
+}
+
+// Debris without colliders is a ball to the world: without the term only
+// its spin may differ, in the last bits, and its path is the same.
+TEST(Rigidbody, GyroscopicTermOffChangesOnlyTheSpinOfABodyWithoutColliders) {
+  struct Run {
+    Vec3 position, spin;
+    platform::Quat rotation;
+  };
+  auto fall = [](bool gyroscopic) {
+    Engine engine;
+    Rigidbody& rb = Body(engine, "piece", {0, 50, 0}, false);
+    rb.SetGyroscopic(gyroscopic);
+    rb.SetVelocity({2, 4, -1});
+    rb.SetAngularVelocity({-1, 2, 7});
+    Frames(engine, 100);
+    return Run{rb.transform().position(), rb.angularVelocity(), rb.transform().rotation()};
+  };
+  const Run on = fall(true), off = fall(false);
+  EXPECT_EQ(on.position, off.position);
+  ExpectNear(on.spin, off.spin, 1e-4f);
+  EXPECT_GT(std::abs(glm::dot(on.rotation, off.rotation)), 1 - 1e-5f);
+}
+
 // A pile of boxes tumbling onto a floor, hashed by their final poses.
 uint64_t Tumble() {
   Engine engine;
