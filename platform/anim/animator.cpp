@@ -7,8 +7,8 @@
 namespace platform {
 
 void Animator::SetTrigger(std::string_view name) {
-  if (triggerLog_.size() >= kTriggerLogSize) triggerLog_.erase(triggerLog_.begin());
-  triggerLog_.emplace_back(name);
+  triggerRing_[triggerSets_++ % kTriggerLogSize].assign(name);
+  triggerLogStale_ = true;
   if (auto it = triggerCounts_.find(name); it != triggerCounts_.end()) {
     ++it->second;
   } else {
@@ -19,6 +19,16 @@ void Animator::SetTrigger(std::string_view name) {
   } else {
     triggers_.emplace(std::string(name), true);
   }
+}
+
+const std::vector<std::string>& Animator::triggerLog() const {
+  if (triggerLogStale_) {
+    const size_t n = std::min(triggerSets_, kTriggerLogSize);
+    triggerLog_.clear();
+    for (size_t i = triggerSets_ - n; i < triggerSets_; ++i) triggerLog_.push_back(triggerRing_[i % kTriggerLogSize]);
+    triggerLogStale_ = false;
+  }
+  return triggerLog_;
 }
 
 void Animator::ResetTrigger(std::string_view name) {

@@ -9,6 +9,7 @@
 // taken, and the triggers it tested are consumed. A trigger no transition
 // uses stays set until ResetTrigger. At most one transition per frame.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -53,12 +54,15 @@ class Animator : public Component {
   // The latest SetTrigger calls (up to kTriggerLogSize), oldest first, for
   // tests and tools to read. An animator set off at every shot would
   // otherwise keep a name per shot for as long as it lives.
+  // The reference is laid out again by the next call after a SetTrigger.
   static constexpr size_t kTriggerLogSize = 64;
-  const std::vector<std::string>& triggerLog() const { return triggerLog_; }
+  const std::vector<std::string>& triggerLog() const;
   // How many times SetTrigger(name) was called (since ClearTriggerLog).
   int TriggerCount(std::string_view name) const;
   void ClearTriggerLog() {
+    triggerSets_ = 0;
     triggerLog_.clear();
+    triggerLogStale_ = false;
     triggerCounts_.clear();
   }
 
@@ -101,7 +105,12 @@ class Animator : public Component {
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, bool, std::less<>> bools_;
   std::map<std::string, int, std::less<>> ints_;
-  std::vector<std::string> triggerLog_;
+  // The latest names in a ring (a shot's trigger must not shift the whole
+  // record), the n-th SetTrigger at n % kTriggerLogSize.
+  std::array<std::string, kTriggerLogSize> triggerRing_;
+  size_t triggerSets_ = 0;
+  mutable std::vector<std::string> triggerLog_;
+  mutable bool triggerLogStale_ = false;
   std::map<std::string, int, std::less<>> triggerCounts_;
   std::vector<std::string> states_;
   std::vector<Transition> transitions_;
