@@ -5,6 +5,19 @@
 #include "platform/engine/engine.h"
 
 namespace platform {
+namespace {
+
+// Set every frame by some rigs: a name is only copied the first time.
+template <class Map>
+void Assign(Map& map, std::string_view name, typename Map::mapped_type value) {
+  if (auto it = map.find(name); it != map.end()) {
+    it->second = value;
+  } else {
+    map.emplace(std::string(name), value);
+  }
+}
+
+}  // namespace
 
 void Animator::SetTrigger(std::string_view name) {
   triggerRing_[triggerSets_++ % kTriggerLogSize].assign(name);
@@ -41,7 +54,7 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  floats_.insert_or_assign(std::string(name), value);
+  Assign(floats_, name, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -50,7 +63,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  bools_.insert_or_assign(std::string(name), value);
+  Assign(bools_, name, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -59,7 +72,7 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-  ints_.insert_or_assign(std::string(name), value);
+  Assign(ints_, name, value);
 }
 
 int Animator::GetInteger(std::string_view name) const {
