@@ -26,6 +26,14 @@ namespace {
   return dead;
 }
 
+// Out of the member so that it inlines: it runs twice per particle emitted.
+float NextRandom01(uint32_t& rng) {
+  rng ^= rng << 13;
+  rng ^= rng >> 17;
+  rng ^= rng << 5;
+  return static_cast<float>(rng & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
 }  // namespace
 
 void ParticleSystem::Awake() {
@@ -41,13 +49,6 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::OnEnable() {
   if (playOnAwake && !playing_) Play();
-}
-
-float ParticleSystem::Random01() {
-  rng_ ^= rng_ << 13;
-  rng_ ^= rng_ >> 17;
-  rng_ ^= rng_ << 5;
-  return static_cast<float>(rng_ & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
 void ParticleSystem::Play() {
@@ -102,9 +103,9 @@ void ParticleSystem::Emit(int count) {
   lifetime_.insert(lifetime_.end(), n, lifetime);
   for (size_t i = 0; i < n; ++i) {
     // A direction inside the cone, uniform over its cap.
-    const float cosA = 1 - Random01() * cap;
+    const float cosA = 1 - NextRandom01(rng_) * cap;
     const float sinA = std::sqrt(std::max(0.0f, 1 - cosA * cosA));
-    const float phi = Random01() * 6.2831853f;
+    const float phi = NextRandom01(rng_) * 6.2831853f;
     const Vec3 v = rot * Vec3(sinA * std::cos(phi), sinA * std::sin(phi), cosA) * startSpeed;
     vx_.push_back(v.x), vy_.push_back(v.y), vz_.push_back(v.z);
   }

@@ -67,7 +67,6 @@ class ParticleSystem : public Component {
   void Update() override;
   void Emit(int count);
   void DropDead(int dead);
-  float Random01();
 
   // One array per field, so that the update runs four particles to an
   // instruction; slots before head_ are dead ones not yet moved out.
