@@ -36,15 +36,7 @@ AvoidanceQuality ParseAvoidanceQuality(std::string_view name) {
 }
 
 bool ReadAvoidanceQuality(const SceneSection& section, std::string_view field, AvoidanceQuality& out) {
-  std::string name;
-  if (!section.Read(field, name)) return false;
-  try {
-    out = ParseAvoidanceQuality(name);
-    return true;
-  } catch (const AvoidanceQualityError& e) {
-    scene_values_detail::LogBad(section.Where(field), e.what());
-    return false;
-  }
+  return section.ReadNamed<AvoidanceQualityError>(field, out, ParseAvoidanceQuality);
 }
 
 }  // namespace platform

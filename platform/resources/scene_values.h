@@ -87,6 +87,20 @@ class SceneSection {
     }
     return true;
   }
+  // Sets `out` from a field that holds a name, through `parse`, which throws
+  // `Error` (saying which names it knows) for a name it does not know.
+  template <class Error, class T, class Parse>
+  bool ReadNamed(std::string_view field, T& out, Parse parse) const {
+    std::string name;
+    if (!Read(field, name)) return false;
+    try {
+      out = parse(name);
+      return true;
+    } catch (const Error& e) {
+      scene_values_detail::LogBad(Where(field), e.what());
+      return false;
+    }
+  }
   // The field's value, or `fallback` (with the error logged).
   template <class T>
   T Get(std::string_view field, T fallback) const {
