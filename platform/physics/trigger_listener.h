@@ -9,6 +9,10 @@
 //     void OnTriggerEnter(platform::Collider& other) override;
 //   };
 //
+// Two colliders overlap when some point lies inside both of their shapes,
+// exactly as the colliders give them (a box with sharp corners); shapes that
+// only touch do not.
+//
 // Timing: overlaps are found in each physics step (EngineSystem::PhysicsStep)
 // from the poses at its start, after that step's FixedUpdate calls (so a
 // dynamic body is seen where it was before the step moved it); the calls are

@@ -52,6 +52,10 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     if (Busy()) btDiscreteDynamicsWorld::solveConstraints(info);
   }
   bool Busy() const { return m_nonStaticRigidBodies.size() > 0 || m_constraints.size() > 0; }
+  void performDiscreteCollisionDetection() override {
+    owner.BeginContacts();
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+  }
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btCollisionObject* o = m_collisionObjects[i];
@@ -59,6 +63,20 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     }
   }
 };
+
+// Trigger pairs are told apart from pairs that collide before Bullet makes
+// contacts for them.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const Body& a = *BodyOf(o0);
+  const Body& b = *BodyOf(o1);
+  if (!a.trigger && !b.trigger) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  } else if (dispatcher.needsCollision(o0, o1)) {
+    a.world->TouchTriggers(a, b);
+  }
+}
 
 // Per-step damping that matches "1 / (1 + drag x dt)" per step.
 btScalar Damping(float drag, float dt) {
@@ -77,6 +95,7 @@ World::World(Engine& engine) : engine_(engine) {
   pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_->setNearCallback(&NearCallback);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   broadphase_->m_deferedcollide = true;
   // Boxes that move are kept larger ahead of their motion (by 1.5 of their

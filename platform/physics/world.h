@@ -100,6 +100,11 @@ class World final : public EngineSystem {
   // The step's search for new pairs of Bullet's broadphase, in a world
   // without dynamic bodies that collide.
   void FindPairs();
+  // The step's narrow phase: pairs with a trigger on a side need only know
+  // which of their colliders overlap, which TouchTriggers notes; other pairs
+  // take Bullet's contacts.
+  void BeginContacts();
+  void TouchTriggers(const Body& a, const Body& b);
 
  private:
   struct Pair {
@@ -140,7 +145,9 @@ class World final : public EngineSystem {
   std::vector<Body*> bodies_;
   uint64_t nextSerial_ = 1;
   uint64_t syncedEpoch_ = ~uint64_t{0};
-  std::vector<Pair> pairs_, scratch_;
+  // The overlaps reported, and those found by this step's narrow phase.
+  std::vector<Pair> pairs_, touching_;
+  bool contactsFound_ = false;
   std::vector<btDbvtProxy*> askers_;
 };
 

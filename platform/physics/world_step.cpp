@@ -6,6 +6,7 @@
 
 #include "platform/log/log.h"
 #include "platform/physics/broadphase_moves.h"
+#include "platform/physics/overlap_shapes.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/settings.h"
 #include "platform/physics/trigger_listener.h"
@@ -23,6 +24,34 @@ void Guarded(Component& c, const char* what, F&& f) {
   } catch (...) {
     Log::Error(std::string(what) + " of a component on '" + c.gameObject().name() + "' failed: unknown error");
   }
+}
+
+// A collider's shape where `pose` puts it, as the overlap tests take it.
+Solid SolidOf(const ColliderEntry& e, const btTransform& pose) {
+  auto d = [](const btVector3& v) { return DVec3(v.x(), v.y(), v.z()); };
+  Solid s;
+  s.centre = d(pose.getOrigin());
+  for (int k = 0; k < 3; ++k) s.axes[k] = d(pose.getBasis().getColumn(k));
+  const btCollisionShape* shape = e.shape.get();
+  switch (e.collider->shape()) {
+    case ColliderShape::Box:
+      s.kind = Solid::Kind::Box;
+      s.half = d(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+      break;
+    case ColliderShape::Sphere:
+      s.kind = Solid::Kind::Round;
+      s.radius = static_cast<const btSphereShape*>(shape)->getRadius();
+      break;
+    case ColliderShape::Capsule: {
+      const auto* cap = static_cast<const btCapsuleShape*>(shape);
+      s.kind = Solid::Kind::Round;
+      s.radius = cap->getRadius();
+      s.halfHeight = cap->getHalfHeight();
+      s.axis = cap->getUpAxis();
+      break;
+    }
+  }
+  return s;
 }
 
 }  // namespace
@@ -193,31 +222,43 @@ void World::Forget(const ColliderEntry& e) {
   std::erase_if(pairs_, [&](const Pair& p) { return p.a == e.serial || p.b == e.serial; });
 }
 
-void World::FindTriggerPairs() {
-  scratch_.clear();
-  const int n = dispatcher_->getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const Body* a = BodyOf(m->getBody0());
-    const Body* b = BodyOf(m->getBody1());
-    if (!a->trigger && !b->trigger) continue;
-    if (LayersIgnored(a->object->layer(), b->object->layer())) continue;
-    for (int j = 0; j < m->getNumContacts(); ++j) {
-      const btManifoldPoint& pt = m->getContactPoint(j);
-      if (!(pt.getDistance() < 0)) continue;
-      auto pick = [](const Body* body, int child) {
-        if (!body->compound) return body->colliders.front();
-        return body->colliders[child >= 0 && static_cast<size_t>(child) < body->colliders.size() ? child : 0];
-      };
-      if ((a->compound && a->colliders.empty()) || (b->compound && b->colliders.empty())) continue;
-      ColliderEntry* ea = pick(a, pt.m_index0);
-      ColliderEntry* eb = pick(b, pt.m_index1);
+void World::BeginContacts() {
+  touching_.clear();
+  contactsFound_ = true;
+}
+
+void World::TouchTriggers(const Body& a, const Body& b) {
+  if (LayersIgnored(a.object->layer(), b.object->layer())) return;
+  // Triggers stand alone, so at most one side is a body of several colliders.
+  const btTransform& pa = a.bt->getWorldTransform();
+  const btTransform& pb = b.bt->getWorldTransform();
+  auto solid = [](const Body& body, const btTransform& pose, size_t i) {
+    return SolidOf(*body.colliders[i],
+                   body.compound ? pose * body.compound->getChildTransform(static_cast<int>(i)) : pose);
+  };
+  for (size_t i = 0; i < a.colliders.size(); ++i) {
+    const Solid sa = solid(a, pa, i);
+    for (size_t j = 0; j < b.colliders.size(); ++j) {
+      if (!Overlap(sa, solid(b, pb, j))) continue;
+      ColliderEntry* ea = a.colliders[i];
+      ColliderEntry* eb = b.colliders[j];
       if (ea->serial > eb->serial) std::swap(ea, eb);
-      scratch_.push_back({ea->serial, eb->serial, ea, eb});
+      touching_.push_back({ea->serial, eb->serial, ea, eb});
     }
   }
-  std::sort(scratch_.begin(), scratch_.end());
-  scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+}
+
+void World::FindTriggerPairs() {
+  if (!contactsFound_) {
+    // A step of no length looks for nothing: what touched still does.
+    touching_.clear();
+    for (const Pair& p : pairs_)
+      if (!LayersIgnored(p.ea->collider->gameObject().layer(), p.eb->collider->gameObject().layer()))
+        touching_.push_back(p);
+  }
+  contactsFound_ = false;
+  std::sort(touching_.begin(), touching_.end());
+  touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
 
   struct Report {
     Handle<Collider> self, other;
@@ -228,17 +269,17 @@ void World::FindTriggerPairs() {
     reports.push_back({Handle<Collider>(p.ea->collider), Handle<Collider>(p.eb->collider), enter});
   };
   size_t i = 0, j = 0;
-  while (i < scratch_.size() || j < pairs_.size()) {
-    if (j == pairs_.size() || (i < scratch_.size() && scratch_[i] < pairs_[j])) {
-      report(scratch_[i++], true);
-    } else if (i == scratch_.size() || pairs_[j] < scratch_[i]) {
+  while (i < touching_.size() || j < pairs_.size()) {
+    if (j == pairs_.size() || (i < touching_.size() && touching_[i] < pairs_[j])) {
+      report(touching_[i++], true);
+    } else if (i == touching_.size() || pairs_[j] < touching_[i]) {
       report(pairs_[j++], false);
     } else {
       ++i;
       ++j;
     }
   }
-  pairs_.swap(scratch_);
+  pairs_.swap(touching_);
   if (reports.empty()) return;
 
   // Listeners may switch colliders off or destroy objects: each report

@@ -1,6 +1,8 @@
 // Trigger overlaps: who hears them, when, and what switching colliders off or
 // destroying objects in the middle does.
 
+#include <cmath>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@ namespace tests {
 namespace {
 
 using platform::BoxCollider;
+using platform::CapsuleCollider;
 using platform::Engine;
 using platform::SphereCollider;
 using Lines = std::vector<std::string>;
@@ -170,6 +173,77 @@ TEST(Triggers, AFallingBodyEntersAndLeavesAZone) {
   EXPECT_LE(heights[0], 1.5f);
   EXPECT_GE(heights[0], 1.5f - 2 * 0.2f);  // a step falls about 0.2 here
   EXPECT_LT(s.ball->transform().position().y, -1.5f);
+}
+
+// Each kind of shape against each other, turned and scaled: nothing while
+// the shapes only come near (within a box or ball about them, not the shapes
+// themselves), an enter once they overlap.
+TEST(Triggers, ShapesEnterOnlyOnceTheyOverlap) {
+  enum class Kind { Box, Sphere, Capsule };
+  struct Row {
+    const char* name;
+    Kind zone, visitor;
+    platform::Vec3 visitorTurn;  // Euler degrees
+    platform::Vec3 near, in;
+  };
+  const float corner = 1 + 0.52f / std::sqrt(3.0f), cornerIn = 1 + 0.45f / std::sqrt(3.0f);
+  const float edge = 0.5f + 1.02f / std::sqrt(2.0f), edgeIn = 0.5f + 0.95f / std::sqrt(2.0f);
+  const float face = 1 + 0.52f / std::sqrt(2.0f), faceIn = 1 + 0.45f / std::sqrt(2.0f);
+  const Row rows[] = {
+      {"ball off a box's corner", Kind::Box, Kind::Sphere, {0, 0, 0}, {corner, corner, corner},
+       {cornerIn, cornerIn, cornerIn}},
+      {"capsule lying on a box", Kind::Box, Kind::Capsule, {90, 0, 0}, {0, 1.52f, 0}, {0, 1.45f, 0}},
+      {"box's edge off a ball", Kind::Sphere, Kind::Box, {0, 0, 0}, {edge, edge, 0}, {edgeIn, edgeIn, 0}},
+      {"crossed capsules", Kind::Capsule, Kind::Capsule, {90, 0, 0}, {1.52f, 0, 0}, {1.45f, 0, 0}},
+      {"a box's edge at a turned box's face", Kind::Box, Kind::Box, {0, 45, 0}, {face, 0, face},
+       {faceIn, 0, faceIn}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Engine engine;
+    Lines lines;
+    auto make = [&](const std::string& name, Kind kind, const platform::Vec3& at) -> platform::Collider& {
+      platform::Collider* c = nullptr;
+      switch (kind) {
+        case Kind::Box: c = &Place<BoxCollider>(engine, name, at); break;  // 1 x 1 x 1
+        case Kind::Sphere: c = &Place<SphereCollider>(engine, name, at); break;  // radius 0.5
+        case Kind::Capsule: c = &Place<CapsuleCollider>(engine, name, at); break;  // 0.5, 2 along Y
+      }
+      c->gameObject().AddComponent<TriggerLog>(lines);
+      return *c;
+    };
+    // The zone is scaled twice over: a 2 x 2 x 2 box, a ball of 1, a capsule of 1 and 4.
+    platform::Collider& zone = make("zone", row.zone, {0, 0, 0});
+    zone.SetTrigger(true);
+    zone.transform().SetLocalScale({2, 2, 2});
+    platform::Collider& visitor = make("visitor", row.visitor, {10, 0, 0});
+    visitor.transform().SetEulerAngles(row.visitorTurn);
+    Frames(engine, 2);
+    visitor.transform().SetPosition(row.near);
+    Frames(engine, 2);
+    EXPECT_TRUE(lines.empty());
+    visitor.transform().SetPosition(row.in);
+    Frames(engine, 2);
+    EXPECT_EQ(lines, (Lines{"zone enter visitor", "visitor enter zone"}));
+  }
+}
+
+// A body's colliders are met each at its place: the trigger hears of the
+// one it overlaps.
+TEST(Triggers, TheColliderOfABodyThatOverlapsIsTheOneReported) {
+  TriggerScene s({5, 0, 0});
+  platform::GameObject& cart = s.engine.CreateObject("cart", [&](platform::GameObject& o) {
+    o.transform().SetPosition({0, 10, 0});
+    o.AddComponent<platform::Rigidbody>().SetKinematic(true);
+    o.AddComponent<BoxCollider>();
+    o.AddComponent<SphereCollider>().SetCenter({0, 0, 3});
+  });
+  std::vector<platform::ColliderShape> met;
+  s.zone->GetComponent<TriggerLog>()->onEnter = [&](platform::Collider& c) { met.push_back(c.shape()); };
+  Frames(s.engine, 2);
+  cart.transform().SetPosition({0, 0, -2.0f});  // the ball 0.5 into the zone, the box 0.5 short of it
+  Frames(s.engine, 2);
+  EXPECT_EQ(met, (std::vector<platform::ColliderShape>{platform::ColliderShape::Sphere}));
 }
 
 // What is reported does not depend on whether a dynamic body with a collider
