@@ -74,8 +74,13 @@ void Transform::RefreshMatrix() const {
   const Vec3 a(up[0]), b(up[1]), c(up[2]);
   const Mat3 axes = Axes(up);
   if (!(kept_ & kAxesKept) || !Same(axes, axesFrom_)) {
-    const Mat4 local = Affine(localPosition_, localRotation_, localScale_);
-    for (int i = 0; i < 3; ++i) matrix_[i] = Vec4(a * local[i].x + b * local[i].y + c * local[i].z, 0.0f);
+    if (!(kept_ & kLocalAxesKept)) {
+      const Mat4 local = Affine(localPosition_, localRotation_, localScale_);
+      localAxes_ = Axes(local);
+      kept_ |= kLocalAxesKept;
+    }
+    const Mat3& l = localAxes_;
+    for (int i = 0; i < 3; ++i) matrix_[i] = Vec4(a * l[i].x + b * l[i].y + c * l[i].z, 0.0f);
     axesFrom_ = axes;
     kept_ |= kAxesKept;
   }
@@ -137,6 +142,11 @@ void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
 }
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+  const uint64_t from = parent_ ? parent_->worldVersion() : 0;
+  if ((kept_ & kLookKept) && from == lookFrom_ && Same(worldTarget, lookTarget_) && Same(worldUp, lookUp_)) {
+    ++poseEpoch_;  // as setting the rotation it already holds would
+    return;
+  }
   // The turn spoils the rest of the world pose, so a stale transform works
   // out its position alone (as Refresh would) and stays stale.
   Vec3 at;
@@ -149,6 +159,10 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
   }
   const Vec3 dir = worldTarget - at;
   if (glm::dot(dir, dir) > 1e-12f) SetRotation(LookRotation(dir, worldUp));
+  lookFrom_ = from;
+  lookTarget_ = worldTarget;
+  lookUp_ = worldUp;
+  kept_ |= kLookKept;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

@@ -111,13 +111,14 @@ class Transform {
   void RefreshMatrix() const;
   // The kept parts of the world pose (bits of kept_), and what of the local
   // pose changed, as the kept parts it spoils: a move keeps the world
-  // rotation and the matrix's axes.
-  enum Kept : uint8_t { kPositionKept = 1, kRotationKept = 2, kAxesKept = 4 };
+  // rotation and the matrix's axes. The local axes (rotation times scale)
+  // and the last LookAt's inputs are kept too.
+  enum Kept : uint8_t { kPositionKept = 1, kRotationKept = 2, kAxesKept = 4, kLocalAxesKept = 8, kLookKept = 16 };
   enum Change : uint8_t {
-    kMoved = kPositionKept,
-    kTurned = kRotationKept | kAxesKept,
-    kScaled = kAxesKept,
-    kReparented = kPositionKept | kRotationKept | kAxesKept,
+    kMoved = kPositionKept | kLookKept,
+    kTurned = kRotationKept | kAxesKept | kLocalAxesKept | kLookKept,
+    kScaled = kAxesKept | kLocalAxesKept,
+    kReparented = kPositionKept | kRotationKept | kAxesKept | kLocalAxesKept | kLookKept,
   };
   void Changed(Change what = kReparented);
   // Setting a value it already holds (bit for bit) leaves the kept world
@@ -156,8 +157,15 @@ class Transform {
   mutable Quat rotationFrom_ = Identity();
   mutable Mat4 matrix_{1.0f};
   mutable Mat3 axesFrom_{1.0f};
+  mutable Mat3 localAxes_{1.0f};
   std::vector<Transform*> children_;
   mutable Mat4 inverse_{1.0f};
+  // A LookAt with the same target and up as the last, from the same place
+  // under the same parent pose (the parent's version), turns the same way:
+  // life bars and gunners look at things that often stand still.
+  uint64_t lookFrom_ = 0;
+  Vec3 lookTarget_{0, 0, 0};
+  Vec3 lookUp_{0, 0, 0};
   static inline uint64_t versions_ = 0;
   static inline uint64_t poseEpoch_ = 0;
 };

@@ -205,6 +205,52 @@ TEST(Transform, KeptWorldPosesFollowChangesUpTheChain) {
   }
 }
 
+// A LookAt may keep its last turn only while nothing it depends on changed:
+// after any change, the transform must face the target again, its right
+// axis square to the up it was given.
+TEST(Transform, LookAtTurnsAgainAfterAnythingItDependsOnChanges) {
+  Engine engine;
+  GameObject& p = engine.CreateObject("p");
+  GameObject& c = engine.CreateObject("c");
+  GameObject& other = engine.CreateObject("other");
+  c.transform().SetParent(&p.transform(), false);
+  p.transform().SetPositionAndRotation({2, 0, 1}, Euler(0, 40, 0));
+  c.transform().SetLocalPosition({0, 1, 1});
+  other.transform().SetPosition({-4, 2, 0});
+  const Vec3 target{10, 3, 20};
+  Vec3 up = platform::kUp;
+
+  using Change = std::function<void()>;
+  const std::pair<const char*, Change> changes[] = {
+      {"nothing", [] {}},
+      {"parent moved", [&] { p.transform().Translate({0, 0, 3}); }},
+      {"parent turned", [&] { p.transform().Rotate({0, 25, 0}); }},
+      {"parent scaled", [&] { p.transform().SetLocalScale({1, 2, 1}); }},
+      {"grandparent above the parent", [&] { p.transform().SetParent(&other.transform()); }},
+      {"grandparent moved", [&] { other.transform().Translate({0, 0, -6}); }},
+      {"moved itself", [&] { c.transform().SetLocalPosition({1, 0, -2}); }},
+      {"turned by another", [&] { c.transform().SetLocalRotation(Euler(10, 70, 0)); }},
+      {"turned in world space", [&] { c.transform().SetRotation(platform::Identity()); }},
+      {"reparented, keeping its pose", [&] { c.transform().SetParent(&other.transform()); }},
+      {"let go, keeping its local pose", [&] { c.transform().SetParent(nullptr, false); }},
+      {"moved as a root", [&] { c.transform().SetPosition({3, 3, 3}); }},
+      {"another up", [&] { up = platform::kRight; }},
+      {"up back", [&] { up = platform::kUp; }},
+  };
+  platform::Transform& t = c.transform();
+  for (const auto& [name, change] : changes) {
+    t.LookAt(target, up);
+    change();
+    t.LookAt(target, up);
+    ExpectNear(t.forward(), glm::normalize(target - t.position()));
+    EXPECT_NEAR(glm::dot(t.right(), up), 0.0f, 1e-4f) << name;
+    if (HasFailure()) {
+      ADD_FAILURE() << name;
+      return;
+    }
+  }
+}
+
 // Parts of a world pose kept across changes that cannot affect them must be
 // the very numbers a transform with no kept parts works out: bit for bit, or
 // replays and physics drift apart.
