@@ -45,6 +45,7 @@ void Transform::Refresh() const {
       kept_ |= kPositionKept;
     }
     world_.scale = above.scale * localScale_;
+    parent_->freshChild_ = true;
   } else {
     world_.rotation = localRotation_;
     world_.position = localPosition_;
@@ -106,6 +107,8 @@ void Transform::Changed(Change what) {
 
 void Transform::MarkStale() {
   stale_ = true;
+  if (!freshChild_) return;
+  freshChild_ = false;
   for (Transform* c : children_)
     if (!c->stale_) c->MarkStale();
 }

@@ -141,6 +141,9 @@ class Transform {
   mutable bool stale_ = true;
   mutable bool matrixStale_ = true;
   mutable bool inverseStale_ = true;
+  // Set when a child works out its world pose: a move of a transform none of
+  // whose children were read since the last need not look at them.
+  mutable bool freshChild_ = false;
   // A child carried by a parent that only moved keeps its world rotation
   // and its matrix's axes: they are worked out again only when the parent's
   // rotation (or axes) differ bit for bit from the ones they were made from,
