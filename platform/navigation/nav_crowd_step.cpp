@@ -61,10 +61,11 @@ bool NavWorld::ChooseStill(int priority, bool only, float dt) {
   int walking = 0, resting = 0;
   for (auto& rp : agents_) {
     AgentRecord& r = *rp;
-    r.still = r.witness = false;
-    if (r.idx < 0 || r.state != DT_CROWDAGENT_STATE_WALKING || (!only && PriorityOf(*r.agent) != priority)) continue;
+    r.still = r.witness = r.resting = false;
+    if (r.idx < 0 || r.state != DT_CROWDAGENT_STATE_WALKING || (!only && r.priority != priority)) continue;
     ++walking;
-    if (Resting(r)) ++resting;
+    r.resting = Resting(r);
+    if (r.resting) ++resting;
   }
   if (resting == 0) return walking == 0;
   if (!shortcuts) return false;
@@ -73,7 +74,7 @@ bool NavWorld::ChooseStill(int priority, bool only, float dt) {
   for (auto& rp : agents_) {
     AgentRecord& r = *rp;
     if (r.idx < 0) continue;
-    const int mine = PriorityOf(*r.agent);
+    const int mine = r.priority;
     if (!only && mine > priority) continue;  // out of this pass
     const dtCrowdAgent* ag = crowd_->getAgent(r.idx);
     Mover m;
@@ -82,7 +83,7 @@ bool NavWorld::ChooseStill(int priority, bool only, float dt) {
     m.radius = m.extent = ag->params.radius;
     if ((only || mine == priority) && r.state == DT_CROWDAGENT_STATE_WALKING) {
       m.agent = &r;
-      m.resting = Resting(r);
+      m.resting = r.resting;
       // The velocity after the pass is at most the one before plus the
       // acceleration allowed; a push moves it at most 0.35 of the overlap
       // (or 0.01 of its wanted speed when right on top of another) in
@@ -106,22 +107,33 @@ bool NavWorld::ChooseStill(int priority, bool only, float dt) {
   for (Mover& m : movers_)
     if (m.agent) m.push += 4 * 0.35f * (m.radius + widest);
 
-  // Who may be pushed: grows until it holds, as a push may carry one agent
-  // into another.
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (Mover& a : movers_) {
-      if (!a.agent || a.pushed) continue;
-      for (const Mover& b : movers_) {
-        const float gap = a.extent + b.extent;
-        const float dx = a.x - b.x, dz = a.z - b.z;
-        if (dx * dx + dz * dz <= gap * gap && &a != &b) {
-          a.pushed = grew = true;
-          a.extent += a.push;
-          break;
-        }
+  // Who may be pushed: a push lengthens an agent's reach, which may carry
+  // it into others, so it spreads from the pairs that meet at first.
+  const auto meet = [](const Mover& a, const Mover& b) {
+    const float gap = a.extent + b.extent;
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz <= gap * gap;
+  };
+  reached_.clear();
+  const auto push = [&](Mover& m) {
+    if (!m.agent || m.pushed) return;
+    m.pushed = true;
+    reached_.push_back(&m);
+  };
+  for (size_t i = 0; i < movers_.size(); ++i)
+    for (size_t j = i + 1; j < movers_.size(); ++j)
+      if ((movers_[i].agent || movers_[j].agent) && meet(movers_[i], movers_[j])) {
+        push(movers_[i]);
+        push(movers_[j]);
       }
-    }
+  for (Mover* m : reached_) m->extent += m->push;
+  for (size_t k = 0; k < reached_.size(); ++k) {
+    const Mover& p = *reached_[k];
+    for (Mover& a : movers_)
+      if (a.agent && !a.pushed && meet(a, p)) {
+        push(a);
+        a.extent += a.push;
+      }
   }
 
   int still = 0;
@@ -147,7 +159,7 @@ bool NavWorld::ChooseStill(int priority, bool only, float dt) {
 void NavWorld::AfterPass(int priority, bool only) {
   for (auto& rp : agents_) {
     AgentRecord& r = *rp;
-    if (r.idx < 0 || (!only && PriorityOf(*r.agent) != priority)) continue;
+    if (r.idx < 0 || (!only && r.priority != priority)) continue;
     dtCrowdAgent* ag = crowd_->getEditableAgent(r.idx);
     if (r.still) {
       ag->state = r.state;
@@ -185,7 +197,7 @@ void NavWorld::Pass(int priority, bool only, float dt) {
     for (auto& r : agents_) {
       if (r->idx < 0) continue;
       dtCrowdAgent* ag = crowd_->getEditableAgent(r->idx);
-      const int mine = PriorityOf(*r->agent);
+      const int mine = r->priority;
       ag->active = mine <= priority;
       ag->state = mine == priority ? r->state : static_cast<unsigned char>(DT_CROWDAGENT_STATE_INVALID);
     }
@@ -204,8 +216,10 @@ void NavWorld::Pass(int priority, bool only, float dt) {
 void NavWorld::UpdateCrowd(float dt) {
   std::vector<int>& priorities = priorities_;
   priorities.clear();
-  for (auto& r : agents_)
-    if (r->idx >= 0) priorities.push_back(PriorityOf(*r->agent));
+  for (auto& r : agents_) {
+    r->priority = PriorityOf(*r->agent);  // no one can change it within the step
+    if (r->idx >= 0) priorities.push_back(r->priority);
+  }
   std::sort(priorities.begin(), priorities.end());
   priorities.erase(std::unique(priorities.begin(), priorities.end()), priorities.end());
   if (priorities.size() <= 1) {

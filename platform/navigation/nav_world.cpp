@@ -218,12 +218,14 @@ void NavWorld::ResetCrowd(int capacity) {
   while (capacity < static_cast<int>(agents_.size() + obstacles_.size())) capacity *= 2;
   capacity_ = capacity;
   // Detour's neighbour grid has cells of three times the radius it is given:
-  // sized to the agents' neighbour range instead, a neighbour search reads a
-  // few dozen cells rather than a thousand. It finds the same neighbours.
+  // a cell as wide as the agents' neighbour range, a neighbour search reads
+  // four to nine cells rather than a thousand, and finds the same
+  // neighbours. (Wider cells save little more and hold more agents that a
+  // search, which keeps the first 32 it meets, would have to wade through.)
   float agentRadius = settings_.agentRadius;
   for (auto& r : agents_) agentRadius = std::max(agentRadius, r->agent->radius);
   const float widest = WidestObstacle();
-  const float gridRadius = std::max(maxRadius_, (agentRadius * kNeighbourRadii + widest) / 6.0f);
+  const float gridRadius = std::max(maxRadius_, (agentRadius * kNeighbourRadii + widest) / 3.0f);
   crowd_->init(capacity_, gridRadius, mesh_.get());
   quietUpdates_ = 0;
   requestDropped_ = false;

@@ -47,6 +47,8 @@ struct AgentRecord {
   float restAt[3] = {0, 0, 0};
   dtPolyRef restPoly = 0;
   bool still = false;    // left out of the pass under way
+  bool resting = false;  // Resting when the pass under way began
+  int priority = 0;      // for the step under way
   bool witness = false;  // in the pass under way to see whether it settles
   // The boundary centred here was found valid (the mesh does not change
   // under a crowd, so it stays so).
@@ -162,6 +164,7 @@ class NavWorld final : public EngineSystem {
     bool pushed = false;
   };
   std::vector<Mover> movers_;
+  std::vector<Mover*> reached_;  // pushed, in the order found
   // Detour's path queue is known empty once no agent has had a request in
   // flight for this many updates and none has dropped one unread: a pass
   // then has nothing to do but move its walking agents.
