@@ -14,7 +14,11 @@
 
 namespace platform::nav_detail {
 
-inline constexpr int kFirstCapacity = 64;
+// Room in a new crowd for agents and obstacles together. Detour walks every
+// slot several times an update, so it is kept near what a scene holds; a
+// crowd that fills up is built again twice the size, its agents placed anew
+// (keeping their velocities) and their paths asked for again.
+inline constexpr int kFirstCapacity = 32;
 inline constexpr int kMaxPriority = 99;
 // How far an agent looks for neighbours, in its radii (plus the widest
 // obstacle's radius).

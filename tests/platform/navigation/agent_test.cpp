@@ -286,6 +286,40 @@ TEST(NavAgent, RemovedAgentsLeaveTheCrowd) {
   }
 }
 
+// More agents and rocks than a new crowd has room for, the last arriving
+// while the first are under way: none is dropped, and those under way keep
+// their speed and destinations.
+TEST(NavAgent, ACrowdThatFillsUpKeepsEveryoneGoing) {
+  Engine engine;
+  Sea(engine, 70);
+  std::vector<NavMeshAgent*> agents;
+  std::vector<Vec3> goals;
+  const auto row = [&](float z, float to) {
+    for (int i = 0; i < 16; ++i) {
+      const float x = -30.0f + 4 * i;
+      agents.push_back(&Agent(engine, "a", {x, 0, z}));
+      goals.push_back({x, 0, to});
+      agents.back()->SetDestination(goals.back());
+    }
+  };
+  row(-26, 24);
+  Steps(engine, 100);
+  std::vector<float> speeds;
+  for (NavMeshAgent* a : agents) speeds.push_back(glm::length(a->velocity()));
+  for (float x : {-30.0f, 30.0f}) Rock(engine, {x, 0, 30}, false, 1);
+  row(-30, 18);
+  Steps(engine, 1);
+  for (size_t i = 0; i < speeds.size(); ++i) {
+    EXPECT_GT(speeds[i], 3.0f) << i;
+    EXPECT_GT(glm::length(agents[i]->velocity()), 0.9f * speeds[i]) << i;
+  }
+  Steps(engine, 800);
+  for (size_t i = 0; i < agents.size(); ++i) {
+    EXPECT_TRUE(agents[i]->isOnNavMesh()) << i;
+    EXPECT_LT(FlatDistance(agents[i]->transform().position(), goals[i]), 0.6f) << i;
+  }
+}
+
 // Ten agents crossing a field round a carved rock, hashed by their poses.
 uint64_t Crossing() {
   Engine engine;
