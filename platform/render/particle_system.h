@@ -51,8 +51,10 @@ class ParticleSystem : public Component {
   void Clear();
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return emitting_; }
-  int particleCount() const { return static_cast<int>(x_.size() - head_); }
+  int particleCount() const { return count_; }
   // The living particle at `i` (0 = the oldest), 0 <= i < particleCount().
+  // Where particles are is worked out when they are read: the first read
+  // after some steps replays them, so an effect nobody draws costs little.
   Particle particle(int i) const;
   // Advances the simulation by dt seconds (Update calls it with the frame time).
   void Simulate(float dt);
@@ -62,16 +64,44 @@ class ParticleSystem : public Component {
   float SizeOf(const Particle& p) const;
 
  private:
+  // The particles of one emission share their age and lifetime, so they
+  // age and die together; their directions are drawn when first read, from
+  // the random state and pose they were emitted with.
+  struct Batch {
+    int count;
+    uint64_t born;  // steps taken before it was emitted
+    Vec3 origin;
+    Quat rotation;
+    float cap, speed;
+    uint32_t rng;
+  };
+  struct Step {
+    float dt, fall;
+  };
+
   void Awake() override;
   void OnEnable() override;
   void Update() override;
   void Emit(int count);
   void DropDead(int dead);
+  // Brings the particles' arrays up to the current step.
+  void Place() const;
 
-  // One array per field, so that the update runs four particles to an
-  // instruction; slots before head_ are dead ones not yet moved out.
-  std::vector<float> x_, y_, z_, vx_, vy_, vz_, age_, lifetime_;
+  // Oldest first; the batches' ages and lifetimes in arrays of their own, so
+  // that the ageing runs four to an instruction. Batches before head_ are dead
+  // ones not yet moved out.
+  std::vector<Batch> batches_;
+  std::vector<float> batchAge_, batchLifetime_;
   size_t head_ = 0;
+  int count_ = 0;
+  uint64_t steps_ = 0;
+  // What the reads have placed: the first placedBatches_ living batches, one array
+  // per field (so the moves run four particles to an instruction), as of
+  // step placedStep_, and the steps taken since by anything not placed.
+  mutable std::vector<float> x_, y_, z_, vx_, vy_, vz_, age_, lifetime_;
+  mutable size_t placedBatches_ = 0;
+  mutable uint64_t placedStep_ = 0, logStart_ = 0;
+  mutable std::vector<Step> log_;
   bool playing_ = false, emitting_ = false;
   float elapsed_ = 0, emitDebt_ = 0;
   float capAngle_ = -1, cap_ = 0;  // the cone's cap for spreadAngle, kept between emissions
