@@ -14,14 +14,23 @@ using platform::Vec2;
 using platform::Vec3;
 using platform::Vec4;
 
-// Eight floats abreast, one per corner of a box: each lane does the same
-// IEEE operations as the scalar sums would.
-typedef float V8 __attribute__((vector_size(32)));
+// Four floats abreast, one per corner of a box's near or far face: each lane
+// does the same IEEE operations as the scalar sums would.
+typedef float V4 __attribute__((vector_size(16)));
+typedef int Mask4 __attribute__((vector_size(16)));
 
 // Row r of vp times the points (x, y, z, 1), summed as Mat4 * Vec4 sums it.
-inline void Row(const platform::Mat4& vp, int r, const V8& x, const V8& y, const V8& z, V8& out) {
-  out = (vp[0][r] * x + vp[1][r] * y) + (vp[2][r] * z + vp[3][r]);
+inline V4 Row(const platform::Mat4& vp, int r, const V4& x, const V4& y, const V4& z) {
+  return (vp[0][r] * x + vp[1][r] * y) + (vp[2][r] * z + vp[3][r]);
 }
+
+bool Any(const Mask4& m) { return (m[0] | m[1]) | (m[2] | m[3]); }
+
+// A running glm::min / glm::max, lane by lane: a NaN lane is passed over.
+inline void Least(V4& acc, const V4& v) { acc = v < acc ? v : acc; }
+inline void Greatest(V4& acc, const V4& v) { acc = acc < v ? v : acc; }
+float Least(const V4& v) { return std::min(std::min(v[0], v[1]), std::min(v[2], v[3])); }
+float Greatest(const V4& v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v[3])); }
 
 bool EndsWith(const std::string& s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -132,46 +141,40 @@ bool ScreenView::Box(const Known& k, const Projection& view, float nearClip, pla
   const platform::GameObject* o = k.object.get();
   if (!o) return false;
   const platform::Mat4& m = o->transform().localToWorldMatrix();
-  // The corners' world points, each summed as m * (corner, 1) sums it:
-  // ((m0 * x + m1 * y) + (m2 * z + m3)), with corner i taking the high value
-  // on the axes whose bit is set in i. Each axis takes two values, so the
-  // products and the inner sums are shared between corners.
-  const float lx[2] = {k.localMin.x, k.localMax.x}, ly[2] = {k.localMin.y, k.localMax.y},
-              lz[2] = {k.localMin.z, k.localMax.z};
-  V8 px, py, pz;
-  for (int row = 0; row < 3; ++row) {
-    float xy[4], zw[2];
-    for (int j = 0; j < 4; ++j) xy[j] = m[0][row] * lx[j & 1] + m[1][row] * ly[j >> 1];
-    for (int j = 0; j < 2; ++j) zw[j] = m[2][row] * lz[j] + m[3][row];
-    V8& p = row == 0 ? px : row == 1 ? py : pz;
-    for (int i = 0; i < 8; ++i) p[i] = xy[i & 3] + zw[i >> 2];
-  }
-  // Every corner's depth first: most boxes that fail, fail there, before
-  // any division. Only the rows Project reads are summed, in its order.
   const platform::Mat4& vp = view.viewProjection();
-  V8 w, cx, cy;
-  Row(vp, 3, px, py, pz, w);
-  for (int i = 0; i < 8; ++i) {
-    // A corner in the camera's plane has no depth.
-    const float d = std::abs(w[i]) < 1e-6f ? 0.0f : w[i];
-    if (d <= nearClip) return false;
-  }
   const Vec2 size = view.size();
-  Row(vp, 0, px, py, pz, cx);
-  Row(vp, 1, px, py, pz, cy);
-  const V8 sx = (cx / w + 1) * 0.5f * size.x;
-  const V8 sy = (cy / w + 1) * 0.5f * size.y;
-  Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  depth = std::numeric_limits<float>::max();
-  for (int i = 0; i < 8; ++i) {
-    // Only a near plane at or behind the camera lets a corner without depth
-    // through: it is drawn at the centre.
-    const bool flat = std::abs(w[i]) < 1e-6f;
-    const Vec2 s = flat ? size * 0.5f : Vec2(sx[i], sy[i]);
-    depth = std::min(depth, flat ? 0.0f : w[i]);
-    lo = glm::min(lo, s);
-    hi = glm::max(hi, s);
+  // The corners' world points, each summed as m * (corner, 1) sums it:
+  // ((m0 * x + m1 * y) + (m2 * z + m3)). Corner i takes the high value on the
+  // axes whose bit is set in i: lane i & 3 of the near (low z) or far half.
+  // Each axis takes two values, so the products and inner sums are shared.
+  const V4 lx{k.localMin.x, k.localMax.x, k.localMin.x, k.localMax.x};
+  const V4 ly{k.localMin.y, k.localMin.y, k.localMax.y, k.localMax.y};
+  const V4 xy[3] = {m[0][0] * lx + m[1][0] * ly, m[0][1] * lx + m[1][1] * ly, m[0][2] * lx + m[1][2] * ly};
+  constexpr float kMax = std::numeric_limits<float>::max();
+  V4 least = kMax - V4{}, loX = least, loY = least, hiX = -least, hiY = -least;
+  Mask4 behind{};
+  for (const float z : {k.localMin.z, k.localMax.z}) {
+    const V4 px = xy[0] + (m[2][0] * z + m[3][0]);
+    const V4 py = xy[1] + (m[2][1] * z + m[3][1]);
+    const V4 pz = xy[2] + (m[2][2] * z + m[3][2]);
+    // Only the rows Project reads are summed, in its order. A corner in the
+    // camera's plane has no depth; only a near plane at or behind the camera
+    // lets it through, drawn at the centre.
+    const V4 w = Row(vp, 3, px, py, pz);
+    const Mask4 flat = w < 1e-6f && w > -1e-6f;
+    const V4 d = flat ? V4{} : w;
+    behind |= d <= nearClip;
+    const V4 sx = flat ? size.x * 0.5f - V4{} : (Row(vp, 0, px, py, pz) / w + 1) * 0.5f * size.x;
+    const V4 sy = flat ? size.y * 0.5f - V4{} : (Row(vp, 1, px, py, pz) / w + 1) * 0.5f * size.y;
+    Least(least, d);
+    Least(loX, sx);
+    Least(loY, sy);
+    Greatest(hiX, sx);
+    Greatest(hiY, sy);
   }
+  if (Any(behind)) return false;
+  depth = Least(least);
+  const Vec2 lo(Least(loX), Least(loY)), hi(Greatest(hiX), Greatest(hiY));
   box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
   return true;
 }

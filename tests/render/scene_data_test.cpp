@@ -228,6 +228,68 @@ TEST(ParticleSystem, ParticlesMoveFallAndDieInOrder) {
   EXPECT_FALSE(ps.isPlaying());
 }
 
+// Where particles are is worked out when they are read: read seldom, after a
+// long slow motion unread or only at the end, they must be just where those of an
+// effect read every step are. Without spread both effects emit alike, and
+// every step's speed, pose and lifetime differ, so a particle moved by the
+// wrong steps or given another emission's values shows.
+TEST(ParticleSystem, ParticlesReadSeldomAreWhereThoseReadEveryStepAre) {
+  struct Case {
+    const char* name;
+    int readEvery;
+    int slowSteps;  // of slow motion halfway, with particles living longer than the record of steps
+  };
+  const Case cases[] = {
+      {"read every other step", 2, 0},
+      {"read every 7th step", 7, 0},
+      {"read every 40th step", 40, 0},
+      {"a long slow motion unread", 1000, 600},
+      {"read only at the end", 1 << 30, 0},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    auto make = [&](const char* name) -> ParticleSystem& {
+      auto& ps = engine.CreateObject(name).AddComponent<ParticleSystem>();
+      ps.playOnAwake = false;
+      ps.emissionRate = 60;
+      ps.burstCount = 5;
+      ps.gravity = 9;
+      ps.maxParticles = 20;
+      ps.spreadAngle = 0;
+      return ps;
+    };
+    ParticleSystem& eager = make("Eager");
+    ParticleSystem& lazy = make("Lazy");
+    const int steps = 300 + c.slowSteps;
+    bool capped = false;
+    for (int step = 0; step < steps; ++step) {
+      for (ParticleSystem* ps : {&eager, &lazy}) {
+        ps->startLifetime = (step / 7) % 2 ? 0.05f : 0.6f;
+        ps->startSpeed = 1 + static_cast<float>(step) * 0.25f;
+        ps->transform().SetPositionAndRotation({step * 0.1f, 1, step * -0.05f}, Euler({step * 3.0f, step * 5.0f, 0}));
+        if (step == 0) ps->Play();
+      }
+      const bool slow = step >= 150 && step < 150 + c.slowSteps;
+      const float dt = slow ? 0.001f : step % 3 ? 0.02f : 0.013f;
+      eager.Simulate(dt);
+      lazy.Simulate(dt);
+      if (eager.particleCount() > 0) eager.particle(0);
+      ASSERT_EQ(eager.particleCount(), lazy.particleCount()) << c.name << ", step " << step;
+      capped |= eager.particleCount() == eager.maxParticles;
+      if (step % c.readEvery != 0 && step != steps - 1) continue;
+      for (int i = 0; i < lazy.particleCount(); ++i) {
+        const ParticleSystem::Particle a = eager.particle(i), b = lazy.particle(i);
+        ASSERT_EQ(a.position, b.position) << c.name << ", step " << step << ", particle " << i;
+        ASSERT_EQ(a.velocity, b.velocity) << c.name << ", step " << step << ", particle " << i;
+        ASSERT_EQ(a.age, b.age) << c.name << ", step " << step << ", particle " << i;
+        ASSERT_EQ(a.lifetime, b.lifetime) << c.name << ", step " << step << ", particle " << i;
+      }
+    }
+    EXPECT_TRUE(capped) << c.name;
+    EXPECT_GT(lazy.particleCount(), 0) << c.name;
+  }
+}
+
 TEST(LineRenderer, LocalPointsFollowTheObject) {
   Engine engine;
   auto& o = engine.CreateObject("Line");
