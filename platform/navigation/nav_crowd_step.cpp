@@ -25,6 +25,8 @@ namespace {
 
 // Room for rounding when telling who can reach whom.
 constexpr float kSlack = 0.01f;
+// The most members Detour's neighbour search takes from its grid.
+constexpr int kGridSearchTakes = 32;
 
 bool Zero(const float* v) {
   static constexpr float kZero[3] = {0, 0, 0};
@@ -207,10 +209,48 @@ void NavWorld::Pass(int priority, bool only, float dt) {
   if (idle) {
     ++counts.passesSkipped;
   } else {
+    SetAside();
     crowd_->update(dt, nullptr);
+    for (const int idx : setAside_) crowd_->getEditableAgent(idx)->active = true;
     NoteRequests();
   }
   AfterPass(priority, only);
+}
+
+// Frozen members (the more important agents, those at rest left out, the
+// obstacles) that no walker can reach sit out the update as well: it looks at
+// them only as a walker's neighbours, found within the walker's range. Not
+// while Detour's neighbour grid holds more than a search takes from it, as
+// then who else is there decides whom it finds; and not one whose path
+// search is under way, as the update reads the result.
+void NavWorld::SetAside() {
+  setAside_.clear();
+  if (!shortcuts) return;
+  dtCrowdAgent* const slots = crowd_->getEditableAgent(0);  // Detour keeps them side by side
+  walkers_.clear();
+  frozen_.clear();
+  const auto note = [&](int idx) {
+    if (idx < 0 || !slots[idx].active) return;
+    (slots[idx].state == DT_CROWDAGENT_STATE_WALKING ? walkers_ : frozen_).push_back(idx);
+  };
+  for (auto& r : agents_) note(r->idx);
+  for (auto& o : obstacles_) note(o->idx);
+  if (frozen_.empty() || walkers_.size() + frozen_.size() > static_cast<size_t>(kGridSearchTakes)) return;
+  for (const int i : frozen_) {
+    dtCrowdAgent& ag = slots[i];
+    if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) continue;
+    bool reached = false;
+    for (size_t w = 0; w < walkers_.size() && !reached; ++w) {
+      const dtCrowdAgent& by = slots[walkers_[w]];
+      const float dx = ag.npos[0] - by.npos[0], dz = ag.npos[2] - by.npos[2];
+      const float reach = by.params.collisionQueryRange + kSlack;
+      reached = dx * dx + dz * dz <= reach * reach;
+    }
+    if (reached) continue;
+    ag.active = false;
+    setAside_.push_back(i);
+    ++counts.membersSetAside;
+  }
 }
 
 void NavWorld::UpdateCrowd(float dt) {

@@ -124,6 +124,7 @@ class NavWorld final : public EngineSystem {
   bool BoundaryHolds(AgentRecord& r);
   bool ChooseStill(int priority, bool only, float dt);
   void AfterPass(int priority, bool only);
+  void SetAside();
   void Abandon(const AgentRecord& r);
   void NoteRequests();
   float Remaining(const AgentRecord& r) const;
@@ -165,6 +166,9 @@ class NavWorld final : public EngineSystem {
   };
   std::vector<Mover> movers_;
   std::vector<Mover*> reached_;  // pushed, in the order found
+  // The crowd's members in the update under way, and those that SetAside
+  // took out of it.
+  std::vector<int> walkers_, frozen_, setAside_;
   // Detour's path queue is known empty once no agent has had a request in
   // flight for this many updates and none has dropped one unread: a pass
   // then has nothing to do but move its walking agents.

@@ -79,7 +79,50 @@ TEST(NavShortcuts, ChangeNoResult) {
   EXPECT_GT(with.agentsLeftOut, 0);
   EXPECT_GT(with.passesSkipped, 0);
   EXPECT_GT(with.obstaclesPlaced, 0);
-  EXPECT_EQ(without.agentsLeftOut + without.passesSkipped + without.obstaclesPlaced, 0);
+  EXPECT_GT(with.membersSetAside, 0);
+  EXPECT_EQ(without.agentsLeftOut + without.passesSkipped + without.obstaclesPlaced + without.membersSetAside, 0);
+}
+
+// Important boats sent the long way through a maze at once, so that their
+// path searches run on into the pass of a less important one far off, which
+// must not leave them out while it does. The poses of every frame, hashed.
+std::vector<uint64_t> Maze(bool shortcuts, nav_detail::ShortcutCounts& counts) {
+  Engine engine;
+  Sea(engine, 60);
+  for (int k = 0; k < 5; ++k) {
+    NavMeshObstacle& wall = Rock(engine, {k % 2 == 0 ? -6.0f : 6.0f, 0, -20.0f + 10 * k}, true);
+    wall.shape = platform::NavMeshObstacleShape::Box;
+    wall.size = {48, 2, 1};
+  }
+  nav_detail::UseShortcuts(engine, shortcuts);
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 6; ++i) {
+    agents.push_back(&Agent(engine, "important", {-27.0f + 2 * i, 0, -27}, 0));
+    agents.back()->SetDestination({-27.0f + 2 * i, 0, 27});
+  }
+  NavMeshAgent& far = Agent(engine, "far", {27, 0, -27});
+  agents.push_back(&far);
+  std::vector<uint64_t> poses;
+  for (int frame = 0; frame < 300; ++frame) {
+    if (frame % 100 == 0) far.SetDestination({27, 0, frame % 200 == 0 ? -23.0f : -27.0f});
+    engine.Step(kFrame);
+    uint64_t h = 1469598103934665603ull;
+    for (NavMeshAgent* a : agents) {
+      const Vec3 p = a->transform().position();
+      for (float f : {p.x, p.z, a->velocity().x, a->velocity().z, a->remainingDistance()}) h = Mix(h, f);
+    }
+    poses.push_back(h);
+  }
+  counts = nav_detail::Shortcuts(engine);
+  return poses;
+}
+
+TEST(NavShortcuts, ChangeNoResultWhileSearchesRunOn) {
+  nav_detail::ShortcutCounts with, without;
+  const std::vector<uint64_t> fast = Maze(true, with), plain = Maze(false, without);
+  ASSERT_EQ(fast.size(), plain.size());
+  for (size_t i = 0; i < fast.size(); ++i) ASSERT_EQ(fast[i], plain[i]) << "frame " << i;
+  EXPECT_GT(with.membersSetAside, 0);
 }
 
 // However long an agent has stood at rest, a rock drifting into it or a
