@@ -2,9 +2,11 @@
 
 namespace platform::physics_detail {
 
-void MoveStaticBox(btCollisionWorld& world, btDbvtBroadphase& bp, btCollisionObject& object) {
-  btVector3 lo, hi;
-  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+void MoveStaticBox(btCollisionWorld& world, btDbvtBroadphase& bp, btCollisionObject& object,
+                   const btVector3& extent) {
+  // The shapes' getAabb put the box at the origin this way.
+  const btVector3& origin = object.getWorldTransform().getOrigin();
+  btVector3 lo = origin - extent, hi = origin + extent;
   // Padded for contact thresholds, as Bullet's own update does.
   const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   lo -= pad;

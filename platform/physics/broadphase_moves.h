@@ -27,6 +27,10 @@ inline void ListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
 // btCollisionWorld::updateSingleAabb for a static object of `world`: the
 // same box, and the same trees, stages and counts after it. A box that
 // stays within its leaf's (fattened) volume only changes stage here.
-void MoveStaticBox(btCollisionWorld& world, btDbvtBroadphase& broadphase, btCollisionObject& object);
+// `extent` is the half size of the shape's box as its getAabb works it out
+// for the object's rotation (the box about the origin), so that a collider
+// that only slides needs no new one.
+void MoveStaticBox(btCollisionWorld& world, btDbvtBroadphase& broadphase, btCollisionObject& object,
+                   const btVector3& extent);
 
 }  // namespace platform::physics_detail

@@ -190,8 +190,17 @@ std::unique_ptr<btCollisionShape> World::MakeShape(const Collider& c, const Vec3
 
 void World::PlaceLone(Body& body) {
   const Collider& c = *body.colliders.front()->collider;
-  const Vec3 offset = body.rot * (c.center() * body.scale);
-  body.bt->setWorldTransform(btTransform(ToBt(body.rot), ToBt(body.pos + offset)));
+  body.offset = body.rot * (c.center() * body.scale);
+  const btTransform turned(ToBt(body.rot), btVector3(0, 0, 0));
+  btVector3 lo;
+  body.bt->getCollisionShape()->getAabb(turned, lo, body.extent);
+  body.bt->setWorldTransform(btTransform(turned.getBasis(), ToBt(body.pos + body.offset)));
+}
+
+void World::SlideLone(Body& body) {
+  btTransform pose = body.bt->getWorldTransform();
+  pose.setOrigin(ToBt(body.pos + body.offset));
+  body.bt->setWorldTransform(pose);
 }
 
 void World::AddLone(ColliderEntry& e) {

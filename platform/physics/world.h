@@ -47,6 +47,10 @@ struct Body {
   Vec3 pos{0, 0, 0};
   Quat rot = Identity();
   Vec3 scale{1, 1, 1};
+  // A lone collider's: its centre's offset from the object, and the half
+  // size of its box, both for the rotation and scale above.
+  Vec3 offset{0, 0, 0};
+  btVector3 extent{0, 0, 0};
   uint64_t seen = 0;  // the transform's world version last compared
   double reach = -1;  // about the body's origin, of all its colliders; -1 for none
   size_t index = 0;  // in World::bodies_
@@ -122,7 +126,10 @@ class World final : public EngineSystem {
   void InsertRigid(Body& body);
   void RemoveFromBullet(Body& body);
   std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vec3& scale) const;
+  // Poses a lone collider's Bullet object anew, or (Slide) after a move
+  // that kept its rotation and scale.
   void PlaceLone(Body& body);
+  void SlideLone(Body& body);
   void Sync();
   void SyncBody(Body& body);
   void ApplyRigidSettings(Body& body, float dt);

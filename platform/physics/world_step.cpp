@@ -74,7 +74,8 @@ void World::SyncBody(Body& b) {
   const Quat rot = t.rotation();
   const Vec3 scale = t.lossyScale();
   const bool scaled = scale != b.scale;
-  if (!scaled && pos == b.pos && rot == b.rot) return;
+  const bool turned = rot != b.rot;
+  if (!scaled && !turned && pos == b.pos) return;
   b.pos = pos;
   b.rot = rot;
   b.scale = scale;
@@ -85,8 +86,12 @@ void World::SyncBody(Body& b) {
       e.shape->setLocalScaling(Scaling(e.collider->shape(), e.collider->direction_, scale));
       Measure(b);
     }
-    PlaceLone(b);
-    MoveStaticBox(*world_, *broadphase_, *b.bt);
+    if (scaled || turned) {
+      PlaceLone(b);
+    } else {
+      SlideLone(b);
+    }
+    MoveStaticBox(*world_, *broadphase_, *b.bt, b.extent);
     return;
   }
   if (scaled) {
