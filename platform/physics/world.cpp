@@ -261,6 +261,7 @@ void World::BuildRigid(Body& body) {
     rigid->setCollisionShape(compound.get());
     rigid->setMassProps(mass, inertia);
     rigid->updateInertiaTensor();
+    body.inertiaStale = false;
   }
   body.compound = std::move(compound);
   Measure(body);

@@ -58,7 +58,18 @@ struct Body {
   // works them out.
   float dampedStep = -1;
   btScalar linearKept = 1, angularKept = 1;
+  // A free body's inertia in world axes, as Bullet keeps it, is behind its
+  // last move (see FreshenInertia).
+  bool inertiaStale = false;
 };
+
+// Brings a free body's inertia in world axes up to its pose, as Bullet's
+// move would have left it: before anything reads it or the pose changes.
+inline void FreshenInertia(Body& b) {
+  if (!b.inertiaStale) return;
+  btRigidBody::upcast(b.bt.get())->updateInertiaTensor();
+  b.inertiaStale = false;
+}
 
 // Takes the reach of the body's shapes anew, after one was made or rescaled.
 void Measure(Body& b);

@@ -1,7 +1,10 @@
+#include <cstdio>
+#include <cstdlib>
 // The world's physics step: poses in, Bullet's step, poses out, and the
 // trigger overlaps that began or ended.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/log/log.h"
@@ -108,7 +111,9 @@ void World::SyncBody(Body& b) {
     static_cast<KinematicState*>(b.motion.get())->pose = pose;
     rigid->setWorldTransform(pose);
   } else {
-    // A dynamic body whose transform was set: a teleport.
+    // A dynamic body whose transform was set: a teleport, which Bullet's
+    // inertia in world axes does not follow.
+    FreshenInertia(b);
     rigid->setWorldTransform(pose);
     rigid->setInterpolationWorldTransform(pose);
     rigid->activate(true);
@@ -116,7 +121,18 @@ void World::SyncBody(Body& b) {
   if (!b.colliders.empty()) world_->updateSingleAabb(rigid);
 }
 
+struct Phys7Hash { unsigned long long h = 1469598103934665603ull; long n = 0;
+  void Add(const void* p, size_t len) { auto* c = static_cast<const unsigned char*>(p); for (size_t i = 0; i < len; ++i) { h ^= c[i]; h *= 1099511628211ull; } }
+  ~Phys7Hash() { if (std::getenv("PHYS7_HASH")) std::fprintf(stderr, "POSEHASH %llx %ld\n", h, n); } };
+static Phys7Hash g_p7h;
 void World::WriteBack() {
+  for (Body* hb : bodies_) {
+    if (hb->kind != Body::Kind::Dynamic) continue;
+    auto* r = btRigidBody::upcast(hb->bt.get());
+    const btTransform& t = r->getWorldTransform();
+    g_p7h.Add(&t, sizeof(t)); g_p7h.Add(&r->getLinearVelocity(), 12); g_p7h.Add(&r->getAngularVelocity(), 12);
+    ++g_p7h.n;
+  }
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Body& b = *bodies_[i];
     if (b.kind != Body::Kind::Dynamic || !b.bt->isActive()) continue;
@@ -165,7 +181,12 @@ void World::StepFree(float dt) {
     if (rigid->isActive()) {
       const btVector3 none(0, 0, 0);
       const btVector3 push = rigid->getTotalForce() * rigid->getInvMass() * dt;
-      btVector3 turn = rigid->getTotalTorque() * rigid->getInvInertiaTensorWorld() * dt;
+      // No torque turns a body by zeros, which leave its spin as it is.
+      btVector3 turn(0, 0, 0);
+      if (!rigid->getTotalTorque().isZero()) {
+        FreshenInertia(*b);
+        turn = rigid->getTotalTorque() * rigid->getInvInertiaTensorWorld() * dt;
+      }
       if (rigid->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
         turn += rigid->computeGyroscopicImpulseImplicit_Body(dt);
       rigid->setLinearVelocity((rigid->getLinearVelocity() + none) + push);
@@ -173,7 +194,13 @@ void World::StepFree(float dt) {
       btTransform moved;
       rigid->setHitFraction(1);
       rigid->predictIntegratedTransform(dt, moved);
-      rigid->proceedToTransform(moved);
+      // Bullet's proceedToTransform, but for the inertia in world axes,
+      // which is worked out only when some torque needs it.
+      rigid->setInterpolationWorldTransform(moved);
+      rigid->setInterpolationLinearVelocity(rigid->getLinearVelocity());
+      rigid->setInterpolationAngularVelocity(rigid->getAngularVelocity());
+      rigid->setWorldTransform(moved);
+      b->inertiaStale = true;
     } else {
       rigid->setHitFraction(1);
     }
@@ -213,7 +240,13 @@ void World::PhysicsStep(float dt) {
     rigid->applyCentralForce(ToBt(rb.force_));
     rigid->applyTorque(ToBt(rb.torque_));
     rigid->applyCentralImpulse(ToBt(rb.impulse_));
-    rigid->applyTorqueImpulse(ToBt(rb.angularImpulse_));
+    // No impulse adds zeros to the spin, which change nothing but a -0.
+    const btVector3& w = rigid->getAngularVelocity();
+    const auto negativeZero = [](btScalar x) { return x == 0 && std::signbit(x); };
+    if (rb.angularImpulse_ != Vec3(0) || negativeZero(w.x()) || negativeZero(w.y()) || negativeZero(w.z())) {
+      FreshenInertia(b);
+      rigid->applyTorqueImpulse(ToBt(rb.angularImpulse_));
+    }
     rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = Vec3(0);
   }
   StepFree(dt);

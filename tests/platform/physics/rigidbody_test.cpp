@@ -169,6 +169,47 @@ TEST(Rigidbody, SettingTheTransformTeleportsAndSwitchingOffKeepsTheColliders) {
   EXPECT_NEAR(rb.transform().position().x, 10.4f, 1e-4f);  // its velocity kept
 }
 
+// Torques and angular impulses on a body without colliders, which turns as
+// a ball of inertia 0.1 x mass about every axis: they act on a body that
+// has been spinning, and after its rotation was set, as on one at rest.
+TEST(Rigidbody, WithoutCollidersTorquesAndAngularImpulsesTurnIt) {
+  struct Case {
+    const char* name;
+    ForceMode mode;
+    Vec3 twist;
+    int steps;  // steps the twist is repeated for
+    Vec3 gained;  // spin, after them
+  };
+  const Case cases[] = {
+      {"torque", ForceMode::Force, {0.4f, 0, -0.2f}, 50, {1, 0, -0.5f}},  // 0.4 / (0.1 x 4) for 1 s
+      {"acceleration", ForceMode::Acceleration, {0, 0.8f, 0}, 25, {0, 1, 0}},
+      {"impulse", ForceMode::Impulse, {0.2f, 0.4f, 0}, 1, {0.5f, 1, 0}},
+      {"velocity change", ForceMode::VelocityChange, {0, 0, 0.8f}, 1, {0, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    for (bool turnedFirst : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (turnedFirst ? ", spun and turned first" : ""));
+      Engine engine;
+      Rigidbody& rb = Body(engine, "piece", {0, 0, 0}, false);
+      rb.SetUseGravity(false);
+      rb.SetMass(4);
+      rb.SetAngularDrag(0);
+      rb.SetGyroscopic(false);
+      const Vec3 spin = turnedFirst ? Vec3(0, 0, 2) : Vec3(0);
+      rb.SetAngularVelocity(spin);
+      if (turnedFirst) {
+        for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+        rb.transform().SetRotation(platform::Euler(30, 40, 50));
+      }
+      for (int i = 0; i < c.steps; ++i) {
+        rb.AddTorque(c.twist, c.mode);
+        engine.Step(0.02f);
+      }
+      ExpectNear(rb.angularVelocity(), spin + c.gained, 1e-4f);
+    }
+  }
+}
+
 // Bullet's gyroscopic term makes a long box's spin about a tilted axis
 // wander; without it a torque-free body keeps its spin as set.
 TEST(Rigidbody, GyroscopicTermTurnsTheSpinOfALongBox) {
