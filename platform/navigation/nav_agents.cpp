@@ -18,7 +18,7 @@ constexpr float kOverlapSlack = 0.01f;
 
 bool NavWorld::Standing(const AgentRecord& r) const {
   if (r.idx < 0 || !r.hasTarget || r.arrived || r.agent->isStopped()) return true;
-  return crowd_->getAgent(r.idx)->targetState == DT_CROWDAGENT_TARGET_NONE;
+  return Slot(r.idx).targetState == DT_CROWDAGENT_TARGET_NONE;
 }
 
 dtCrowdAgentParams NavWorld::ParamsOf(const AgentRecord& r) const {
@@ -181,7 +181,7 @@ bool NavWorld::HasPath(const AgentRecord& r) const {
 float NavWorld::Remaining(const AgentRecord& r) const {
   if (!r.hasTarget) return 0;
   if (r.idx < 0) return Distance(AgentPosition(r), r.target);
-  const dtCrowdAgent* ag = crowd_->getAgent(r.idx);
+  const dtCrowdAgent* ag = &Slot(r.idx);
   const Vec3 pos = FromDt(ag->npos);
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) return Distance(pos, r.target);
   float d = 0;
@@ -209,16 +209,16 @@ void NavWorld::BeforeUpdate(AgentRecord& r) {
   if (r.arrived && a.stoppingDistance > 0) {
     const float slack = std::max(0.1f, a.radius * 0.25f);
     // Only a push away from where it stopped sets it going again.
-    if (Distance(FromDt(crowd_->getAgent(r.idx)->npos), r.target) > r.arrivedAt + slack) SendTarget(r);
+    if (Distance(FromDt(Slot(r.idx).npos), r.target) > r.arrivedAt + slack) SendTarget(r);
   }
   const dtCrowdAgentParams want = ParamsOf(r);
-  if (!SameParams(want, crowd_->getAgent(r.idx)->params)) crowd_->updateAgentParameters(r.idx, &want);
+  if (!SameParams(want, Slot(r.idx).params)) crowd_->updateAgentParameters(r.idx, &want);
 }
 
 void NavWorld::AfterUpdate(AgentRecord& r, float dt) {
   if (r.idx < 0) return;
   NavMeshAgent& a = *r.agent;
-  const dtCrowdAgent* ag = crowd_->getAgent(r.idx);
+  const dtCrowdAgent* ag = &Slot(r.idx);
   r.velocity = FromDt(ag->vel);
   if (r.hasTarget && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
     Log::Debug(Who(a) + ": no path to " + Text(r.target) + ": the path search failed; it stays where it is");

@@ -38,14 +38,14 @@ bool Same(const float* a, const float* b) { return std::memcmp(a, b, 3 * sizeof(
 }  // namespace
 
 bool NavWorld::Resting(const AgentRecord& r) const {
-  const dtCrowdAgent* ag = crowd_->getAgent(r.idx);
+  const dtCrowdAgent* ag = &Slot(r.idx);
   return r.state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_NONE && !ag->partial &&
          !(ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && Zero(ag->vel) && Zero(ag->dvel) &&
          Zero(ag->nvel) && ag->corridor.getPathCount() == 1 && Same(ag->npos, ag->corridor.getPos());
 }
 
 bool NavWorld::BoundaryHolds(AgentRecord& r) {
-  dtCrowdAgent* ag = crowd_->getEditableAgent(r.idx);
+  dtCrowdAgent* ag = &Slot(r.idx);
   const float refresh = ag->params.collisionQueryRange * 0.25f;
   const float* centre = ag->boundary.getCenter();
   if (!(dtVdist2DSqr(ag->npos, centre) < 0.98f * dtSqr(refresh))) return false;
@@ -78,7 +78,7 @@ bool NavWorld::ChooseStill(int priority, bool only, float dt) {
     if (r.idx < 0) continue;
     const int mine = r.priority;
     if (!only && mine > priority) continue;  // out of this pass
-    const dtCrowdAgent* ag = crowd_->getAgent(r.idx);
+    const dtCrowdAgent* ag = &Slot(r.idx);
     Mover m;
     m.x = ag->npos[0];
     m.z = ag->npos[2];
@@ -98,7 +98,7 @@ bool NavWorld::ChooseStill(int priority, bool only, float dt) {
   }
   for (auto& o : obstacles_) {
     if (o->idx < 0) continue;
-    const dtCrowdAgent* ag = crowd_->getAgent(o->idx);
+    const dtCrowdAgent* ag = &Slot(o->idx);
     Mover m;
     m.x = ag->npos[0];
     m.z = ag->npos[2];
@@ -142,7 +142,7 @@ bool NavWorld::ChooseStill(int priority, bool only, float dt) {
   for (const Mover& m : movers_) {
     if (!m.resting || m.pushed) continue;
     AgentRecord& r = *m.agent;
-    dtCrowdAgent* ag = crowd_->getEditableAgent(r.idx);
+    dtCrowdAgent* ag = &Slot(r.idx);
     if (r.settled && Same(ag->npos, r.restAt) && ag->corridor.getFirstPoly() == r.restPoly && BoundaryHolds(r)) {
       r.still = true;
       ++still;
@@ -162,7 +162,7 @@ void NavWorld::AfterPass(int priority, bool only) {
   for (auto& rp : agents_) {
     AgentRecord& r = *rp;
     if (r.idx < 0 || (!only && r.priority != priority)) continue;
-    dtCrowdAgent* ag = crowd_->getEditableAgent(r.idx);
+    dtCrowdAgent* ag = &Slot(r.idx);
     if (r.still) {
       ag->state = r.state;
       r.still = false;
@@ -186,7 +186,7 @@ void NavWorld::NoteRequests() {
   bool busy = false;
   for (auto& r : agents_) {
     if (r->idx < 0) continue;
-    const unsigned char t = crowd_->getAgent(r->idx)->targetState;
+    const unsigned char t = Slot(r->idx).targetState;
     busy = busy || Pending(t) || t == DT_CROWDAGENT_TARGET_FAILED;
   }
   quietUpdates_ = busy ? 0 : std::min(quietUpdates_ + 1, 1000);
@@ -198,7 +198,7 @@ void NavWorld::Pass(int priority, bool only, float dt) {
     // important are left out.
     for (auto& r : agents_) {
       if (r->idx < 0) continue;
-      dtCrowdAgent* ag = crowd_->getEditableAgent(r->idx);
+      dtCrowdAgent* ag = &Slot(r->idx);
       const int mine = r->priority;
       ag->active = mine <= priority;
       ag->state = mine == priority ? r->state : static_cast<unsigned char>(DT_CROWDAGENT_STATE_INVALID);
@@ -211,7 +211,7 @@ void NavWorld::Pass(int priority, bool only, float dt) {
   } else {
     SetAside();
     crowd_->update(dt, nullptr);
-    for (const int idx : setAside_) crowd_->getEditableAgent(idx)->active = true;
+    for (const int idx : setAside_) Slot(idx).active = true;
     NoteRequests();
   }
   AfterPass(priority, only);
@@ -226,22 +226,21 @@ void NavWorld::Pass(int priority, bool only, float dt) {
 void NavWorld::SetAside() {
   setAside_.clear();
   if (!shortcuts) return;
-  dtCrowdAgent* const slots = crowd_->getEditableAgent(0);  // Detour keeps them side by side
   walkers_.clear();
   frozen_.clear();
   const auto note = [&](int idx) {
-    if (idx < 0 || !slots[idx].active) return;
-    (slots[idx].state == DT_CROWDAGENT_STATE_WALKING ? walkers_ : frozen_).push_back(idx);
+    if (idx < 0 || !Slot(idx).active) return;
+    (Slot(idx).state == DT_CROWDAGENT_STATE_WALKING ? walkers_ : frozen_).push_back(idx);
   };
   for (auto& r : agents_) note(r->idx);
   for (auto& o : obstacles_) note(o->idx);
   if (frozen_.empty() || walkers_.size() + frozen_.size() > static_cast<size_t>(kGridSearchTakes)) return;
   for (const int i : frozen_) {
-    dtCrowdAgent& ag = slots[i];
+    dtCrowdAgent& ag = Slot(i);
     if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) continue;
     bool reached = false;
     for (size_t w = 0; w < walkers_.size() && !reached; ++w) {
-      const dtCrowdAgent& by = slots[walkers_[w]];
+      const dtCrowdAgent& by = Slot(walkers_[w]);
       const float dx = ag.npos[0] - by.npos[0], dz = ag.npos[2] - by.npos[2];
       const float reach = by.params.collisionQueryRange + kSlack;
       reached = dx * dx + dz * dz <= reach * reach;
@@ -269,7 +268,7 @@ void NavWorld::UpdateCrowd(float dt) {
   for (int p : priorities) Pass(p, false, dt);
   for (auto& r : agents_) {
     if (r->idx < 0) continue;
-    dtCrowdAgent* ag = crowd_->getEditableAgent(r->idx);
+    dtCrowdAgent* ag = &Slot(r->idx);
     ag->active = true;
     ag->state = r->state;
   }

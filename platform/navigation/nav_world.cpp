@@ -169,6 +169,7 @@ bool NavWorld::Build() {
   mesh_ = std::move(mesh);
   if (!mesh_) {
     crowd_.reset();  // before the old mesh it points at goes
+    slots_ = nullptr;
     query_.reset();
     for (auto& r : agents_) r->idx = -1;
     for (auto& o : obstacles_) o->idx = -1;
@@ -227,6 +228,7 @@ void NavWorld::ResetCrowd(int capacity) {
   const float widest = WidestObstacle();
   const float gridRadius = std::max(maxRadius_, (agentRadius * kNeighbourRadii + widest) / 3.0f);
   crowd_->init(capacity_, gridRadius, mesh_.get());
+  slots_ = crowd_->getEditableAgent(0);
   quietUpdates_ = 0;
   requestDropped_ = false;
   for (const AvoidanceQuality q :

@@ -146,6 +146,10 @@ class NavWorld final : public EngineSystem {
   };
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  // The crowd's agents, which Detour keeps side by side (from crowd_'s
+  // last init): read here without a call into the library per agent.
+  dtCrowdAgent* slots_ = nullptr;
+  dtCrowdAgent& Slot(int idx) const { return slots_[idx]; }
   dtQueryFilter filter_;
   int capacity_ = 0;
   // Every vertex of the mesh at one height (a sea): each point on it is at
