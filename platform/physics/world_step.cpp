@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 // The world's physics step: poses in, Bullet's step, poses out, and the
 // trigger overlaps that began or ended.
 
@@ -121,18 +119,7 @@ void World::SyncBody(Body& b) {
   if (!b.colliders.empty()) world_->updateSingleAabb(rigid);
 }
 
-struct Phys7Hash { unsigned long long h = 1469598103934665603ull; long n = 0;
-  void Add(const void* p, size_t len) { auto* c = static_cast<const unsigned char*>(p); for (size_t i = 0; i < len; ++i) { h ^= c[i]; h *= 1099511628211ull; } }
-  ~Phys7Hash() { if (std::getenv("PHYS7_HASH")) std::fprintf(stderr, "POSEHASH %llx %ld\n", h, n); } };
-static Phys7Hash g_p7h;
 void World::WriteBack() {
-  for (Body* hb : bodies_) {
-    if (hb->kind != Body::Kind::Dynamic) continue;
-    auto* r = btRigidBody::upcast(hb->bt.get());
-    const btTransform& t = r->getWorldTransform();
-    g_p7h.Add(&t, sizeof(t)); g_p7h.Add(&r->getLinearVelocity(), 12); g_p7h.Add(&r->getAngularVelocity(), 12);
-    ++g_p7h.n;
-  }
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Body& b = *bodies_[i];
     if (b.kind != Body::Kind::Dynamic || !b.bt->isActive()) continue;
