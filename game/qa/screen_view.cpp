@@ -137,7 +137,11 @@ void ScreenView::Notice(platform::GameObject& o) {
   known_.push_back(k);
 }
 
-bool ScreenView::Box(const Known& k, const Projection& view, float nearClip, platform::Rect& box, float& depth) {
+// Where the processor has AVX its three-operand forms save the copies
+// (without fused multiply-adds: the sums stay as they are).
+__attribute__((target_clones("avx", "default"))) bool ScreenView::Box(const Known& k, const Projection& view,
+                                                                      float nearClip, platform::Rect& box,
+                                                                      float& depth) {
   const platform::GameObject* o = k.object.get();
   if (!o) return false;
   const platform::Mat4& m = o->transform().localToWorldMatrix();
