@@ -1,7 +1,9 @@
 #include "platform/math/math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 namespace {
@@ -13,9 +15,41 @@ float Wrap360(float deg) {
   if (r >= 360.0f) r -= 360.0f;
   return r;
 }
+
+// Half of each turn's sine and cosine, as glm::angleAxis takes them.
+struct HalfTurn {
+  float s, c;
+  explicit HalfTurn(float degrees) {
+    const float h = degrees * kDeg * 0.5f;
+    s = std::sin(h);
+    c = std::cos(h);
+  }
+  // Large enough that no product below underflows, so that adding the
+  // products with zero that the short forms leave out changes no bit.
+  bool sizable() const { return std::abs(s) > 1e-10f; }
+};
+
+bool PlusZero(float v) { return std::bit_cast<uint32_t>(v) == 0; }
+
 }  // namespace
 
 Quat Euler(const Vec3& d) {
+  // Each of the three turns is about one axis, so most terms of the two
+  // quaternion products are zeros: the short forms below leave them out
+  // where that gives the very bits of the full products (the last line).
+  const int zeros = PlusZero(d.x) + PlusZero(d.y) + PlusZero(d.z);
+  if (zeros == 3) return Identity();
+  if (zeros == 2) {
+    const int axis = PlusZero(d.x) ? (PlusZero(d.y) ? 2 : 1) : 0;
+    const HalfTurn t(d[axis]);
+    if (t.sizable()) return Quat(t.c, axis == 0 ? t.s : 0.0f, axis == 1 ? t.s : 0.0f, axis == 2 ? t.s : 0.0f);
+  } else if (zeros == 0) {
+    const HalfTurn x(d.x), y(d.y), z(d.z);
+    if (x.sizable() && y.sizable() && z.sizable()) {
+      const Quat p(y.c * x.c, y.c * x.s, y.s * x.c, -(y.s * x.s));
+      return Quat(p.w * z.c - p.z * z.s, p.x * z.c + p.y * z.s, p.y * z.c - p.x * z.s, p.w * z.s + p.z * z.c);
+    }
+  }
   const Quat qx = glm::angleAxis(d.x * kDeg, kRight);
   const Quat qy = glm::angleAxis(d.y * kDeg, kUp);
   const Quat qz = glm::angleAxis(d.z * kDeg, kForward);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/math/math.h"
 
 namespace tests {
@@ -41,6 +44,41 @@ TEST(Euler, AppliesRollThenPitchThenYaw) {
   ExpectNear(Euler(90, 90, 0) * kForward, -kUp);
   // Pitch 45 then yaw 90: forward ends between +X and -Y.
   ExpectNear(Euler(45, 90, 0) * kForward, glm::normalize(Vec3(1, -1, 0)));
+}
+
+// Replays and physics depend on every bit of a rotation, so Euler must give
+// the very bits of the three turns' full product, zeros' signs included.
+TEST(Euler, GivesTheBitsOfTheFullProductOfItsThreeTurns) {
+  const auto full = [](const Vec3& d) {
+    constexpr float deg = 3.14159265358979323846f / 180.0f;
+    return glm::angleAxis(d.y * deg, kUp) * glm::angleAxis(d.x * deg, kRight) * glm::angleAxis(d.z * deg, kForward);
+  };
+  const auto expectSame = [&](const Vec3& d) {
+    const Quat got = Euler(d), want = full(d);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+        << d.x << " " << d.y << " " << d.z << ": " << got.w << " " << got.x << " " << got.y << " " << got.z
+        << " for " << want.w << " " << want.x << " " << want.y << " " << want.z;
+  };
+  // Angles whose turns have zero, tiny or negative sines, alone and mixed.
+  const float specials[] = {0.0f, -0.0f, 1e-30f, -1e-30f, 1e-9f, -3e-8f, 1e-5f, 0.5f, -45.0f, 90.0f,
+                            180.0f, -180.0f, 270.0f, 360.0f, -360.0f, 720.0f, 1e7f, -4e20f, 1e-45f};
+  for (float x : specials)
+    for (float y : specials)
+      for (float z : specials) expectSame({x, y, z});
+  // And many ordinary ones, each angle zero (of either sign) one time in three.
+  uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  for (int i = 0; i < 200000 && !HasFailure(); ++i) {
+    Vec3 d;
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t r = next();
+      d[k] = r % 3 == 0 ? (r & 8 ? -0.0f : 0.0f) : (static_cast<float>(r >> 8) / 16777216.0f - 0.5f) * 1440.0f;
+    }
+    expectSame(d);
+  }
 }
 
 TEST(Euler, AnglesReadBackInZeroTo360) {
