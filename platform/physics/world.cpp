@@ -57,6 +57,7 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
   }
   void updateAabbs() override {
+    if (m_nonStaticRigidBodies.size() == 0) return;  // nothing here moves by itself
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       btCollisionObject* o = m_collisionObjects[i];
       if (o->isActive() && !o->isStaticObject() && !BodyOf(o)->colliders.empty()) updateSingleAabb(o);
