@@ -20,11 +20,6 @@ void Component::WakeUpdate() {
 }
 void Component::LateUpdate() { owner_->engine().DropHook(*this, kLateHook); }
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
-
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }

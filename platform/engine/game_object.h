@@ -123,7 +123,13 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-// ---- Component templates that need GameObject ----
+// ---- Component members that need GameObject ----
+
+// Inline: game code reads these many times a frame.
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline Engine& Component::engine() const { return owner_->engine(); }
+inline const std::string& Component::tag() const { return owner_->tag(); }
+inline bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
 
 template <class T>
 T* Component::GetComponent() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 
 namespace platform {
