@@ -4,6 +4,23 @@
 #include <cmath>
 
 namespace platform {
+namespace {
+
+std::vector<Canvas*>& Canvases() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::Listed() { return Canvases(); }
+
+void Canvas::OnEnable() { Canvases().push_back(this); }
+
+void Canvas::OnDisable() { std::erase(Canvases(), this); }
+
+// However it went, a canvas that is gone is not listed.
+Canvas::~Canvas() { OnDisable(); }
 
 float Canvas::ScaleFactor(const Vec2& screen) const {
   if (renderMode != RenderMode::ScreenSpaceOverlay) return 1.0f;

@@ -10,6 +10,8 @@
 // A world-space canvas is a flat panel in the scene: its own RectTransform
 // gives its size in local units, and its Transform places it in the world.
 
+#include <vector>
+
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/math/math.h"
@@ -32,8 +34,18 @@ class Canvas : public Component {
   // The camera that sees a world-space canvas for pointer hits.
   Handle<Camera> worldCamera;
 
+  ~Canvas() override;
+
   // Units to pixels for a screen-space canvas on a screen of this size.
   float ScaleFactor(const Vec2& screenSize) const;
+
+  // Every enabled canvas on an active object, of every engine, unordered.
+  static const std::vector<Canvas*>& Listed();
+
+ private:
+  // Listed so that a pointer test need not search the whole scene for them.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace platform

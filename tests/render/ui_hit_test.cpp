@@ -118,3 +118,51 @@ TEST_F(UiHitTest, AgreesWithTheDrawnListEverywhere) {
 }
 
 }  // namespace
+
+// Canvases turned off and on, deactivated, destroyed or made by another
+// engine during play: ties in sorting order still go by the scene's order,
+// not by when a canvas last came on.
+TEST(UiHitCanvases, FollowTheSceneAsCanvasesComeAndGo) {
+  Engine engine;
+  auto make = [&](const char* name) -> Canvas& {
+    auto& o = engine.CreateObject(name);
+    auto& canvas = o.AddComponent<Canvas>();
+    o.AddComponent<RectTransform>().layout = {{0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {50, 50}};
+    o.AddComponent<Image>();
+    return canvas;
+  };
+  Canvas& first = make("First");
+  Canvas& second = make("Second");
+  const auto hit = [&] {
+    const Graphic* g = HitTestUi(engine, {100, 100}, kScreen).graphic;
+    return g ? g->gameObject().name() : std::string();
+  };
+  EXPECT_EQ("Second", hit()) << "the later of equal canvases is on top";
+
+  first.SetEnabled(false);
+  first.SetEnabled(true);
+  EXPECT_EQ("Second", hit()) << "turning the lower one off and on keeps it below";
+
+  second.gameObject().SetActive(false);
+  EXPECT_EQ("First", hit()) << "a canvas on an inactive object is not hit";
+  second.gameObject().SetActive(true);
+  EXPECT_EQ("Second", hit());
+
+  first.sortingOrder = 1;
+  EXPECT_EQ("First", hit()) << "sorting order still comes first";
+  first.sortingOrder = 0;
+
+  {
+    Engine other;
+    auto& o = other.CreateObject("Other");
+    o.AddComponent<Canvas>().sortingOrder = 9;
+    o.AddComponent<RectTransform>().layout = {{0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {50, 50}};
+    o.AddComponent<Image>();
+    EXPECT_EQ("Second", hit()) << "another engine's canvas is not this one's";
+  }
+
+  engine.Destroy(second.gameObject());
+  EXPECT_EQ("First", hit()) << "a destroyed canvas is not hit";
+  engine.Destroy(first);
+  EXPECT_EQ("", hit()) << "nor is a destroyed canvas component";
+}
