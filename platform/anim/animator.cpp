@@ -9,11 +9,12 @@ namespace {
 
 // Set every frame by some rigs: a name is only copied the first time.
 template <class Map>
-void Assign(Map& map, std::string_view name, typename Map::mapped_type value) {
+void Assign(Map& map, std::string_view name, typename Map::mapped_type value, uint32_t& made) {
   if (auto it = map.find(name); it != map.end()) {
     it->second = value;
   } else {
     map.emplace(std::string(name), value);
+    ++made;
   }
 }
 
@@ -27,11 +28,7 @@ void Animator::SetTrigger(std::string_view name) {
   } else {
     triggerCounts_.emplace(std::string(name), 1);
   }
-  if (auto it = triggers_.find(name); it != triggers_.end()) {
-    it->second = true;
-  } else {
-    triggers_.emplace(std::string(name), true);
-  }
+  Assign(triggers_, name, true, made_);
 }
 
 const std::vector<std::string>& Animator::triggerLog() const {
@@ -54,7 +51,7 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  Assign(floats_, name, value);
+  Assign(floats_, name, value, made_);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -63,7 +60,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  Assign(bools_, name, value);
+  Assign(bools_, name, value, made_);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -72,7 +69,7 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-  Assign(ints_, name, value);
+  Assign(ints_, name, value, made_);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -90,6 +87,7 @@ void Animator::AddState(std::string name) {
   states_.push_back(name);
   if (current_.empty()) current_ = std::move(name);
   currentIndex_ = IndexOf(current_);
+  routed_ = false;
 }
 
 int Animator::IndexOf(std::string_view state) const {
@@ -101,8 +99,22 @@ void Animator::AddTransition(Transition transition) {
   AddState(transition.to);
   if (!transition.from.empty()) AddState(transition.from);
   links_.push_back({transition.from.empty() ? -1 : IndexOf(transition.from), IndexOf(transition.to),
-                    std::vector<const void*>(transition.conditions.size(), nullptr)});
+                    std::vector<Found>(transition.conditions.size())});
   transitions_.push_back(std::move(transition));
+  routed_ = false;
+}
+
+void Animator::Route() {
+  routes_.assign(states_.size() + 1, {});
+  for (int state = -1; state < static_cast<int>(states_.size()); ++state) {
+    auto& route = routes_[static_cast<size_t>(state + 1)];
+    for (size_t i = 0; i < links_.size(); ++i) {
+      const Link& link = links_[i];
+      // "Any state" does not re-enter the state it leads to.
+      if (link.from >= 0 ? link.from == state : link.to != state) route.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  routed_ = true;
 }
 
 void Animator::AddTriggerTransition(std::string from, std::string to, std::string trigger) {
@@ -129,33 +141,39 @@ void Animator::Enter(const std::string& state) {
   stateEntered.Raise(current_);
 }
 
-namespace {
-
-template <class Map>
-const typename Map::mapped_type* Find(const Map& map, std::string_view name, const void*& value) {
-  if (!value)
-    if (auto it = map.find(name); it != map.end()) value = &it->second;
-  return static_cast<const typename Map::mapped_type*>(value);
+void Animator::Enter(int state) {
+  current_ = states_[static_cast<size_t>(state)];
+  currentIndex_ = state;
+  stateTime_ = 0;
+  stateEntered.Raise(current_);
 }
 
-}  // namespace
+void Animator::Look(const Condition& c, Found& found) const {
+  using K = Condition::Kind;
+  auto find = [&](const auto& map) {
+    if (auto it = map.find(c.parameter); it != map.end())
+      found.value = const_cast<void*>(static_cast<const void*>(&it->second));
+  };
+  switch (c.kind) {
+    case K::Trigger: find(triggers_); break;
+    case K::BoolTrue:
+    case K::BoolFalse: find(bools_); break;
+    case K::FloatGreater:
+    case K::FloatLess: find(floats_); break;
+  }
+  found.looked = made_;
+}
 
-bool Animator::Holds(const Condition& c, const void*& value) const {
+inline bool Animator::Holds(const Condition& c, Found& found) const {
+  if (!found.value && found.looked != made_) Look(c, found);
   using K = Condition::Kind;
   switch (c.kind) {
-    case K::Trigger: {
-      const bool* v = Find(triggers_, c.parameter, value);
-      return v && *v;
-    }
-    case K::BoolTrue:
-    case K::BoolFalse: {
-      const bool* v = Find(bools_, c.parameter, value);
-      return (v && *v) == (c.kind == K::BoolTrue);
-    }
+    case K::Trigger:
+    case K::BoolTrue: return found.value && *static_cast<const bool*>(found.value);
+    case K::BoolFalse: return !(found.value && *static_cast<const bool*>(found.value));
     case K::FloatGreater:
     case K::FloatLess: {
-      const float* v = Find(floats_, c.parameter, value);
-      const float f = v ? *v : 0.0f;
+      const float f = found.value ? *static_cast<const float*>(found.value) : 0.0f;
       return c.kind == K::FloatGreater ? f > c.threshold : f < c.threshold;
     }
   }
@@ -165,19 +183,20 @@ bool Animator::Holds(const Condition& c, const void*& value) const {
 void Animator::Update() {
   const Engine& e = engine();
   stateTime_ += (scaledTime ? e.deltaTime() : e.unscaledDeltaTime()) * speed;
-  for (size_t i = 0; i < transitions_.size(); ++i) {
+  if (!routed_) Route();
+  for (const uint32_t i : routes_[static_cast<size_t>(currentIndex_ + 1)]) {
     const Transition& t = transitions_[i];
-    Link& link = links_[i];
-    if (link.from >= 0 && link.from != currentIndex_) continue;
-    if (link.from < 0 && link.to == currentIndex_) continue;  // "any state" does not re-enter itself
     if (t.exitTime >= 0 && stateTime_ < t.exitTime) continue;
+    Link& link = links_[i];
     bool holds = true;
-    for (size_t c = 0; holds && c < t.conditions.size(); ++c) holds = Holds(t.conditions[c], link.values[c]);
+    for (size_t c = 0; holds && c < t.conditions.size(); ++c) holds = Holds(t.conditions[c], link.found[c]);
     if (!holds) continue;
-    for (const Condition& c : t.conditions)
-      if (c.kind == Condition::Kind::Trigger) ResetTrigger(c.parameter);
-    const std::string to = t.to;  // Enter may run handlers that add transitions
-    Enter(to);
+    // Holding, each trigger it tested was found set: consume it in place.
+    for (size_t c = 0; c < t.conditions.size(); ++c)
+      if (t.conditions[c].kind == Condition::Kind::Trigger) *static_cast<bool*>(link.found[c].value) = false;
+    // Handlers of the new state may add states and transitions: nothing of
+    // this walk is read after it.
+    Enter(link.to);
     return;
   }
 }

@@ -10,6 +10,7 @@
 // uses stays set until ResetTrigger. At most one transition per frame.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -89,16 +90,27 @@ class Animator : public Component {
 
  private:
   void Update() override;
+  // Where a condition's parameter was found; while not found, the count of
+  // parameters made when it was last looked for, so that it is looked for
+  // again only once a new one has been made (entries are never erased).
+  struct Found {
+    void* value = nullptr;
+    uint32_t looked = UINT32_MAX;
+  };
   // What a transition is known by in each frame's walk: its from (-1: any
-  // state) and to by their place in states_ (which only grows), and each
-  // condition's parameter value once found (entries are never erased).
+  // state) and to by their place in states_ (which only grows), and where
+  // each condition's parameter is.
   struct Link {
     int from = -1;
     int to = -1;
-    std::vector<const void*> values;
+    std::vector<Found> found;
   };
-  bool Holds(const Condition& c, const void*& value) const;
+  bool Holds(const Condition& c, Found& found) const;
+  void Look(const Condition& c, Found& found) const;
+  // Lists, per state, the transitions that may leave it, in order.
+  void Route();
   void Enter(const std::string& state);
+  void Enter(int state);
   int IndexOf(std::string_view state) const;
 
   std::map<std::string, bool, std::less<>> triggers_;
@@ -115,6 +127,11 @@ class Animator : public Component {
   std::vector<std::string> states_;
   std::vector<Transition> transitions_;
   std::vector<Link> links_;  // one per transition
+  // routes_[state + 1]: the transitions to test in that state (-1: none
+  // known), stale once a state or transition is added.
+  std::vector<std::vector<uint32_t>> routes_;
+  bool routed_ = false;
+  uint32_t made_ = 0;  // parameters ever made
   std::string current_;
   int currentIndex_ = -1;
   float stateTime_ = 0;
