@@ -188,6 +188,7 @@ void Engine::RemoveHooks(Component& c) {
     hooks_[k].live[i] = nullptr;
     hooks_[k].owner[i] = nullptr;
     ++hooks_[k].freed;
+    hooks_[k].firstFreed = std::min<size_t>(hooks_[k].firstFreed, i);
     c.hookIndex_[k] = Component::kNoIndex;
   }
 }
@@ -200,6 +201,7 @@ void Engine::DropHook(Component& c, int hook) {
   hooks_[hook].live[i] = nullptr;
   hooks_[hook].owner[i] = nullptr;
   ++hooks_[hook].freed;
+  hooks_[hook].firstFreed = std::min<size_t>(hooks_[hook].firstFreed, i);
   c.hookIndex_[hook] = Component::kNoIndex;
 }
 
@@ -207,8 +209,8 @@ void Engine::CompactHooks() {
   for (int k = 0; k < Component::kHookCount; ++k) {
     HookList& list = hooks_[k];
     if (list.freed == 0) continue;
-    size_t out = 0;
-    for (size_t i = 0; i < list.owner.size(); ++i) {
+    size_t out = list.firstFreed;
+    for (size_t i = out; i < list.owner.size(); ++i) {
       Component* c = list.owner[i];
       if (!c) continue;
       list.owner[out] = c;
@@ -219,6 +221,7 @@ void Engine::CompactHooks() {
     list.owner.resize(out);
     list.live.resize(out);
     list.freed = 0;
+    list.firstFreed = SIZE_MAX;
   }
 }
 

@@ -299,6 +299,7 @@ class Engine {
     std::vector<Component*> live;
     std::vector<Component*> owner;
     size_t freed = 0;
+    size_t firstFreed = SIZE_MAX;  // compaction starts here
   };
 
   // objects
@@ -381,6 +382,10 @@ class Engine {
   HookList hooks_[3];
   bool listsDirty_ = false;
   std::vector<PendingDestroy> pendingDestroys_;
+  // What the graveyard frees: objects from the oldest destroyed one on (ids
+  // grow with creation, as objects_ does), and the lost components of these.
+  uint64_t firstDeadId_ = UINT64_MAX;
+  std::vector<GameObject*> lostComponents_;
   detail::TimerQueue<PendingDestroy> delayedDestroys_;
 
   std::unordered_map<std::string, SceneBuilder> builders_;

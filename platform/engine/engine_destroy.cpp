@@ -89,7 +89,10 @@ void Engine::FinishDestroy(Component& c) {
   StopRoutinesOf(c);
   CancelCalls(c, nullptr);
   c.destroyed_ = true;
-  c.owner_->deadComponents_ = true;
+  if (!c.owner_->deadComponents_) {
+    c.owner_->deadComponents_ = true;
+    lostComponents_.push_back(c.owner_);
+  }
   c.live_ = c.runnable_ = false;
   RemoveHooks(c);
   c.MarkDead();
@@ -100,6 +103,7 @@ void Engine::FinishDestroy(GameObject& object) {
   if (object.destroyed_) return;
   object.destroyed_ = true;
   object.activeInHierarchy_ = false;
+  firstDeadId_ = std::min(firstDeadId_, object.instanceId());
   for (size_t i = 0; i < object.components_.size(); ++i) FinishDestroy(*object.components_[i]);
   const std::vector<Transform*> children = object.transform_.children();
   for (Transform* child : children) {
@@ -135,25 +139,30 @@ void Engine::FlushGraveyard() {
   // Objects and components are freed together: destroyed children of a
   // destroyed parent still point at each other until then.
   std::vector<std::unique_ptr<Component>> deadComponents;
-  std::vector<std::unique_ptr<GameObject>> deadObjects;
-  for (auto& o : objects_) {
-    if (o->destroyed_) {
-      deadObjects.push_back(std::move(o));
-      continue;
-    }
-    // Only objects that lost a component are looked through.
-    if (!o->deadComponents_) continue;
+  for (GameObject* o : lostComponents_) {
+    if (o->destroyed_) continue;  // goes whole, below
     o->deadComponents_ = false;
     auto& comps = o->components_;
-    bool any = false;
     for (auto& c : comps)
-      if (c->destroyed_) {
-        deadComponents.push_back(std::move(c));
-        any = true;
-      }
-    if (any) std::erase(comps, nullptr);
+      if (c->destroyed_) deadComponents.push_back(std::move(c));
+    std::erase(comps, nullptr);
   }
-  std::erase(objects_, nullptr);
+  lostComponents_.clear();
+  std::vector<std::unique_ptr<GameObject>> deadObjects;
+  if (firstDeadId_ != UINT64_MAX) {
+    auto out = std::lower_bound(objects_.begin(), objects_.end(), firstDeadId_,
+                                [](const auto& o, uint64_t id) { return o->instanceId() < id; });
+    for (auto it = out; it != objects_.end(); ++it) {
+      if ((*it)->destroyed_) {
+        deadObjects.push_back(std::move(*it));
+      } else {
+        if (out != it) *out = std::move(*it);
+        ++out;
+      }
+    }
+    objects_.erase(out, objects_.end());
+    firstDeadId_ = UINT64_MAX;
+  }
   deadComponents.clear();
   deadObjects.clear();
 }

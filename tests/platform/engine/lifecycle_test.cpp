@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -523,6 +524,66 @@ TEST(Objects, CreatedAfterAnIdAreTheNewOnesInCreationOrder) {
   EXPECT_EQ(since, (std::vector<GameObject*>{&a, &b}));
   EXPECT_EQ(engine.ObjectsCreatedAfter(0), engine.AllObjects());
   EXPECT_TRUE(engine.ObjectsCreatedAfter(b.instanceId()).empty());
+}
+
+
+// The graveyard frees what died, old or new, one component or a whole
+// object, and leaves the rest where they were: in creation order, each with
+// its other components, each still updated in its place.
+TEST(Objects, TheGraveyardFreesOnlyTheDeadWhateverTheirAge) {
+  Trace trace;  // outlives the engine, whose teardown still writes to it
+  Engine engine;
+  std::vector<Probe*> probes;
+  for (const char* id : {"a", "b", "c", "d", "e", "f"}) probes.push_back(&MakeProbe(engine, trace, id));
+  // A second probe on "c" and on "e", after their first.
+  Probe& c2 = probes[2]->gameObject().AddComponent<Probe>(trace, "c2");
+  Probe& e2 = probes[4]->gameObject().AddComponent<Probe>(trace, "e2");
+  engine.Step(kFrame);
+
+  const auto names = [&] {
+    std::string out;
+    for (GameObject* o : engine.AllObjects()) {
+      out += out.empty() ? "" : " ";
+      out += o->name() + ":" + std::to_string(o->components().size());
+    }
+    return out;
+  };
+  const auto updates = [&] {
+    trace.Clear();
+    engine.Step(kFrame);
+    std::string out;
+    for (const auto& l : trace.lines)
+      if (l.ends_with(".Update")) out += (out.empty() ? "" : " ") + l.substr(0, l.size() - 7);
+    return out;
+  };
+  EXPECT_EQ("a:1 b:1 c:2 d:1 e:2 f:1", names());
+
+  struct Step {
+    const char* what;
+    std::function<void()> destroy;
+    const char* objects;
+    const char* updated;  // in the frame after, in start order
+  } steps[] = {
+      {"the oldest and the newest in one frame",
+       [&] { engine.Destroy(probes[0]->gameObject()); engine.Destroy(probes[5]->gameObject()); },
+       "b:1 c:2 d:1 e:2", "b c d e c2 e2"},
+      {"a component of a survivor", [&] { engine.Destroy(c2); }, "b:1 c:1 d:1 e:2", "b c d e e2"},
+      {"a component and then its own object",
+       [&] { engine.Destroy(e2); engine.Destroy(probes[4]->gameObject()); }, "b:1 c:1 d:1", "b c d"},
+      {"an object made in the frame and one in the middle",
+       [&] {
+         engine.Destroy(MakeProbe(engine, trace, "g").gameObject());
+         engine.Destroy(probes[2]->gameObject());
+       },
+       "b:1 d:1", "b d"},
+  };
+  for (const Step& step : steps) {
+    probes[1]->onUpdate = [&](Probe&) { step.destroy(); };
+    engine.Step(kFrame);
+    probes[1]->onUpdate = nullptr;
+    EXPECT_EQ(step.objects, names()) << step.what;
+    EXPECT_EQ(step.updated, updates()) << step.what;
+  }
 }
 
 }  // namespace
