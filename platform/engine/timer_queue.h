@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <queue>
 #include <vector>
 
@@ -34,6 +35,7 @@ class TimerQueue {
   explicit TimerQueue(double horizon = 1.0) : horizon_(horizon) {}
 
   void Push(double due, Payload p, double now) {
+    ++count_;
     Entry e{due, seq_++, std::move(p)};
     if (due <= now + horizon_) {
       PushNear(std::move(e));
@@ -52,6 +54,7 @@ class TimerQueue {
 
   // Pops the next entry due at or before `now`, if any. Call Advance first.
   bool PopDue(double now, Entry& out) {
+    if (earliest_ > now) return false;  // most frames: nothing near is due
     // The earliest of the lane fronts and the heap top.
     int best = -1;
     const Entry* min = near_.empty() ? nullptr : &near_.top();
@@ -64,7 +67,11 @@ class TimerQueue {
         best = i;
       }
     }
-    if (!min || min->due > now) return false;
+    if (!min || min->due > now) {
+      earliest_ = min ? min->due : kNever;
+      return false;
+    }
+    --count_;
     if (best < 0) {
       out = near_.top();
       near_.pop();
@@ -87,16 +94,14 @@ class TimerQueue {
   // have a seq at or above it.
   uint64_t nextSeq() const { return seq_; }
 
-  size_t size() const {
-    size_t n = near_.size() + far_.size();
-    for (const Lane& l : lanes_) n += l.items.size() - l.head;
-    return n;
-  }
-  bool empty() const { return size() == 0; }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
   void Clear() {
     near_ = {};
     far_ = {};
     for (Lane& l : lanes_) l = {};
+    count_ = 0;
+    earliest_ = kNever;
   }
 
  private:
@@ -113,6 +118,7 @@ class TimerQueue {
   using Heap = std::priority_queue<Entry, std::vector<Entry>, Later>;
 
   void PushNear(Entry e) {
+    if (e.due < earliest_) earliest_ = e.due;
     for (Lane& lane : lanes_) {
       if (lane.head == lane.items.size() || !Later{}(lane.items.back(), e)) {
         lane.items.push_back(std::move(e));
@@ -122,8 +128,14 @@ class TimerQueue {
     near_.push(std::move(e));
   }
 
+  static constexpr double kNever = std::numeric_limits<double>::infinity();
+
   double horizon_;
   uint64_t seq_ = 0;
+  size_t count_ = 0;
+  // No near entry is due before this (exact after a PopDue that found
+  // nothing due, a lower bound otherwise).
+  double earliest_ = kNever;
   std::array<Lane, kLanes> lanes_;
   Heap near_;
   Heap far_;

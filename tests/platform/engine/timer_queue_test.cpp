@@ -78,5 +78,38 @@ TEST(TimerQueue, AStreamFedWhileItDrainsDoesNotGrow) {
   }
 }
 
+
+// A pop that finds nothing due lets later pops skip the search until
+// something earlier arrives: by a push, by coming near, or after a clear.
+TEST(TimerQueue, WhatArrivesAfterAPopThatFoundNothingIsSeen) {
+  Queue q(1.0);
+  Queue::Entry e;
+  q.Push(5.0, 1, 0.0);
+  EXPECT_FALSE(q.PopDue(1.0, e));
+  q.Push(0.5, 2, 1.0);  // already due when pushed
+  ASSERT_TRUE(q.PopDue(1.0, e));
+  EXPECT_EQ(2, e.payload);
+  EXPECT_FALSE(q.PopDue(1.0, e));
+
+  q.Push(3.0, 3, 1.0);  // far at first, earlier than the near entry
+  EXPECT_FALSE(q.PopDue(2.5, e));
+  q.Advance(2.5);
+  ASSERT_TRUE(q.PopDue(3.0, e));
+  EXPECT_EQ(3, e.payload);
+  q.Advance(5.0);
+  ASSERT_TRUE(q.PopDue(5.0, e));
+  EXPECT_EQ(1, e.payload);
+  EXPECT_TRUE(q.empty());
+
+  q.Push(7.0, 4, 6.5);
+  EXPECT_FALSE(q.PopDue(6.5, e));
+  q.Clear();
+  EXPECT_TRUE(q.empty());
+  q.Push(6.0, 5, 6.5);
+  ASSERT_TRUE(q.PopDue(6.5, e));
+  EXPECT_EQ(5, e.payload);
+  EXPECT_EQ(0u, q.size());
+}
+
 }  // namespace
 }  // namespace tests
