@@ -41,8 +41,11 @@ void InputState::CancelAll() {
 
 void InputState::BeginFrame() {
   touches_.clear();
-  std::vector<Finger> kept;
-  for (Finger& f : fingers_) {
+  // Fingers still down (or not yet reported) move up in place: a frame with
+  // a finger held allocates nothing.
+  size_t kept = 0;
+  for (size_t i = 0; i < fingers_.size(); ++i) {
+    Finger& f = fingers_[i];
     Touch t;
     t.fingerId = f.id;
     t.position = f.position;
@@ -54,7 +57,7 @@ void InputState::BeginFrame() {
       t.deltaPosition = {0, 0};
       f.reported = true;
       touches_.push_back(t);
-      kept.push_back(f);
+      fingers_[kept++] = f;
       continue;
     }
     t.deltaPosition = f.position - f.lastFramePosition;
@@ -66,9 +69,9 @@ void InputState::BeginFrame() {
     }
     t.phase = t.deltaPosition == Vec2(0, 0) ? TouchPhase::Stationary : TouchPhase::Moved;
     touches_.push_back(t);
-    kept.push_back(f);
+    fingers_[kept++] = f;
   }
-  fingers_ = std::move(kept);
+  fingers_.erase(fingers_.begin() + static_cast<std::ptrdiff_t>(kept), fingers_.end());
 }
 
 Touch InputState::GetTouch(int index) const {
