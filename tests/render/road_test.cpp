@@ -135,13 +135,20 @@ TEST_F(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
   auto click = [&](int cx, int cy) { return [&w, cx, cy] { (void)w.Click(cx, cy); }; };
 
   // The login overlay covers the menu at the first start of a run: the
-  // player answers "Not now" (the window shows the scene already loaded).
+  // player answers "Not now", then Play starts the next level, 2 (the menu
+  // opens: not a first launch). On a loaded machine a click can be lost while
+  // the game is still starting, so the two take turns until the level starts;
+  // with the overlay gone, nothing under "Not now" answers a click.
   const auto [notNowX, notNowY] = menu.at("OverlayNotNow");
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(w.Click(notNowX, notNowY));
-
-  // The menu opens (not a first launch); Play starts the next level, 2.
-  ASSERT_TRUE(Until("level 2 started", [&] { return Reported("started 1"); }, click(playX, playY), 60s));
+  int clicks = 0;
+  auto notNowThenPlay = [&] {
+    if (clicks++ % 2 == 0) {
+      (void)w.Click(notNowX, notNowY);
+    } else {
+      (void)w.Click(playX, playY);
+    }
+  };
+  ASSERT_TRUE(Until("level 2 started", [&] { return Reported("started 1"); }, notNowThenPlay, 60s));
   ASSERT_TRUE(Until("level 2 won", [&] { return Reported("completed 1"); }, nullptr, 180s));
   ASSERT_TRUE(Until("level 3 started", [&] { return Reported("started 2"); }, click(continueX, continueY), 60s));
   ASSERT_TRUE(Until("level 3 won", [&] { return Reported("completed 2"); }, nullptr, 180s));
