@@ -57,4 +57,15 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   engine_->Attach(*this, std::move(component));
 }
 
+bool InSceneOrder(const Component& a, const Component& b) {
+  const GameObject& oa = a.gameObject();
+  const GameObject& ob = b.gameObject();
+  if (&oa != &ob) return oa.instanceId() < ob.instanceId();
+  for (const auto& c : oa.components()) {
+    if (c.get() == &a) return true;
+    if (c.get() == &b) return false;
+  }
+  return false;
+}
+
 }  // namespace platform

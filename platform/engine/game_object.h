@@ -125,6 +125,10 @@ class GameObject final : public Object {
 
 // ---- Component members that need GameObject ----
 
+// Whether `a` comes before `b` in the order FindObjectsOfType gives: by
+// object (oldest first), then by place on the object.
+bool InSceneOrder(const Component& a, const Component& b);
+
 // Inline: game code reads these many times a frame.
 inline Transform& Component::transform() const { return owner_->transform(); }
 inline Engine& Component::engine() const { return owner_->engine(); }

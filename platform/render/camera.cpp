@@ -18,18 +18,6 @@ std::vector<Camera*>& Listed() {
   return cameras;
 }
 
-// The order FindObjectsOfType would give: by object, then on the object.
-bool Before(const Camera* a, const Camera* b) {
-  const GameObject& oa = a->gameObject();
-  const GameObject& ob = b->gameObject();
-  if (&oa != &ob) return oa.instanceId() < ob.instanceId();
-  for (const auto& c : oa.components()) {
-    if (c.get() == a) return true;
-    if (c.get() == b) return false;
-  }
-  return false;
-}
-
 }  // namespace
 
 void Camera::OnEnable() { Listed().push_back(this); }
@@ -50,8 +38,8 @@ Camera* Camera::main() {
   for (Camera* c : Listed()) {
     if (&c->engine() != e || !c->isActiveAndEnabled()) continue;
     if (c->CompareTag("MainCamera")) {
-      if (!tagged || Before(c, tagged)) tagged = c;
-    } else if (!c->targetTexture && (!firstOnScreen || Before(c, firstOnScreen))) {
+      if (!tagged || InSceneOrder(*c, *tagged)) tagged = c;
+    } else if (!c->targetTexture && (!firstOnScreen || InSceneOrder(*c, *firstOnScreen))) {
       firstOnScreen = c;
     }
   }

@@ -77,18 +77,6 @@ struct HitWalk {
   }
 };
 
-// The order FindObjectsOfType would give: by object, then on the object.
-bool Found(const Canvas* a, const Canvas* b) {
-  const GameObject& oa = a->gameObject();
-  const GameObject& ob = b->gameObject();
-  if (&oa != &ob) return oa.instanceId() < ob.instanceId();
-  for (const auto& c : oa.components()) {
-    if (c.get() == a) return true;
-    if (c.get() == b) return false;
-  }
-  return false;
-}
-
 // By sortingOrder; ties in the order the scene holds them.
 std::vector<Canvas*> SortedCanvases(const Engine& engine) {
   std::vector<Canvas*> canvases;
@@ -96,7 +84,7 @@ std::vector<Canvas*> SortedCanvases(const Engine& engine) {
     if (&c->engine() == &engine && c->enabled() && c->gameObject().activeInHierarchy())
       canvases.push_back(c);
   std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : Found(a, b);
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : InSceneOrder(*a, *b);
   });
   return canvases;
 }
