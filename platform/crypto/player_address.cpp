@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/install/install_layout.h"
+
 namespace platform::crypto {
 namespace {
 
@@ -24,9 +26,7 @@ KeccakFunction Keccak() {
     KeccakFunction function = nullptr;
     std::string error;
     Loaded() {
-      std::error_code ec;
-      const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-      const std::string path = ec ? "libtarnfell-keccak.so" : (self.parent_path() / "libtarnfell-keccak.so").string();
+      const std::string path = install::ModulePath("libtarnfell-keccak.so");
       void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
       if (handle) function = reinterpret_cast<KeccakFunction>(dlsym(handle, "tarnfell_keccak256"));
       if (!function) {

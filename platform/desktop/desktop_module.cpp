@@ -1,5 +1,7 @@
 #include "platform/desktop/desktop_module.h"
 
+#include "platform/install/install_layout.h"
+
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -7,12 +9,7 @@
 
 namespace platform::desktop {
 
-std::string ModulePath() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return kModuleFile;
-  return (self.parent_path() / kModuleFile).string();
-}
+std::string ModulePath() { return install::ModulePath(kModuleFile); }
 
 const Api* Load(const std::string& path, std::string* error) {
   auto fail = [&](const std::string& why) -> const Api* {

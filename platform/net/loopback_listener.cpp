@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/install/install_layout.h"
 #include "platform/net/loopback_server.h"
 
 namespace platform {
@@ -45,9 +46,7 @@ loopback::EntryPoint ServerModule(std::string* error) {
     loopback::EntryPoint entry = nullptr;
     std::string error;
     Loaded() {
-      std::error_code ec;
-      const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-      const std::string path = ec ? loopback::kModuleFile : (self.parent_path() / loopback::kModuleFile).string();
+      const std::string path = install::ModulePath(loopback::kModuleFile);
       void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
       if (handle) entry = reinterpret_cast<loopback::EntryPoint>(dlsym(handle, loopback::kEntryPoint));
       if (!entry) {

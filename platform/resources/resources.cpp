@@ -5,6 +5,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/install/install_layout.h"
+
 namespace platform::Resources {
 namespace {
 std::mutex g_mutex;
@@ -31,11 +33,7 @@ std::filesystem::path Root() {
     if (!g_root.empty()) return g_root;
   }
   if (const char* env = std::getenv("TARNFELL_ASSETS"); env && *env) return env;
-#ifdef TARNFELL_ASSET_DIR
-  return TARNFELL_ASSET_DIR;
-#else
-  return "assets";
-#endif
+  return install::AssetFolder();
 }
 
 void SetRoot(const std::filesystem::path& root) {

@@ -35,7 +35,8 @@ class ResourceError : public std::runtime_error {
 };
 
 namespace Resources {
-// The folder set with SetRoot, else $TARNFELL_ASSETS, else the build's assets.
+// The folder set with SetRoot, else $TARNFELL_ASSETS, else the assets shipped
+// with the program (platform/install/install_layout.h).
 std::filesystem::path Root();
 // Overrides the asset folder for the rest of the run; an empty path clears it.
 void SetRoot(const std::filesystem::path& root);

@@ -39,6 +39,8 @@ void AddRunOptions(CLI::App& app, tarnfell::RunOptions& o) {
       ->check(CLI::Range(16, 16384));
   app.add_option("--deep-link", o.deepLink,
                  "A tarnfell:// link: handed to the running game if there is one, else opened with this start");
+  // The desktop entry passes a link as the last word (Exec=tarnfell --window %u).
+  app.add_option("link", o.deepLink, "A tarnfell:// link, as --deep-link takes it");
   app.add_flag("--render-stats", o.renderStats, "Print the draw calls of the last frame drawn");
   app.add_option("--kelto-config", o.keltoConfig,
                  "Kelto SDK settings file (default $KELTO_CONFIG, else ~/.config/tarnfell/kelto.json)");
