@@ -55,7 +55,8 @@ unlock more guns. It plays in a window, or headless with its autopilot.
 The package also holds kelto, the command-line tool of the Kelto identity
 and digital-asset SDK that the game uses.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Found by dpkg-shlibdeps in the programs and modules; the font is read at run
-# time and libcurl is loaded by name at the first web request.
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4")
+# dpkg-shlibdeps finds what the programs and modules link; these are opened at
+# run time: the font, libcurl at the first web request, and libGL, which SDL
+# loads for the window.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4, libgl1")
 include(CPack)

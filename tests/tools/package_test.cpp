@@ -115,8 +115,8 @@ TEST(DebianPackage, IsBuiltWithItsDependenciesAndPassesLintian) {
   const tests::ChildResult depends = tests::Child::Start({"dpkg-deb", "--field", deb.string(), "Depends"}).Wait();
   ASSERT_EQ(depends.status, 0) << depends.output;
   // From dpkg-shlibdeps, reading the programs and the modules, and the two
-  // that are only loaded at run time.
-  for (const char* package : {"fonts-dejavu-core", "libcurl4", "libsdl2-2.0-0", "libbullet", "libsqlite3-0"})
+  // that are only opened at run time.
+  for (const char* package : {"fonts-dejavu-core", "libcurl4", "libgl1", "libsdl2-2.0-0", "libbullet", "libsqlite3-0"})
     EXPECT_NE(depends.output.find(package), std::string::npos) << package << " in " << depends.output;
 
   const tests::ChildResult lint = tests::Child::Start({"lintian", "--tag-display-limit", "0", deb.string()}).Wait();

@@ -41,7 +41,8 @@ void* Open(const char* title, int width, int height, int vsync, int* vsyncOn) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   w->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
                                std::max(1, height), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!w->window) return fail("cannot open a window: ");
+  // The caller says that the window could not be opened; SDL says why.
+  if (!w->window) return fail("");
   w->context = SDL_GL_CreateContext(w->window);
   if (!w->context) return fail("no OpenGL 3.3 core context: ");
   SDL_GL_MakeCurrent(w->window, w->context);
