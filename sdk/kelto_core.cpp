@@ -10,6 +10,7 @@ namespace KeltoServices {
 KeltoCore::KeltoCore(std::string gameId, bool enableDebug)
     : _gameId(std::move(gameId)), _debugEnabled(enableDebug) {
   platform::WebRequest::SetDefaultTimeout(KeltoConsts::ServicesEnv::RequestTimeoutSeconds);
+  platform::WebRequest::SetDefaultMaxResponseBytes(KeltoConsts::ServicesEnv::MaxResponseBytes);
   platform::Engine& engine = platform::Engine::Current();
   platform::GameObject& services = engine.CreateObject("KeltoServices");
   // Order matters: each component does its creation-time work as it is added.

@@ -58,7 +58,8 @@ Routine EthCall(std::string nodeUrl, std::string from, std::string to, const Fun
       co_return;
     }
     default:
-      result.error = name + ": the node could not be reached: " + request->error();
+      result.error = name + (request->overLimit() ? ": the node's answer was refused: " : ": the node could not be reached: ") +
+                     request->error();
       co_return;
   }
   const std::string what = ReadEthCallAnswer(request->text(), id, output);
