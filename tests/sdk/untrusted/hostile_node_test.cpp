@@ -7,6 +7,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "platform/ethereum/chain_id.h"
 #include "platform/ethereum/hex.h"
 #include "platform/ethereum/uint256.h"
 #include "platform/log/log.h"
@@ -237,15 +238,61 @@ TEST_F(HostileNodeTest, AnotherNodeIsAskedAgain) {
 }
 
 TEST_F(HostileNodeTest, AnAnswerOverTheByteLimitFailsTheFetchNamingTheLimit) {
-  untrusted::RawServer flood([](const httplib::Request&, httplib::Response& res) {
-    res.set_content(R"({"jsonrpc":"2.0","id":1,"result":"0x)" + std::string(8u << 20, '0') + "\"}", "application/json");
+  // A balance of two, then a flood for whatever comes next, single or batched.
+  const std::string flood = std::string(8u << 20, '0');
+  untrusted::RawServer node([&flood](const httplib::Request& req, httplib::Response& res) {
+    const json body = json::parse(req.body, nullptr, false);
+    if (body.is_object() && body["params"][0].value("data", "").rfind(kBalanceOf, 0) == 0) {
+      res.set_content(json{{"jsonrpc", "2.0"}, {"id", body["id"]}, {"result", eth::ToHex(eth::ToWord(2))}}.dump(),
+                      "application/json");
+      return;
+    }
+    res.set_content(R"({"jsonrpc":"2.0","id":1,"result":"0x)" + flood + "\"}", "application/json");
   });
-  ServicesEnv::SmartContractUrl = flood.Url();
-  const Outcome out = Fetch();
-  ASSERT_EQ(out.failures.size(), 1u);
-  EXPECT_EQ(out.failures[0],
-            "Failed to read items: balanceOf: the node's answer was refused: the answer announces 8388646 bytes, more "
-            "than the limit of 4194304 bytes (MaxResponseBytes)");
+  ServicesEnv::SmartContractUrl = node.Url();
+  for (const bool batched : {false, true}) {
+    SCOPED_TRACE(batched ? "batched" : "one by one");
+    ServicesEnv::BatchRequests = batched;
+    const Outcome out = Fetch();
+    ASSERT_EQ(out.failures.size(), 1u);
+    EXPECT_EQ(out.failures[0],
+              "Failed to read items: tokenOfOwnerByIndex: the node's answer was refused: the answer announces 8388646 "
+              "bytes, more than the limit of 4194304 bytes (MaxResponseBytes)");
+    EXPECT_FALSE(log_.Contains(platform::LogLevel::Warning, "does not take batched calls"))
+        << "a flood is not a node without batches";
+  }
+}
+
+TEST(ChainIdAnswer, OnlyAHexQuantityForThisRequestIsAChainId) {
+  const struct Case {
+    const char* body;
+    const char* says;  // empty: the chain id is 80001
+  } cases[] = {
+      {R"({"jsonrpc":"2.0","id":5,"result":"0x13881"})", ""},
+      {R"({"jsonrpc":"2.0","id":5,"result":"0x0000000000013881"})", ""},
+      {R"({"jsonrpc":"2.0","id":5,"result":"0X13881"})", "not a hex quantity"},
+      {R"({"jsonrpc":"2.0","id":5,"result":"0x"})", "not a hex quantity"},
+      {R"({"jsonrpc":"2.0","id":5,"result":"0x1g"})", "not a hex quantity"},
+      {R"({"jsonrpc":"2.0","id":5,"result":"0x10000000000000000000000000000000000000000000000000000000000000000"})",
+       "not a hex quantity"},
+      {R"({"jsonrpc":"2.0","id":5,"result":80001})", "has no result text"},
+      {R"({"jsonrpc":"2.0","id":6,"result":"0x13881"})", "for another request"},
+      {R"({"jsonrpc":"2.0","id":5,"error":{"code":-32601,"message":"no such method"}})",
+       "the node answered with an error: no such method (code -32601)"},
+      {R"([{"jsonrpc":"2.0","id":5,"result":"0x13881"}])", "not a JSON-RPC object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    eth::uint256 id = 7;
+    const std::string what = eth::ReadChainIdAnswer(c.body, 5, id);
+    if (*c.says) {
+      EXPECT_NE(what.find(c.says), std::string::npos) << what;
+      EXPECT_EQ(id, 7u) << "left as it was";
+    } else {
+      EXPECT_EQ(what, "");
+      EXPECT_EQ(id, 80001u);
+    }
+  }
 }
 
 TEST(LimitsConfig, DefaultsAndRanges) {
