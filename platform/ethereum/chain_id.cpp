@@ -23,7 +23,10 @@ std::string ReadChainIdAnswer(std::string_view body, uint64_t id, uint256& chain
   uint256 value = 0;
   for (size_t i = 2; i < hex.size(); ++i) {
     const char c = hex[i];
-    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
     if (digit < 0) return "the result is not a hex quantity: " + Clip(hex);
     value = (value << 4) | digit;
   }
@@ -34,7 +37,8 @@ std::string ReadChainIdAnswer(std::string_view body, uint64_t id, uint256& chain
 Routine EthChainId(std::string nodeUrl, uint256& chainId, CallResult& result) {
   result = {};
   const uint64_t id = NextRequestId();
-  const nlohmann::json body = {{"jsonrpc", "2.0"}, {"id", id}, {"method", "eth_chainId"}, {"params", nlohmann::json::array()}};
+  const nlohmann::json body = {
+      {"jsonrpc", "2.0"}, {"id", id}, {"method", "eth_chainId"}, {"params", nlohmann::json::array()}};
   auto request = WebRequest::Post(std::move(nodeUrl), body.dump());
   request->SetRequestHeader("Content-Type", "application/json");
   co_await request->Send();
@@ -42,8 +46,8 @@ Routine EthChainId(std::string nodeUrl, uint256& chainId, CallResult& result) {
     case WebResult::Success:
       break;
     case WebResult::ProtocolError:
-      result.error = "eth_chainId: HTTP " + std::to_string(request->responseCode()) + " from the node: " +
-                     Clip(request->text());
+      result.error =
+          "eth_chainId: HTTP " + std::to_string(request->responseCode()) + " from the node: " + Clip(request->text());
       co_return;
     default:
       result.error = std::string("eth_chainId: ") +

@@ -168,7 +168,8 @@ std::string DevStack::IdToken(const std::string& id, const std::string& gameId) 
   const std::string location = r ? r->get_header_value("Location") : "";
   const auto at = location.find("token=");
   if (!r || r->status != 302 || at == std::string::npos)
-    throw std::runtime_error("the issuer gave no token for \"" + id + "\": " + (r ? r->body : httplib::to_string(r.error())));
+    throw std::runtime_error("the issuer gave no token for \"" + id +
+                             "\": " + (r ? r->body : httplib::to_string(r.error())));
   return location.substr(at + 6);
 }
 

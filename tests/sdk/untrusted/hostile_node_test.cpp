@@ -112,14 +112,15 @@ class HostileNodeTest : public ::testing::Test {
 
   void StartFetch(Outcome& out) {
     manager_->GetItems<KeltoDNADefaultItem>(
-        KeltoEntities::KeltoUser(kPublicKey), KeltoDNAFilter::DefaultItemFilter(), [&out](auto list) { out.list = list; },
-        [&out](const std::string& why) { out.failures.push_back(why); });
+        KeltoEntities::KeltoUser(kPublicKey), KeltoDNAFilter::DefaultItemFilter(),
+        [&out](auto list) { out.list = list; }, [&out](const std::string& why) { out.failures.push_back(why); });
   }
   Outcome Fetch() {
     Outcome out;
     StartFetch(out);
     EXPECT_TRUE(untrusted::Pump(engine_, [&] { return out.done(); }));
-    untrusted::Pump(engine_, [&] { return engine_.runningRoutineCount() == 0; }, 5);
+    untrusted::Pump(
+        engine_, [&] { return engine_.runningRoutineCount() == 0; }, 5);
     return out;
   }
 
@@ -304,8 +305,8 @@ TEST(LimitsConfig, DefaultsAndRanges) {
   EXPECT_EQ(ServicesEnv::MaxResponseBytes, 65536);
   EXPECT_EQ(ServicesEnv::MaxAssetsPerFetch, 50);
   EXPECT_EQ(ServicesEnv::ChainId, 80001);
-  for (const char* bad : {R"({"MaxResponseBytes":0})", R"({"MaxAssetsPerFetch":2147483648})", R"({"ChainId":"0x13881"})",
-                          R"({"ChainId":0})", R"({"MaxAssetsPerFetch":1.5})"}) {
+  for (const char* bad : {R"({"MaxResponseBytes":0})", R"({"MaxAssetsPerFetch":2147483648})",
+                          R"({"ChainId":"0x13881"})", R"({"ChainId":0})", R"({"MaxAssetsPerFetch":1.5})"}) {
     SCOPED_TRACE(bad);
     try {
       ServicesEnv::Apply(bad, "test");

@@ -78,10 +78,11 @@ class LegacyCallerTest : public ::testing::Test {
     std::vector<std::string> failures;
     auto fail = [&](const std::string& why) { failures.push_back(why); };
     legacy.GetAssetLegacy(
-        "7", "item", "g1", kPublicKey, [&](auto records) { read = records.size() == 1 && records[0].data == "upgrade_3"; },
-        fail);
-    legacy.AddAssetLegacy(KeltoLegacyRecord(LegacyRecordTypeEnum::Achievement, "7", "g1", "upgrade_3"), "item",
-                          kPublicKey, [&] { added = true; }, fail);
+        "7", "item", "g1", kPublicKey,
+        [&](auto records) { read = records.size() == 1 && records[0].data == "upgrade_3"; }, fail);
+    legacy.AddAssetLegacy(
+        KeltoLegacyRecord(LegacyRecordTypeEnum::Achievement, "7", "g1", "upgrade_3"), "item", kPublicKey,
+        [&] { added = true; }, fail);
     ASSERT_TRUE(untrusted::Pump(engine_, [&] { return (read && added) || !failures.empty(); }));
     EXPECT_TRUE(failures.empty()) << failures[0];
   }
@@ -94,7 +95,8 @@ class LegacyCallerTest : public ::testing::Test {
 
 TEST_F(LegacyCallerTest, EveryRequestCarriesTheTokenAndNothingElseChanges) {
   const std::string player = KeltoUtils::PlayerAddress(kPublicKey);
-  const std::string readTarget = "/asset-legacy/item?playerAddress=" + player + "&assetId=7&gameAddress=g1&limit=20&offset=0";
+  const std::string readTarget =
+      "/asset-legacy/item?playerAddress=" + player + "&assetId=7&gameAddress=g1&limit=20&offset=0";
   const std::string addBody = KeltoServices::LegacyWire::AddBody(
       player, KeltoLegacyRecord(LegacyRecordTypeEnum::Achievement, "7", "g1", "upgrade_3"));
   const struct Case {

@@ -54,8 +54,9 @@ TEST(LegacyWrites, OnlyTheTokenOfThePlayerWrittenForIsTaken) {
     legacy.idToken = [token = c.token] { return token; };
     std::optional<bool> stored;
     std::string why;
-    legacy.AddAssetLegacy(KeltoLegacyRecord(LegacyRecordTypeEnum::Achievement, "31", "g1", c.what), "item", devKey,
-                          [&] { stored = true; }, [&](const std::string& w) { stored = false, why = w; });
+    legacy.AddAssetLegacy(
+        KeltoLegacyRecord(LegacyRecordTypeEnum::Achievement, "31", "g1", c.what), "item", devKey,
+        [&] { stored = true; }, [&](const std::string& w) { stored = false, why = w; });
     ASSERT_TRUE(integration::PumpUntil(engine, [&] { return stored.has_value(); }));
     EXPECT_EQ(*stored, c.stored) << why;
     if (!c.stored) {

@@ -45,13 +45,14 @@ class BigAnswers {
             return;
           }
           if (how == "error") res.status = 500;
-          res.set_chunked_content_provider("application/json", [this, write, total](size_t offset, httplib::DataSink& sink) {
-            if (offset >= total) {
-              sink.done();
-              return true;
-            }
-            return write(offset, total - offset, sink);
-          });
+          res.set_chunked_content_provider("application/json",
+                                           [this, write, total](size_t offset, httplib::DataSink& sink) {
+                                             if (offset >= total) {
+                                               sink.done();
+                                               return true;
+                                             }
+                                             return write(offset, total - offset, sink);
+                                           });
         }) {}
 
   std::string Url(size_t bytes, const std::string& how) const {
@@ -81,7 +82,8 @@ TEST(ResponseLimit, AnswersUpToTheLimitArriveAndLongerOnesFailNamingIt) {
   } cases[] = {
       {kLimit, "length", true, ""},
       {kLimit, "chunked", true, ""},
-      {kLimit + 1, "length", false, "the answer announces 100001 bytes, more than the limit of 100000 bytes (MaxResponseBytes)"},
+      {kLimit + 1, "length", false,
+       "the answer announces 100001 bytes, more than the limit of 100000 bytes (MaxResponseBytes)"},
       {kLimit + 1, "chunked", false, "the answer is longer than the limit of 100000 bytes (MaxResponseBytes)"},
       {kLimit + 1, "error", false, "the answer is longer than the limit of 100000 bytes (MaxResponseBytes)"},
   };
@@ -112,7 +114,8 @@ TEST(ResponseLimit, AFiftyMegabyteAnswerIsCutOffAtTheDefaultLimit) {
     const std::string url = server.Url(kFiftyMegabytes, how);
     auto request = WebRequest::Get(url);
     request->Send();
-    ASSERT_TRUE(untrusted::Pump(engine, [&] { return request->isDone(); }, 60));
+    ASSERT_TRUE(untrusted::Pump(
+        engine, [&] { return request->isDone(); }, 60));
     EXPECT_TRUE(request->overLimit());
     EXPECT_NE(request->error().find("the limit of 4194304 bytes (MaxResponseBytes)"), std::string::npos)
         << request->error();
