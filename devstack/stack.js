@@ -95,6 +95,8 @@ async function run(o) {
   };
   const base = (part) => `http://${host}:${ports[part]}`;
   const closers = [];
+  // The issuer whose tokens the legacy service takes for writes; filled when it runs.
+  const trust = {};
   const config = {};
   const info = { host, ports, players: [] };
   const stop = async () => {
@@ -127,7 +129,7 @@ async function run(o) {
     if (ports.legacy !== undefined) {
       const { startLegacy } = require('./lib/legacy');
       const { close } = require('./lib/http_util');
-      const legacy = await startOn('legacy', (port) => startLegacy({ host, port, dbFile: o.legacyDb }));
+      const legacy = await startOn('legacy', (port) => startLegacy({ host, port, dbFile: o.legacyDb, trust }));
       closers.push(() => close(legacy.server));
       Object.assign(config, {
         AssetLegacyServicesUrl: `${base('legacy')}/asset-legacy`,
@@ -158,6 +160,7 @@ async function run(o) {
           tokenLifetimeSeconds: defaults.identity.tokenLifetimeSeconds,
         }));
       const issuer = base('identity');
+      Object.assign(trust, { issuer, alg: defaults.identity.alg, jwk: identity.jwk });
       closers.push(() => close(identity.server));
       Object.assign(config, {
         AuthServiceUrl: `${issuer}/login/`,

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/web/web_request.h"
+#include "sdk/auth/token_store.h"
 #include "sdk/services_env.h"
 
 namespace KeltoServices {
@@ -10,10 +11,13 @@ namespace KeltoServices {
 KeltoCore::KeltoCore(std::string gameId, bool enableDebug)
     : _gameId(std::move(gameId)), _debugEnabled(enableDebug) {
   platform::WebRequest::SetDefaultTimeout(KeltoConsts::ServicesEnv::RequestTimeoutSeconds);
+  platform::WebRequest::SetDefaultMaxResponseBytes(KeltoConsts::ServicesEnv::MaxResponseBytes);
   platform::Engine& engine = platform::Engine::Current();
   platform::GameObject& services = engine.CreateObject("KeltoServices");
   // Order matters: each component does its creation-time work as it is added.
   _legacyService = &services.AddComponent<KeltoLegacyService>();
+  // The legacy service is told who is asking by the last login's token.
+  _legacyService->idToken = [gameId = _gameId] { return TokenStore::Load(gameId); };
   _analytics = &services.AddComponent<KeltoAnalytics>();
   _auth = &services.AddComponent<KeltoAuth>();
   _smartContract = &services.AddComponent<KeltoSmartContractManager>();

@@ -62,8 +62,31 @@ const IntSetting* FindInt(std::string_view key) {
   return nullptr;
 }
 
+// Whole-number limits with their own ranges.
+struct BoundSetting {
+  std::string_view key;
+  int64_t* value;
+  int64_t fallback, min, max;
+};
+
+const std::vector<BoundSetting>& BoundSettings() {
+  using E = ServicesEnv;
+  static const std::vector<BoundSetting> table = {
+      {"MaxResponseBytes", &E::MaxResponseBytes, E::MaxResponseBytes, 1024, int64_t{1} << 30},
+      {"MaxAssetsPerFetch", &E::MaxAssetsPerFetch, E::MaxAssetsPerFetch, 1, 1000000},
+      {"ChainId", &E::ChainId, E::ChainId, 1, int64_t{1} << 53},
+  };
+  return table;
+}
+
+const BoundSetting* FindBound(std::string_view key) {
+  for (const auto& s : BoundSettings())
+    if (s.key == key) return &s;
+  return nullptr;
+}
+
 // Takes the defaults before main, while the settings still hold them.
-const bool g_defaultsTaken = (StringSettings(), true);
+const bool g_defaultsTaken = (StringSettings(), BoundSettings(), true);
 
 }  // namespace
 
@@ -109,6 +132,12 @@ void ServicesEnv::Apply(std::string_view jsonText, std::string_view origin) {
       if (!value.is_boolean()) throw ConfigError(where + ": \"BatchRequests\" must be true or false");
       continue;
     }
+    if (const BoundSetting* b = FindBound(key)) {
+      if (!value.is_number_integer() || value.get<int64_t>() < b->min || value.get<int64_t>() > b->max)
+        throw ConfigError(where + ": \"" + key + "\" must be a whole number from " + std::to_string(b->min) +
+                          " to " + std::to_string(b->max));
+      continue;
+    }
     if (FindInt(key)) {
       if (!value.is_number_integer() || value.get<int64_t>() < 1 || value.get<int64_t>() > 100000)
         throw ConfigError(where + ": \"" + key + "\" must be a whole number from 1 to 100000");
@@ -133,6 +162,10 @@ void ServicesEnv::Apply(std::string_view jsonText, std::string_view origin) {
       *setting->value = static_cast<int32_t>(value.get<int64_t>());
       continue;
     }
+    if (const BoundSetting* b = FindBound(key)) {
+      *b->value = value.get<int64_t>();
+      continue;
+    }
     for (auto& s : StringSettings())
       if (s.key == key) *s.value = value.get<std::string>();
   }
@@ -143,6 +176,7 @@ void ServicesEnv::ResetToDefaults() {
   RequestTimeoutSeconds = kDefaultTimeout;
   BatchRequests = false;
   for (const auto& s : IntSettings()) *s.value = s.fallback;
+  for (const auto& s : BoundSettings()) *s.value = s.fallback;
 }
 
 }  // namespace KeltoConsts

@@ -48,6 +48,13 @@ struct ServicesEnv {
   static inline int32_t BatchLimit = 100;
   // Legacy reads in flight at once with BatchRequests; later ones wait.
   static inline int32_t LegacyReadsInFlight = 4;
+  // What an outside service may send. A response body over MaxResponseBytes
+  // fails its request; a balance of more than MaxAssetsPerFetch tokens fails
+  // the fetch; with ChainId set (above 0) a node whose eth_chainId differs
+  // fails every contract read.
+  static inline int64_t MaxResponseBytes = 4 * 1024 * 1024;
+  static inline int64_t MaxAssetsPerFetch = 10000;
+  static inline int64_t ChainId = 0;
 
   // ---- Fixed names ----
   static constexpr std::string_view AuthHttpResponseFileName = "HttpResponse";

@@ -1,9 +1,16 @@
 // The legacy records service: GET and POST under /asset-legacy/<asset type>,
 // kept in SQLite (sql.js). Records come back in insertion order, so pages
 // are stable. With a database file the data survives restarts.
+//
+// Reads are open. A write must carry "Authorization: Bearer <id token>": a
+// token that the stack's issuer signed (and that has not expired) whose
+// first wallet is the body's playerAddress. Without the issuer in the stack
+// no write can be checked, so every write is refused.
 const fs = require('fs');
 const path = require('path');
 const initSqlJs = require('sql.js');
+const jose = require('jose');
+const { ethers } = require('ethers');
 const { readBody, send, listen } = require('./http_util');
 
 const ASSET_TYPES = new Set(['avatar', 'item', 'gem']);
@@ -13,6 +20,36 @@ const MAX_LIMIT = 100;
 
 function badRequest(message) {
   return Object.assign(new Error(message), { status: 400 });
+}
+
+function refused(status, message) {
+  return Object.assign(new Error(message), { status });
+}
+
+// The player address of the caller's verified token. `trust` is filled by
+// the stack once its issuer runs: { issuer, alg, jwk }.
+async function callerAddress(req, trust) {
+  const m = /^Bearer ([A-Za-z0-9_.-]+)$/.exec(req.headers.authorization || '');
+  if (!m) throw refused(401, 'a write needs "Authorization: Bearer <id token>"');
+  if (!trust.jwk) throw refused(401, 'no issuer runs in this stack to verify the token');
+  if (!trust.key) trust.key = await jose.importJWK(trust.jwk, trust.alg);
+  let payload;
+  try {
+    ({ payload } = await jose.jwtVerify(m[1], trust.key, {
+      issuer: trust.issuer,
+      algorithms: [trust.alg],
+      requiredClaims: ['exp'],
+    }));
+  } catch (e) {
+    throw refused(401, `the token does not verify: ${e.message}`);
+  }
+  const wallet = Array.isArray(payload.wallets) && payload.wallets[0] && payload.wallets[0].public_key;
+  if (typeof wallet !== 'string') throw refused(403, 'the token names no wallet');
+  try {
+    return ethers.computeAddress(wallet.startsWith('0x') ? wallet : '0x' + wallet);
+  } catch {
+    throw refused(403, 'the token\'s wallet is not a public key');
+  }
 }
 
 function intParam(params, name, fallback, min, max) {
@@ -65,7 +102,7 @@ function query(db, sql, params) {
   }
 }
 
-async function startLegacy({ host, port, dbFile }) {
+async function startLegacy({ host, port, dbFile, trust = {} }) {
   const db = await openDatabase(dbFile);
   const server = await listen('legacy', host, port, async (req, res) => {
     const url = new URL(req.url, `http://${host}`);
@@ -97,6 +134,13 @@ async function startLegacy({ host, port, dbFile }) {
     }
 
     if (req.method === 'POST') {
+      let caller;
+      try {
+        caller = await callerAddress(req, trust);
+      } catch (e) {
+        if (e.status === 401) res.setHeader('WWW-Authenticate', 'Bearer');
+        throw e;
+      }
       if (!/^application\/json\b/i.test(req.headers['content-type'] || '')) throw badRequest('Content-Type must be application/json');
       let body;
       try {
@@ -110,6 +154,8 @@ async function startLegacy({ host, port, dbFile }) {
         if (typeof body[k] !== 'string' || (k !== 'data' && body[k] === '')) throw badRequest(`"${k}" must be a text`);
       }
       if (!ADDRESS.test(body.playerAddress)) throw badRequest('"playerAddress" is not an address');
+      if (caller.toLowerCase() !== body.playerAddress.toLowerCase())
+        throw refused(403, `the token is ${caller}'s, not "playerAddress" ${body.playerAddress}'s`);
       if (!BASE64.test(body.data)) throw badRequest('"data" is not standard Base64');
       const timestamp = new Date().toISOString();
       db.run('INSERT INTO legacy (asset_type, player_address, asset_id, game_address, data, timestamp) VALUES (?, ?, ?, ?, ?, ?)',

@@ -1,9 +1,13 @@
 #pragma once
 // Encryption of short texts under a key bound to this device: a random
-// 32-byte key kept in a file only the user can read (mode 0600), sealed
-// with libsodium's secretbox (XSalsa20-Poly1305). A sealed text starts
-// with Prefix(), which holds a ":" and so can never begin a JWT or any
-// other Base64url text.
+// 32-byte key kept in a file only the user can read (mode 0600). A text is
+// sealed with libsodium's XChaCha20-Poly1305 AEAD under a key derived from
+// the device key, with the name it is stored under as associated data: a
+// sealed text copied to another name does not open there. Texts sealed by
+// earlier versions (secretbox, XSalsa20-Poly1305, bound to no name) still
+// open, whatever the name; IsOldStyle tells them apart so that they can be
+// sealed again. A sealed text starts with "kelto-sealed:", which can never
+// begin a JWT or any other Base64url text.
 
 #include <filesystem>
 #include <optional>
@@ -23,20 +27,31 @@ class DeviceCipher {
   // Uses the key in `keyFile`, making one (mode 0600) when there is none or
   // the file does not hold a key. Throws CipherError when it cannot.
   explicit DeviceCipher(std::filesystem::path keyFile);
+  // Wipes the keys from memory.
+  ~DeviceCipher();
+  DeviceCipher(const DeviceCipher&) = delete;
+  DeviceCipher& operator=(const DeviceCipher&) = delete;
 
+  // The prefix of texts that Seal makes, and of the old style.
   static std::string_view Prefix();
-  static bool IsSealed(std::string_view text) { return text.rfind(Prefix(), 0) == 0; }
+  static std::string_view OldPrefix();
+  static bool IsSealed(std::string_view text) { return text.rfind("kelto-sealed:", 0) == 0; }
+  static bool IsOldStyle(std::string_view text) { return text.rfind(OldPrefix(), 0) == 0; }
 
-  std::string Seal(std::string_view plain) const;
-  // The plain text, or none when `sealed` is not a sealed text or was not
-  // sealed under this key (or was changed since).
-  std::optional<std::string> Open(std::string_view sealed) const;
+  // Seals `plain` for the name `boundTo`.
+  std::string Seal(std::string_view plain, std::string_view boundTo) const;
+  // The plain text, or none when `sealed` is not a sealed text, was not
+  // sealed under this key or for `boundTo`, or was changed since. An
+  // old-style text opens for any name.
+  std::optional<std::string> Open(std::string_view sealed, std::string_view boundTo) const;
 
   const std::filesystem::path& keyFile() const { return keyFile_; }
 
  private:
   std::filesystem::path keyFile_;
   std::string key_;
+  // The AEAD key, derived from key_.
+  std::string aeadKey_;
 };
 
 }  // namespace platform::crypto

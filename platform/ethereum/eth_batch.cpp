@@ -61,7 +61,8 @@ Routine EthCallBatch(std::string nodeUrl, std::string from, std::string to, std:
     std::vector<std::string> errors;
     std::string unsupported;
     if (r.result() == WebResult::ConnectionError) {
-      errors.assign(chunk.calls.size(), "the node could not be reached: " + r.error());
+      const char* why = r.overLimit() ? "the node's answer was refused: " : "the node could not be reached: ";
+      errors.assign(chunk.calls.size(), why + r.error());
     } else if (r.result() == WebResult::ProtocolError) {
       unsupported = "HTTP " + std::to_string(r.responseCode()) + ": " + Clip(r.text());
     } else {

@@ -57,9 +57,12 @@ Routine EthCall(std::string nodeUrl, std::string from, std::string to, const Fun
                        Clip(request->text());
       co_return;
     }
-    default:
-      result.error = name + ": the node could not be reached: " + request->error();
+    default: {
+      const char* why =
+          request->overLimit() ? ": the node's answer was refused: " : ": the node could not be reached: ";
+      result.error = name + why + request->error();
       co_return;
+    }
   }
   const std::string what = ReadEthCallAnswer(request->text(), id, output);
   if (!what.empty()) {

@@ -8,6 +8,8 @@ namespace platform {
 namespace {
 
 double g_defaultTimeout = 30.0;
+constexpr int64_t kMaxResponseBytes = 4 * 1024 * 1024;
+int64_t g_defaultMaxResponseBytes = kMaxResponseBytes;
 
 Routine WaitDone(std::shared_ptr<WebRequest> request, std::vector<WakeKey>* waiters) {
   if (!request->isDone()) co_await Park([waiters](WakeKey key) { waiters->push_back(key); });
@@ -50,6 +52,15 @@ void WebRequest::SetDefaultTimeout(double seconds) {
   g_defaultTimeout = seconds > 0 ? seconds : 30.0;
 }
 double WebRequest::DefaultTimeout() { return g_defaultTimeout; }
+
+int64_t WebRequest::maxResponseBytes() const {
+  return maxResponseBytes_ > 0 ? maxResponseBytes_ : g_defaultMaxResponseBytes;
+}
+
+void WebRequest::SetDefaultMaxResponseBytes(int64_t bytes) {
+  g_defaultMaxResponseBytes = bytes > 0 ? bytes : kMaxResponseBytes;
+}
+int64_t WebRequest::DefaultMaxResponseBytes() { return g_defaultMaxResponseBytes; }
 
 Routine WebRequest::Send() {
   auto self = shared_from_this();

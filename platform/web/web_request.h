@@ -10,8 +10,12 @@
 // awaiting routine resumes in the routine step of the frame in which the
 // transfer finished. Connections to the same host are kept and reused. A
 // request that has had no complete answer after its timeout (default
-// DefaultTimeout(), 30 s) fails as a ConnectionError.
+// DefaultTimeout(), 30 s) fails as a ConnectionError. So does an answer
+// whose body is longer than the request's byte limit (default
+// DefaultMaxResponseBytes(), 4 MiB): the transfer stops as soon as the
+// limit is passed, or at once when the answer announces a longer length.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +56,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // Seconds; 0 or less means DefaultTimeout().
   void SetTimeout(double seconds) { timeout_ = seconds; }
   double timeout() const;
+  // Bytes of response body; 0 or less means DefaultMaxResponseBytes().
+  void SetMaxResponseBytes(int64_t bytes) { maxResponseBytes_ = bytes; }
+  int64_t maxResponseBytes() const;
   // Runs on the main thread when the request finishes, before any awaiting
   // routine resumes.
   void OnComplete(Completion completion) { completion_ = std::move(completion); }
@@ -72,13 +79,17 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   long responseCode() const { return status_; }
   // Why the request failed; empty on success.
   const std::string& error() const { return error_; }
-  // The response body.
+  // The response body; empty after an answer over the byte limit.
   const std::string& text() const { return response_; }
+  // The answer was longer than the byte limit; error() names the limit.
+  bool overLimit() const { return overLimit_; }
   // Response headers, names lower-cased.
   const std::map<std::string, std::string>& responseHeaders() const { return responseHeaders_; }
 
   static void SetDefaultTimeout(double seconds);
   static double DefaultTimeout();
+  static void SetDefaultMaxResponseBytes(int64_t bytes);
+  static int64_t DefaultMaxResponseBytes();
 
  private:
   friend class WebClient;
@@ -88,10 +99,12 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string method_, url_, body_;
   std::map<std::string, std::string> headers_;
   double timeout_ = 0;
+  int64_t maxResponseBytes_ = 0;
   Completion completion_;
 
   bool sent_ = false;
   bool done_ = false;
+  bool overLimit_ = false;
   WebResult result_ = WebResult::InProgress;
   long status_ = 0;
   std::string error_, response_;

@@ -2,14 +2,38 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 
 #include "platform/web/web_request.h"
 
 namespace platform {
+namespace {
+
+int64_t ParseLength(const std::string& text) {
+  int64_t n = 0;
+  if (text.empty()) return -1;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    if (n > (std::numeric_limits<int64_t>::max() - 9) / 10) return std::numeric_limits<int64_t>::max();
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
 size_t WebTransfer::OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<WebTransfer*>(user);
-  t->request->response_.append(data, size * count);
-  return size * count;
+  std::string& body = t->request->response_;
+  const size_t n = size * count;
+  // Returning less than was given ends the transfer: nothing past the limit is read.
+  if (static_cast<uint64_t>(body.size()) + n > static_cast<uint64_t>(t->request->maxResponseBytes())) {
+    t->overLimit = true;
+    return 0;
+  }
+  body.append(data, n);
+  return n;
 }
 
 size_t WebTransfer::OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -27,6 +51,14 @@ size_t WebTransfer::OnHeader(char* data, size_t size, size_t count, void* user) 
     size_t v = colon + 1;
     while (v < line.size() && line[v] == ' ') ++v;
     t->request->responseHeaders_[name] = line.substr(v);
+    if (name == "content-length") {
+      const int64_t length = ParseLength(line.substr(v));
+      if (length > t->request->maxResponseBytes()) {
+        t->overLimit = true;
+        t->announced = length;
+        return 0;
+      }
+    }
   }
   return size * count;
 }
@@ -83,6 +115,17 @@ std::string WebTransfer::ConfigureError() const {
 void WebTransfer::Deliver(CURLcode code) {
   long status = 0;
   curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  if (overLimit) {
+    WebRequest& r = *request;
+    r.response_.clear();
+    r.response_.shrink_to_fit();
+    r.overLimit_ = true;
+    const std::string limit = "the limit of " + std::to_string(r.maxResponseBytes()) + " bytes (MaxResponseBytes)";
+    r.Finish(status, announced >= 0 ? "the answer announces " + std::to_string(announced) + " bytes, more than " + limit
+                                    : "the answer is longer than " + limit,
+             true);
+    return;
+  }
   if (code != CURLE_OK) {
     std::string why = errorBuffer[0] ? errorBuffer : curl->easy_strerror(code);
     request->Finish(0, std::move(why), true);

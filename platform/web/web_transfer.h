@@ -2,6 +2,7 @@
 // One libcurl transfer of a WebRequest, shared by the frame-driven client and
 // the blocking path. Private to platform/web.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ struct WebTransfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string statusLine;
+  // Set when the answer passed the request's byte limit: the body length it
+  // announced, or -1 when it was found out while reading.
+  bool overLimit = false;
+  int64_t announced = -1;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 

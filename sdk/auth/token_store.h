@@ -1,8 +1,11 @@
 #pragma once
 // The last login's token, per game id, in the settings store under
 // "lastKeltoUserToken_" + game id. It is kept sealed under the device key
-// (DataFolder()/Kelto/device.key); a plain token text found there is still
-// read as it is, and a sealed value that does not open reads as none.
+// (DataFolder()/Kelto/device.key) and bound to that key name, so that a
+// value copied under another game id's key reads as none. A plain token
+// text found there is still read as it is; a value sealed the old way,
+// bound to no name, is read and sealed again the new way; a sealed value
+// that does not open reads as none.
 
 #include <filesystem>
 #include <string>

@@ -13,6 +13,12 @@
 // out by the first batch; that fetch then goes on one call at a time, with
 // one warning in the log.
 //
+// A node is not trusted with more than the config allows: a balance above
+// ServicesEnv::MaxAssetsPerFetch fails the fetch before anything is sized
+// by it, and with ServicesEnv::ChainId set the first read from a node asks
+// its eth_chainId (once per node URL; reads that start meanwhile wait for
+// that answer) and every read from a node on another chain fails.
+//
 // Every operation starts a routine on this component and returns at once;
 // the callbacks run on the main thread in a later frame. When a call fails
 // (the node cannot be reached, answers with an error, the token does not
@@ -101,6 +107,16 @@ class KeltoSmartContractManager : public platform::Component {
   template <class T>
   static std::shared_ptr<T> Decode(const DNA::KeltoDNAFilter& filter, const std::string& dna, std::string& error);
   static std::string NodeUrl();
+  // Sets `error` when ServicesEnv::ChainId is set and the node is on
+  // another chain, or cannot say which.
+  platform::Routine CheckChain(std::string& error);
+
+  // What each node URL said its chain is; `asking` while the question is out.
+  struct NodeChain {
+    bool asking = false;
+    std::optional<platform::eth::uint256> id;
+  };
+  std::map<std::string, NodeChain> nodeChains_;
 
   std::map<std::weak_ptr<const void>, platform::eth::uint256, std::owner_less<>> assetIdTable_;
 };

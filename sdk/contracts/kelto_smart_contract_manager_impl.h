@@ -76,6 +76,9 @@ platform::Routine KeltoSmartContractManager::ReadAll(Contract contract, std::str
   const std::string what = std::string("Failed to read ") + ContractNoun(contract) + "s";
   const auto from = PlayerAddressOrFail(publicKey, what, onFailure);
   if (!from) co_return;
+  std::string wrongChain;
+  co_await CheckChain(wrongChain);
+  if (!wrongChain.empty()) co_return Fail(what, wrongChain, onFailure);
   auto list = std::make_shared<Records<T>>();
 
   Contracts::BalanceOfFunction balanceOf;
@@ -84,9 +87,14 @@ platform::Routine KeltoSmartContractManager::ReadAll(Contract contract, std::str
   platform::eth::CallResult result;
   co_await platform::eth::EthCall(NodeUrl(), *from, ContractAddress(contract), balanceOf, balance, result);
   if (!result.ok) co_return Fail(what, result.error, onFailure);
-  // The owner index is a 32-bit signed integer.
-  if (balance.ReturnValue1 > std::numeric_limits<int32_t>::max())
-    co_return Fail(what, "balanceOf: " + platform::eth::ToDecimal(balance.ReturnValue1) + " tokens are more than can be listed",
+  // Checked before anything is sized by it. The limit is far below the
+  // 32-bit owner index.
+  const int64_t most = std::clamp<int64_t>(KeltoConsts::ServicesEnv::MaxAssetsPerFetch, 0,
+                                           std::numeric_limits<int32_t>::max());
+  if (balance.ReturnValue1 > most)
+    co_return Fail(what,
+                   "balanceOf: the node announced " + platform::eth::ToDecimal(balance.ReturnValue1) +
+                       " tokens, more than MaxAssetsPerFetch (" + std::to_string(most) + ")",
                    onFailure);
   const auto count = static_cast<int32_t>(balance.ReturnValue1);
 
@@ -177,8 +185,10 @@ platform::Routine KeltoSmartContractManager::ReadOne(Contract contract, std::str
       std::string("Failed to read ") + ContractNoun(contract) + " " + platform::eth::ToDecimal(id);
   const auto from = PlayerAddressOrFail(publicKey, what, onFailure);
   if (!from) co_return;
-  std::shared_ptr<T> record;
   std::string error;
+  co_await CheckChain(error);
+  if (!error.empty()) co_return Fail(what, error, onFailure);
+  std::shared_ptr<T> record;
   co_await ReadToken<T>(contract, *from, filter, id, record, error);
   if (!record) co_return Fail(what, error, onFailure);
   if (onComplete) onComplete(std::move(record));

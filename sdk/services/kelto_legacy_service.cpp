@@ -1,6 +1,7 @@
 #include "sdk/services/kelto_legacy_service.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <optional>
 
@@ -43,7 +44,25 @@ void FailRead(const std::string& why, const KeltoLegacyService::FailureCallback&
   if (onFailure) onFailure(why);
 }
 
+// Base64url parts and dots: nothing that could end the header line.
+bool LooksLikeJwt(std::string_view token) {
+  return !token.empty() && std::all_of(token.begin(), token.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+  });
+}
+
 }  // namespace
+
+void KeltoLegacyService::Authorize(platform::WebRequest& request) const {
+  if (!idToken) return;
+  const std::string token = idToken();
+  if (token.empty()) return;
+  if (!LooksLikeJwt(token)) {
+    platform::Log::Warning("KeltoLegacyService- the stored id token is not a JWT; the request goes without it");
+    return;
+  }
+  request.SetRequestHeader("Authorization", "Bearer " + token);
+}
 
 void KeltoLegacyService::GetAssetLegacy(std::string assetId, std::string assetType, std::string gameAddress,
                                         std::string publicKey, RecordsCallback onSuccess, FailureCallback onFailure) {
@@ -95,6 +114,7 @@ platform::Routine KeltoLegacyService::ReadPages(std::string assetId, std::string
     auto request = platform::WebRequest::Get(LegacyWire::ReadUrl(KeltoConsts::ServicesEnv::AssetLegacyServicesUrl,
                                                                  assetType, playerAddress, assetId, gameAddress,
                                                                  requestLimit, offset));
+    Authorize(*request);
     co_await request->Send();
     if (Failed(*request)) {
       // The service's own words first; a request that got no answer has none.
@@ -141,6 +161,7 @@ platform::Routine KeltoLegacyService::Add(KeltoLegacyRecord legacy, std::string 
   auto request = KeltoUtils::WebUtils::CreateRequestJson(
       KeltoConsts::ServicesEnv::AssetLegacyServicesUrl + "/" + assetType, LegacyWire::AddBody(playerAddress, legacy),
       "POST");
+  Authorize(*request);
   co_await request->Send();
   if (Failed(*request)) {
     platform::Log::Error(std::string(kAddFailed) + request->error());

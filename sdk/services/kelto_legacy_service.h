@@ -10,6 +10,11 @@
 // have arrived (which would otherwise ask for the same page without end).
 // Every failure also logs an error line.
 //
+// Every request carries the caller's id token, from `idToken`, as
+// "Authorization: Bearer <token>", so that the service can refuse writes
+// for another player; the query and the body stay as they are, and a
+// service that ignores the header works as before.
+//
 // Reads of several assets overlap. With ServicesEnv::BatchRequests at most
 // LegacyReadsInFlight of them have a request in flight; the others wait, in
 // the order asked, for one to end. Each read's pages still go one after the
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/web/web_request.h"
 #include "sdk/services/kelto_legacy_record.h"
 
 namespace KeltoServices {
@@ -34,6 +40,10 @@ class KeltoLegacyService : public platform::Component {
 
   // The page size of every read.
   int32_t requestLimit = 20;
+  // Gives the caller's id token for each request; no header when it is not
+  // set, gives "", or gives a text that is not a JWT's characters. The
+  // facade gives the token stored for its game id.
+  std::function<std::string()> idToken;
 
   // Reads started and not yet ended, and those of them that wait for a turn.
   size_t readsRunning() const { return running_; }
@@ -52,6 +62,7 @@ class KeltoLegacyService : public platform::Component {
                                std::string playerAddress, RecordsCallback onSuccess, FailureCallback onFailure);
   platform::Routine ReadPages(std::string assetId, std::string assetType, std::string gameAddress,
                               std::string playerAddress, RecordsCallback onSuccess, FailureCallback onFailure);
+  void Authorize(platform::WebRequest& request) const;
   platform::Routine Add(KeltoEntities::KeltoLegacyRecord legacy, std::string assetType, std::string playerAddress,
                         SuccessCallback onSuccess, FailureCallback onFailure);
 

@@ -154,6 +154,25 @@ const nlohmann::json& DevStack::Player(const std::string& id) const {
   throw std::runtime_error("no player " + id + " in the stack");
 }
 
+std::string DevStack::IdToken(const std::string& id, const std::string& gameId) const {
+  const std::string login = configJson_.value("AuthServiceUrl", "");
+  if (login.empty()) throw std::runtime_error("the stack runs no issuer");
+  const auto pathStart = login.find('/', login.find("://") + 3);
+  httplib::Client client(login.substr(0, pathStart));
+  client.set_connection_timeout(5);
+  client.set_read_timeout(10);
+  // Any loopback return address will do: the redirect is read, not followed.
+  const std::string form = "player=" + FormEncode(id) + "&success_url=" + FormEncode("http://127.0.0.1:9/auth/") +
+                           "&game_id=" + FormEncode(gameId);
+  const auto r = client.Post(login.substr(pathStart), form, "application/x-www-form-urlencoded");
+  const std::string location = r ? r->get_header_value("Location") : "";
+  const auto at = location.find("token=");
+  if (!r || r->status != 302 || at == std::string::npos)
+    throw std::runtime_error("the issuer gave no token for \"" + id +
+                             "\": " + (r ? r->body : httplib::to_string(r.error())));
+  return location.substr(at + 6);
+}
+
 HttpAnswer HttpRequest(const std::string& method, const std::string& url, const std::string& body,
                        const std::string& contentType) {
   // url: http://host:port/path?query

@@ -29,6 +29,9 @@ class DevStack {
   // Ports, contracts and players with their token ids, DNAs and values.
   const nlohmann::json& info() const { return info_; }
   const nlohmann::json& Player(const std::string& id) const;
+  // An id token that the stack's issuer signs for player `id` signing in
+  // for `gameId` (the identity part must run). Throws std::runtime_error.
+  std::string IdToken(const std::string& id, const std::string& gameId = "KeltoDemo") const;
 
  private:
   void Start(const std::vector<std::string>& parts, double readySeconds);

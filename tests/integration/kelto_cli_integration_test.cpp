@@ -21,7 +21,7 @@ struct CliRun {
 class KeltoCliTest : public ::testing::Test {
  protected:
   static integration::DevStack& stack() {
-    static integration::DevStack s({"node", "legacy", "analytics"});
+    static integration::DevStack s({"node", "legacy", "analytics", "identity"});
     return s;
   }
   static std::string Key(const std::string& id) { return stack().Player(id)["publicKey"].get<std::string>(); }
@@ -81,7 +81,7 @@ TEST_F(KeltoCliTest, AvatarsAsCustomRecordsWithAnOverrideFile) {
 
 TEST_F(KeltoCliTest, LegacyAddThenList) {
   const std::string where = "--asset-type item --asset-id 4 --game cli-game --public-key " + Key("dev");
-  const auto add = Kelto("legacy add " + where + " --data 'upgrade_5'");
+  const auto add = Kelto("legacy add " + where + " --data 'upgrade_5' --id-token " + stack().IdToken("dev"));
   ASSERT_EQ(add.status, 0) << add.err;
   EXPECT_EQ(nlohmann::json::parse(add.out)["data"], "upgrade_5");
   const auto list = Kelto("legacy list " + where);

@@ -40,6 +40,8 @@ class LegacyTest : public ::testing::Test {
     ServicesEnv::AssetLegacyServicesUrl = proxy_->origin() + "/asset-legacy";
     auto& services = engine_.CreateObject("KeltoServices");
     legacy_ = &services.AddComponent<KeltoLegacyService>();
+    // Writes are the dev player's own.
+    legacy_->idToken = [] { return DevToken(); };
     analytics_ = &services.AddComponent<KeltoAnalytics>();
     // Each test uses an asset of its own, so stored records do not mix.
     assetId_ = std::to_string(1000 + ::testing::UnitTest::GetInstance()->random_seed() % 1000 + counter_++ * 1000);
@@ -47,8 +49,12 @@ class LegacyTest : public ::testing::Test {
   void TearDown() override { ServicesEnv::ResetToDefaults(); }
 
   static integration::DevStack& stack() {
-    static integration::DevStack s({"legacy", "analytics"});
+    static integration::DevStack s({"legacy", "analytics", "identity"});
     return s;
+  }
+  static const std::string& DevToken() {
+    static const std::string token = stack().IdToken("dev");
+    return token;
   }
   static std::string Key(const std::string& id) { return stack().Player(id)["publicKey"].get<std::string>(); }
   static std::string Address(const std::string& id) { return stack().Player(id)["address"].get<std::string>(); }

@@ -15,6 +15,7 @@ RecordingProxy::RecordingProxy(std::string targetOrigin)
     call.path = req.target;
     call.body = req.body;
     call.contentType = req.get_header_value("Content-Type");
+    call.authorization = req.get_header_value("Authorization");
     const auto j = nlohmann::json::parse(req.body, nullptr, false);
     if (j.is_object() && j.value("method", "") == "eth_call" && j.contains("params") && j["params"].is_array() &&
         !j["params"].empty() && j["params"][0].is_object()) {
@@ -74,9 +75,11 @@ RecordingProxy::RecordingProxy(std::string targetOrigin)
     }
     httplib::Client client(target_);
     client.set_read_timeout(30);
-    httplib::Result r = req.method == "GET"
-                            ? client.Get(req.target)
-                            : client.Post(req.target, req.body, call.contentType.empty() ? "text/plain" : call.contentType);
+    httplib::Headers headers;
+    if (!call.authorization.empty()) headers.emplace("Authorization", call.authorization);
+    httplib::Result r = req.method == "GET" ? client.Get(req.target, headers)
+                                            : client.Post(req.target, headers, req.body,
+                                                          call.contentType.empty() ? "text/plain" : call.contentType);
     if (!r) {
       res.status = 502;
       res.set_content("proxy: " + httplib::to_string(r.error()), "text/plain");

@@ -32,6 +32,8 @@ struct ProxiedCall {
   std::string path;   // with the query
   std::string body;   // the request body
   std::string contentType;
+  // The Authorization header, forwarded to the target as it came.
+  std::string authorization;
   // For JSON-RPC eth_call: the 4-byte selector as hex and the call's "from".
   std::string selector;
   std::string from;

@@ -1,7 +1,8 @@
-// kelto legacy list --asset-type T --asset-id N [--game ID] --public-key HEX
-// kelto legacy add  --asset-type T --asset-id N --data TEXT [--game ID] --public-key HEX
+// kelto legacy list --asset-type T --asset-id N [--game ID] --public-key HEX [--id-token JWT]
+// kelto legacy add  --asset-type T --asset-id N --data TEXT [--game ID] --public-key HEX [--id-token JWT]
 // Legacy records of one token through the facade; the token id stands in
-// for a fetched record.
+// for a fetched record. The requests carry --id-token, else the login
+// stored for the game id, as the caller's credential.
 
 #include "platform/ethereum/uint256.h"
 #include "tools/kelto/asset_command_support.h"
@@ -9,7 +10,7 @@
 namespace {
 
 struct Options {
-  std::string assetType, assetId, data, gameId, publicKey;
+  std::string assetType, assetId, data, gameId, publicKey, idToken;
   double timeout = 120;
 };
 
@@ -32,12 +33,18 @@ std::shared_ptr<const void> AssetFor(KeltoServices::KeltoCore& core, const std::
   return asset;
 }
 
+void UseIdToken(KeltoServices::KeltoCore& core, const Options& o) {
+  if (o.idToken.empty()) return;
+  core.legacyService()->idToken = [token = o.idToken] { return token; };
+}
+
 void AddCommon(CLI::App* sub, Options& o) {
   sub->add_option("--asset-type", o.assetType, "avatar, item or gem")
       ->required()
       ->check(CLI::IsMember({"avatar", "item", "gem"}));
   sub->add_option("--asset-id", o.assetId, "The token id in decimal")->required();
   sub->add_option("--public-key", o.publicKey, "The player's public key (hex)")->required();
+  sub->add_option("--id-token", o.idToken, "The caller's id token for the service; else the stored login's");
   sub->add_option("--timeout", o.timeout, "Seconds to wait for the service")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
@@ -55,6 +62,7 @@ const bool registered = kelto::RegisterCommand([](CLI::App& app, kelto::Commands
     platform::Engine engine;
     KeltoServices::KeltoCore core("KeltoDemo");
     kelto::UserFor(core, lo->publicKey);
+    UseIdToken(core, *lo);
     std::optional<nlohmann::ordered_json> printed;
     std::optional<std::string> failure;
     core.GetLegacyRecords(
@@ -80,6 +88,7 @@ const bool registered = kelto::RegisterCommand([](CLI::App& app, kelto::Commands
     platform::Engine engine;
     KeltoServices::KeltoCore core(ao->gameId);
     kelto::UserFor(core, ao->publicKey);
+    UseIdToken(core, *ao);
     std::optional<nlohmann::ordered_json> printed;
     std::optional<std::string> failure;
     core.AddLegacyRecord(

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) platform::SetDataFolder(dataDir);
     KeltoConsts::ServicesEnv::Load(config);
     platform::WebRequest::SetDefaultTimeout(KeltoConsts::ServicesEnv::RequestTimeoutSeconds);
+    platform::WebRequest::SetDefaultMaxResponseBytes(KeltoConsts::ServicesEnv::MaxResponseBytes);
     for (const auto& entry : commands.entries()) {
       if (!entry.sub->parsed()) continue;
       name = entry.sub->get_name();
