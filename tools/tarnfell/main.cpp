@@ -7,12 +7,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <functional>
+#include <new>
+#include <system_error>
 
 #include "game/scenes/scenes.h"
 #include "platform/engine/engine.h"
 #include "tools/tarnfell/balance_command.h"
 #include "tools/tarnfell/demo_scene.h"
+#include "tools/tarnfell/exit_status.h"
+#include "tools/tarnfell/run_checks.h"
 #include "tools/tarnfell/run_options.h"
 #include "tools/tarnfell/settings_command.h"
 #include "tools/tarnfell/tune_command.h"
@@ -53,9 +58,7 @@ void AddRunOptions(CLI::App& app, tarnfell::RunOptions& o) {
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot play through finger 0, as a person would");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{"Tarnfell: man the gun, clear the level."};
   tarnfell::RunOptions options;
   AddRunOptions(app, options);
@@ -69,4 +72,31 @@ int main(int argc, char** argv) {
   options.framesGiven = app.count("--frames") > 0;
   options.seedGiven = app.count("--seed") > 0;
   return tarnfell::RunGame(options, RegisterScenes);
+}
+
+}  // namespace
+
+// A machine that runs out ends the run with one line that says so, never
+// with an uncaught exception.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // No allocation here: there may be no memory to give.
+    std::fputs("tarnfell: out of memory while ", stderr);
+    std::fputs(tarnfell::Doing(), stderr);
+    std::fputs("\n", stderr);
+  } catch (const std::system_error& e) {
+    if (e.code() == std::errc::too_many_files_open || e.code() == std::errc::too_many_files_open_in_system)
+      std::fprintf(stderr, "tarnfell: too many open files: raise `ulimit -n` (while %s)\n", tarnfell::Doing());
+    else
+      std::fprintf(stderr, "tarnfell: %s while %s\n", e.what(), tarnfell::Doing());
+  } catch (const std::exception& e) {
+    if (tarnfell::DescriptorsExhausted())
+      std::fprintf(stderr, "tarnfell: too many open files: raise `ulimit -n` (while %s: %s)\n", tarnfell::Doing(),
+                   e.what());
+    else
+      std::fprintf(stderr, "tarnfell: unexpected failure while %s: %s\n", tarnfell::Doing(), e.what());
+  }
+  return tarnfell::kExitFailure;
 }
