@@ -271,7 +271,7 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     if (!o.screenshot.empty() && !r.screenshotWritten) {
       std::cerr << "tarnfell: screenshot not written: " << (r.error.empty() ? "quit before the last frame" : r.error)
                 << "\n";
-      return kExitWriteFailed;
+      return r.error.empty() ? kExitFailure : kExitWriteFailed;
     }
   } else if (replay) {
     for (const qa::ReplayFrame& f : replay->frames) {
