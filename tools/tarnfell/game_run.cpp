@@ -40,6 +40,7 @@
 #include "sdk/services_env.h"
 #include "tools/tarnfell/deep_link_start.h"
 #include "tools/tarnfell/exit_status.h"
+#include "tools/tarnfell/limits.h"
 #include "tools/tarnfell/run_checks.h"
 #include "tools/tarnfell/run_options.h"
 #include "tools/tarnfell/tune_command.h"
@@ -101,6 +102,10 @@ std::optional<std::string> CheckOptions(const RunOptions& o) {
 
 int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   if (auto why = CheckOptions(o)) return Refuse(*why);
+  if (!EnoughDescriptors()) {
+    std::cerr << "tarnfell: " << platform::DescribeErrno(EMFILE) << "\n";
+    return kExitFailure;
+  }
   o.windowed = o.windowed || !o.screenshot.empty();
   // A windowed run lasts until closed unless told otherwise.
   if (o.windowed && !o.framesGiven) o.frames = o.screenshot.empty() ? 0 : 60;
@@ -138,7 +143,9 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   try {
     // The level about to be played and the guns, before anything is written.
     const int storedLevel = replay ? replay->header.settings.value("level", 0) : GameManager::Level();
-    if (auto why = CheckGameFiles(o.scene, storedLevel)) return Refuse(*why);
+    if (auto why = CheckGameFiles(o.scene, storedLevel))
+      return DescriptorsExhausted() ? (std::cerr << "tarnfell: " << platform::DescribeErrno(EMFILE) << "\n", kExitFailure)
+                                    : Refuse(*why);
     platform::SettingsStore& store = platform::Settings();
     if (replay) {
       // The replay starts from the recorded progress, not from what the folder held.

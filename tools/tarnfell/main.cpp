@@ -17,6 +17,7 @@
 #include "tools/tarnfell/balance_command.h"
 #include "tools/tarnfell/demo_scene.h"
 #include "tools/tarnfell/exit_status.h"
+#include "tools/tarnfell/limits.h"
 #include "tools/tarnfell/run_checks.h"
 #include "tools/tarnfell/run_options.h"
 #include "tools/tarnfell/settings_command.h"
@@ -77,12 +78,14 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 // A machine that runs out ends the run with one line that says so, never
-// with an uncaught exception.
+// with an uncaught exception (a failed allocation ends it from the new
+// handler, see limits.h).
 int main(int argc, char** argv) {
+  tarnfell::EndRunOnOutOfMemory();
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
-    // No allocation here: there may be no memory to give.
+    // Thrown without the new handler (a container's own check): no allocation here.
     std::fputs("tarnfell: out of memory while ", stderr);
     std::fputs(tarnfell::Doing(), stderr);
     std::fputs("\n", stderr);

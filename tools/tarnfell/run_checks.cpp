@@ -1,10 +1,5 @@
 #include "tools/tarnfell/run_checks.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "game/flow/level_data.h"
 #include "game/progression/gun_data.h"
 #include "platform/engine/engine.h"
@@ -35,20 +30,6 @@ std::optional<std::string> CheckGameFiles(const std::string& scene, int storedLe
     return why;
   }
   return std::nullopt;
-}
-
-bool DescriptorsExhausted() {
-  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::close(fd);
-    return false;
-  }
-  return errno == EMFILE || errno == ENFILE;
-}
-
-const char*& Doing() {
-  static const char* doing = "starting";
-  return doing;
 }
 
 }  // namespace tarnfell

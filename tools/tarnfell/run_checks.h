@@ -16,11 +16,4 @@ std::optional<std::string> CheckSceneName(const std::string& scene, const SceneR
 // the level data played after `storedLevel` levels won, and every gun's file.
 std::optional<std::string> CheckGameFiles(const std::string& scene, int storedLevel);
 
-// True when the process has no file descriptor left to open.
-bool DescriptorsExhausted();
-
-// What the program is doing, for a last line when memory runs out
-// ("out of memory while <Doing()>").
-const char*& Doing();
-
 }  // namespace tarnfell
