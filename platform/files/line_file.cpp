@@ -154,7 +154,8 @@ void LineFile::Fail(const char* what, int errnum) {
 
 std::string AppendLine(const std::filesystem::path& path, std::string line) {
   line.push_back('\n');
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // Read as well, to find where the last whole line ends.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return path.string() + ": cannot be opened: " + DescribeErrno(errno);
   std::string error;
   struct stat st {};

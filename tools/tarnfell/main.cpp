@@ -67,7 +67,12 @@ int Run(int argc, char** argv) {
   tarnfell::AddSettingsCommand(app, command, options.dataDir);
   tarnfell::AddTuneCommand(app, command, options.assets, options.tune);
   tarnfell::AddBalanceCommand(app, command, options.assets, options.tune);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and version are no failure; every other parse error is bad input.
+    return app.exit(e) == 0 ? tarnfell::kExitOk : tarnfell::kExitBadInput;
+  }
   if (command) return command();
 
   options.framesGiven = app.count("--frames") > 0;
