@@ -55,6 +55,19 @@ TEST_F(EditedRecording, TheRecordingCarriesDigestsAndReplaysClean) {
   const ToolRun r = RunTarnfell({"--replay", Recording().string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(Contains(r.err, "diverged")) << r.err;
+
+  // A recording made before the digests still replays, its end line checked.
+  std::vector<std::string> old;
+  for (const std::string& line : lines) {
+    Json j = Json::parse(line);
+    j.erase("log");
+    if (j.contains("end")) j["end"].erase("log");
+    old.push_back(j.dump());
+  }
+  WriteLines(Path("old.replay"), old);
+  const ToolRun fromOld = RunTarnfell({"--replay", Path("old.replay").string()});
+  EXPECT_EQ(fromOld.status, 0) << fromOld.err;
+  EXPECT_EQ(fromOld.out, r.out);
 }
 
 TEST_F(EditedRecording, AnEditedOrCutRecordingSaysWhereItLeftTheRecordedGame) {

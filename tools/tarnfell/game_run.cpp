@@ -11,13 +11,13 @@
 #include <memory>
 #include <optional>
 
+#include "game/flow/game_manager.h"
 #include "game/qa/autopilot.h"
 #include "game/qa/input_script.h"
 #include "game/qa/replay.h"
 #include "game/qa/scene_dump.h"
 #include "game/qa/settings_keys.h"
 #include "game/qa/trace.h"
-#include "game/flow/game_manager.h"
 #include "game/scenes/main_report.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_system.h"
