@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -190,6 +191,7 @@ TEST(ExitStatus, EachFailureHasItsOwnStatus) {
   };
   const std::string a = assets.path().string();
   const fs::path cut = scratch.path() / "cut.replay";
+  const fs::path capTrace = scratch.path() / "cap.jsonl";
 
   const struct {
     const char* what;
@@ -203,7 +205,7 @@ TEST(ExitStatus, EachFailureHasItsOwnStatus) {
        {"result: You Lose", "reward: 50 coins", "stored level: 0"}},
       {"frames asked for", {"--frames", "30", "--data-dir", Fresh("frames", 0)}, 0, {"result: still playing"}},
       {"a bad option", {"--frames", "-3", "--data-dir", Fresh("option", 0)}, 2, {}},
-      {"the cap", {"--tune", "Missile.damage=0", "--data-dir", Fresh("cap", 1)}, 3,
+      {"the cap", {"--tune", "Missile.damage=0", "--data-dir", Fresh("cap", 1), "--trace", capTrace.string()}, 3,
        {"the level did not end within the cap", "result: still playing", " spawned, 0 killed"}},
       {"a write that fails", {"--autopilot", "--data-dir", Fresh("write", 0)}, 5, {"analytics not recorded", "analytics.jsonl"}},
       {"a cut recording", {"--replay", cut.string()}, 6, {"recording ends without its end line"}},
@@ -228,6 +230,24 @@ TEST(ExitStatus, EachFailureHasItsOwnStatus) {
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     for (const std::string& part : c.says) EXPECT_TRUE(Contains(r.out + r.err, part)) << r.out << r.err;
   }
+  // Five aircraft took the five flight paths; the rest left at once, and
+  // none of them counts as a kill.
+  std::set<int> spawned, left;
+  int kills = 0;
+  for (const std::string& line : ReadLines(capTrace)) {
+    const Json j = Json::parse(line);
+    if (j["event"] == "spawn") spawned.insert(j["id"].get<int>());
+    if (j["event"] == "leave") {
+      EXPECT_TRUE(spawned.count(j["id"].get<int>())) << line;
+      EXPECT_TRUE(left.insert(j["id"].get<int>()).second) << line;
+    }
+    if (j["event"] == "death") {
+      EXPECT_FALSE(left.count(j["id"].get<int>())) << "one that left never dies: " << line;
+      kills += j["killed"].get<bool>();
+    }
+  }
+  EXPECT_EQ(left.size() + 5, spawned.size());
+  EXPECT_EQ(kills, 0);
   // The loss's half reward is stored, and the level kept.
   EXPECT_EQ(StoredInt(scratch.path() / "loss", "Coin"), 50);
   EXPECT_EQ(StoredInt(scratch.path() / "loss", ""), 0);
