@@ -8,7 +8,7 @@
 //
 // Timing:
 //   Start        OnStart(): the base registration, then a path from the
-//                spawner (with every path busy it dies at once, its full death).
+//                spawner (with every path busy it leaves at once, uncounted).
 //   FixedUpdate  while alive and the level runs: the firing window.
 // The end of the level stops the firing for good; it keeps flying.
 

@@ -13,8 +13,8 @@ void Boat::OnStart() {
   EnemyAI::OnStart();
   EnemySpawn* spawn = enemySpawn.get();
   if (!spawn || spawn->toFollowPoints.empty()) {
-    // Nowhere to go: gone at once, without an explosion, a drop or a point to give back.
-    EnemyAI::Die();
+    // Nowhere to go: it leaves at once. Nobody shot it, so it counts for nothing.
+    Leave();
     platform::Destroy(gameObject());
   } else {
     target = spawn->GetToFollow();

@@ -7,7 +7,7 @@
 //
 // Timing:
 //   Start        OnStart(): the base registration, then a follow point (a
-//                boat that finds none dies quietly and is removed); the
+//                boat that finds none leaves uncounted and is removed); the
 //                agent takes startSpeed, and normalSpeed resetSpeedTime later.
 //   FixedUpdate  while alive: steers to the point; the arrival test; the
 //                gunner's turn.

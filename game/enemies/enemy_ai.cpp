@@ -57,6 +57,18 @@ void EnemyAI::Die() {
   OnAnyDeath.Raise(*this);
 }
 
+void EnemyAI::Leave() {
+  if (!isAlive) return;
+  if (auto* spawn = enemySpawn.get()) {
+    auto& list = spawn->enemies;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [this](const auto& h) { return h.get() == &gameObject(); });
+    if (it != list.end()) list.erase(it);
+  }
+  isAlive = false;
+  OnAnyLeave.Raise(*this);
+}
+
 platform::Handle<platform::GameObject> EnemyAI::Drop() {
   const int r = platform::Random::Range(0, 10);
   if (!(dropPowerUpPercentage > static_cast<float>(r))) return {};

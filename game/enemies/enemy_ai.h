@@ -43,6 +43,8 @@ class EnemyAI : public platform::Component {
   platform::Event<> OnDeath;
   // Raised once for every enemy's common death, after its own OnDeath.
   static inline platform::Event<EnemyAI&> OnAnyDeath;
+  // Raised for an enemy that left without a fight (see Leave).
+  static inline platform::Event<EnemyAI&> OnAnyLeave;
 
   // health -= damage; at 0 or below Die() (also when dead or disabled; Die
   // ignores a dead enemy); otherwise OnTakeDamage() if alive and enabled.
@@ -65,6 +67,10 @@ class EnemyAI : public platform::Component {
   // (with countKill) a kill, health = 0, re-announces coins, raises OnDeath.
   // Shows no effect and keeps the object; subclasses do that.
   virtual void Die();
+  // Gone without a fight (nowhere to fly or sail to): out of the living list
+  // and no longer alive, but no death: no kill, no enemyDead, no OnDeath, so
+  // nothing is paid or shown for it. The caller removes the object.
+  void Leave();
 
  protected:
   // Draws r in 0..9; drops a copy of toDrop[0] at position + offset when

@@ -42,7 +42,8 @@ void EnemySpawn::AssignAirPath(EnemyAI& enemy) {
       return;
     }
   }
-  enemy.Die();
+  // Nowhere to fly: it leaves uncounted, as nobody shot it down.
+  enemy.Leave();
   platform::Destroy(enemy.gameObject());
 }
 

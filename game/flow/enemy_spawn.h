@@ -69,8 +69,8 @@ class EnemySpawn : public platform::Component {
   ObjectHandle GetToFollowDanger();
   // A uniformly random air spot, removed from the list.
   ObjectHandle GetAirPosition();
-  // Gives `enemy` the first free air path; with none free the enemy dies at
-  // once (its full death) and its object is destroyed.
+  // Gives `enemy` the first free air path; with none free the enemy leaves
+  // at once, uncounted (EnemyAI::Leave), and its object is destroyed.
   void AssignAirPath(EnemyAI& enemy);
 
   bool endSpawn() const { return endSpawn_; }

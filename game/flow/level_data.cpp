@@ -1,7 +1,9 @@
 #include "game/flow/level_data.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -100,23 +102,58 @@ int CampaignSize() {
   return n;
 }
 
-std::optional<LoadedLevel> LoadLevelData(int number) {
+int HighestLevelNumber() {
+  constexpr std::string_view kPrefix = "Level ";
+  int highest = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::Resources::Root() / "Level", ec)) {
+    const std::string stem = entry.path().stem().string();
+    if (stem.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+    int n = 0;
+    const char* first = stem.data() + kPrefix.size();
+    const char* last = stem.data() + stem.size();
+    const auto [end, err] = std::from_chars(first, last, n);
+    if (err == std::errc() && end == last && n > highest && n <= kMaxCampaign &&
+        platform::Resources::Exists(LevelPath(n)))
+      highest = n;
+  }
+  return highest;
+}
+
+LoadedLevel ReadLevelData(int number) {
+  if (number < 1) throw platform::ResourceError(LevelPath(number), "levels are numbered from 1", platform::ResourceError::Kind::BadPath);
   std::string path = LevelPath(number);
-  try {
-    if (number > 1 && !platform::Resources::Exists(path)) {
+  if (!platform::Resources::Exists(path)) {
+    const int size = CampaignSize();
+    const int highest = HighestLevelNumber();
+    if (highest > size)
+      throw platform::ResourceError(LevelPath(size + 1),
+                                    "missing, but the campaign goes on to \"" + LevelPath(highest) +
+                                        "\": levels are numbered from 1 without a gap",
+                                    platform::ResourceError::Kind::NotFound);
+    if (size > 0 && number > size) {
       // Past the last level the campaign starts over.
-      const int size = CampaignSize();
-      if (size > 0 && number > size) {
-        path = LevelPath((number - 1) % size + 1);
-        platform::Log::Info("Level " + std::to_string(number) + " is past the campaign's " +
-                            std::to_string(size) + " levels; playing \"" + path + "\"");
-      }
+      path = LevelPath((number - 1) % size + 1);
+      platform::Log::Info("Level " + std::to_string(number) + " is past the campaign's " +
+                          std::to_string(size) + " levels; playing \"" + path + "\"");
     }
-    return LoadedLevel{ParseLevelData(platform::Resources::LoadJson(path), path), path};
-  } catch (const platform::ResourceError& e) {
-    platform::Log::Error(std::string("Level data not loaded: ") + e.what());
+  }
+  nlohmann::json json;
+  try {
+    json = platform::Resources::LoadJson(path);
+  } catch (const platform::ResourceError&) {
+    throw;
   } catch (const std::exception& e) {
-    platform::Log::Error("Level data not loaded: resource \"" + path + "\": " + e.what());
+    throw platform::ResourceError(path, e.what());
+  }
+  return LoadedLevel{ParseLevelData(json, path), path};
+}
+
+std::optional<LoadedLevel> LoadLevelData(int number) {
+  try {
+    return ReadLevelData(number);
+  } catch (const std::exception& e) {
+    platform::Log::Error(std::string("Level data not loaded: ") + e.what());
   }
   return std::nullopt;
 }

@@ -53,15 +53,21 @@ LevelData ParseLevelData(const nlohmann::json& json, std::string_view path);
 // How many level assets the campaign ships: numbers 1, 2, ... up to the first
 // one missing.
 int CampaignSize();
+// The highest number of any level asset in the asset folder's "Level/"; more
+// than CampaignSize() when one in the middle is missing.
+int HighestLevelNumber();
 
 // The level asset played as level `number` (from 1). Past the end of the
-// campaign the levels loop: number n plays asset ((n - 1) mod size) + 1.
+// campaign the levels loop: number n plays asset ((n - 1) mod size) + 1. A
+// campaign with a level missing in the middle never loops: the missing level
+// is an error, not another level played in its place.
 struct LoadedLevel {
   LevelData data;
   std::string path;  // the asset actually read
 };
-// Loads it; a missing or malformed asset logs an error naming its path and
-// gives nothing.
+// Throws platform::ResourceError naming the asset and what is wrong with it.
+LoadedLevel ReadLevelData(int number);
+// ReadLevelData, with a failure logged (naming the asset) and nothing given.
 std::optional<LoadedLevel> LoadLevelData(int number);
 
 }  // namespace tarnfell

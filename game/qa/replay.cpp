@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "game/qa/settings_keys.h"
 #include "platform/input/screen.h"
 
 namespace tarnfell::qa {
@@ -37,10 +38,52 @@ int ScreenSide(const nlohmann::json& j, const std::string& name, size_t line) {
   return j.get<int>();
 }
 
+std::string Seconds6(double t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6f", t);
+  return buf;
+}
+
+bool IsDigest(const nlohmann::json& j) {
+  if (!j.is_string() || j.get_ref<const std::string&>().size() != 16) return false;
+  for (const char c : j.get_ref<const std::string&>())
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// The recorded progress, checked whole before anything is written from it.
+void CheckSettings(const nlohmann::json& settings, const std::string& name, size_t line) {
+  if (!settings.is_object()) Fail(name, line, "\"settings\" must be an object of key: value");
+  for (const auto& [key, value] : settings.items()) {
+    const SettingKey* k = FindSettingKey(key);
+    const std::string where = "settings \"" + key + "\": ";
+    if (!k || k->sealed) Fail(name, line, where + "not a settings key the game uses");
+    switch (k->type) {
+      case SettingType::Int: {
+        if (!value.is_number_integer()) Fail(name, line, where + "must be a whole number, not " + value.dump());
+        const bool unsignedBig = value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
+        const int64_t v = unsignedBig ? INT64_MAX : value.get<int64_t>();
+        if (v < k->minInt || v > k->maxInt)
+          Fail(name, line, where + value.dump() + " is out of range [" + std::to_string(k->minInt) + ", " +
+                               std::to_string(k->maxInt) + "]");
+        break;
+      }
+      case SettingType::Float:
+        if (!value.is_number() || !std::isfinite(value.get<double>()))
+          Fail(name, line, where + "must be a number, not " + value.dump());
+        break;
+      case SettingType::String:
+        if (!value.is_string()) Fail(name, line, where + "must be a string, not " + value.dump());
+        break;
+    }
+  }
+}
+
 }  // namespace
 
-ReplayRecorder::ReplayRecorder(platform::Engine& engine, std::ostream& out, const ReplayHeader& header)
-    : engine_(engine), out_(out), width_(header.width), height_(header.height) {
+ReplayRecorder::ReplayRecorder(platform::Engine& engine, std::ostream& out, const ReplayHeader& header,
+                               const LogDigest* digest)
+    : engine_(engine), out_(out), digest_(digest), width_(header.width), height_(header.height) {
   nlohmann::ordered_json h;
   h["replay"] = 1;
   h["seed"] = header.seed;
@@ -61,7 +104,8 @@ ReplayRecorder::~ReplayRecorder() {
 
 void ReplayRecorder::FrameBegin() {
   if (finished_) return;
-  std::string line = "{\"frame\": " + std::to_string(frames_++) + ", \"dt\": " + Exact(engine_.unscaledDeltaTime());
+  const uint64_t frame = frames_++;
+  std::string line = "{\"frame\": " + std::to_string(frame) + ", \"dt\": " + Exact(engine_.unscaledDeltaTime());
   const int w = platform::Screen::width(), h = platform::Screen::height();
   if (w != width_ || h != height_) {
     width_ = w;
@@ -80,6 +124,7 @@ void ReplayRecorder::FrameBegin() {
     }
     line += "]";
   }
+  if (digest_ && frame > 0 && frame % kDigestFrames == 0) line += ", \"log\": \"" + digest_->Hex() + "\"";
   line += "}\n";
   out_ << line;
 }
@@ -87,9 +132,9 @@ void ReplayRecorder::FrameBegin() {
 void ReplayRecorder::Finish() {
   if (finished_) return;
   finished_ = true;
-  char t[32];
-  std::snprintf(t, sizeof t, "%.6f", engine_.timeAsDouble());
-  out_ << "{\"end\": {\"frames\": " << frames_ << ", \"t\": " << t << "}}\n";
+  out_ << "{\"end\": {\"frames\": " << frames_ << ", \"t\": " << Seconds6(engine_.timeAsDouble());
+  if (digest_) out_ << ", \"log\": \"" << digest_->Hex() << "\"";
+  out_ << "}}\n";
   out_.flush();
 }
 
@@ -106,18 +151,25 @@ Replay ReadReplay(std::istream& in, const std::string& name) {
     try {
       j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
+      // The recording stopped in the middle of its last line.
+      if (header && in.eof()) break;
       Fail(name, line, std::string("not JSON: ") + e.what());
     }
     if (!j.is_object()) Fail(name, line, "each line must be a JSON object");
     if (!header) {
       if (j.value("replay", 0) != 1) Fail(name, line, "not a recording (the first line has no \"replay\": 1)");
       try {
-        r.header.seed = j.at("seed").get<uint64_t>();
-        r.header.scene = j.at("scene").get<std::string>();
+        const nlohmann::json& seed = j.at("seed");
+        if (!seed.is_number_unsigned()) Fail(name, line, "bad header: \"seed\" must be a whole number 0 or more");
+        r.header.seed = seed.get<uint64_t>();
+        const nlohmann::json& scene = j.at("scene");
+        if (!scene.is_string() || scene.get_ref<const std::string&>().empty())
+          Fail(name, line, "bad header: \"scene\" must be a scene's name");
+        r.header.scene = scene.get<std::string>();
         r.header.width = ScreenSide(j.at("width"), name, line);
         r.header.height = ScreenSide(j.at("height"), name, line);
         if (j.contains("settings")) r.header.settings = j.at("settings");
-        if (!r.header.settings.is_object()) Fail(name, line, "\"settings\" must be an object");
+        CheckSettings(r.header.settings, name, line);
         if (j.contains("tune")) r.header.tune = j.at("tune").get<std::vector<std::string>>();
         if (j.contains("assets")) r.header.assets = j.at("assets").get<std::string>();
       } catch (const nlohmann::json::exception& e) {
@@ -126,7 +178,17 @@ Replay ReadReplay(std::istream& in, const std::string& name) {
       header = true;
       continue;
     }
-    if (j.contains("end")) {
+    if (auto e = j.find("end"); e != j.end()) {
+      const auto frames = e->is_object() ? e->find("frames") : e->end();
+      const auto t = e->is_object() ? e->find("t") : e->end();
+      if (!e->is_object() || frames == e->end() || !frames->is_number_unsigned() || t == e->end() || !t->is_number())
+        Fail(name, line, "the end line is {\"end\": {\"frames\": N, \"t\": SECONDS, \"log\": DIGEST}}");
+      r.end.frames = frames->get<uint64_t>();
+      r.end.t = Seconds6(t->get<double>());
+      if (auto log = e->find("log"); log != e->end()) {
+        if (!IsDigest(*log)) Fail(name, line, "\"log\" must be 16 hexadecimal digits");
+        r.end.log = log->get<std::string>();
+      }
       r.ended = true;
       continue;
     }
@@ -142,6 +204,10 @@ Replay ReadReplay(std::istream& in, const std::string& name) {
       if (!s->is_array() || s->size() != 2) Fail(name, line, "\"screen\" must be [width, height]");
       frame.width = ScreenSide((*s)[0], name, line);
       frame.height = ScreenSide((*s)[1], name, line);
+    }
+    if (auto log = j.find("log"); log != j.end()) {
+      if (!IsDigest(*log)) Fail(name, line, "\"log\" must be 16 hexadecimal digits");
+      frame.log = log->get<std::string>();
     }
     if (auto ts = j.find("touches"); ts != j.end()) {
       if (!ts->is_array()) Fail(name, line, "\"touches\" must be a list");
@@ -169,6 +235,42 @@ Replay LoadReplay(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw ReplayError(file.string() + ": cannot be read");
   return ReadReplay(in, file.string());
+}
+
+ReplayCheck::ReplayCheck(platform::Engine& engine, const Replay& replay, const LogDigest& digest)
+    : engine_(engine), replay_(replay), digest_(digest) {
+  engine_.AddSystem(this);
+}
+
+ReplayCheck::~ReplayCheck() { engine_.RemoveSystem(this); }
+
+void ReplayCheck::FrameBegin() {
+  const uint64_t frame = frames_++;
+  if (!diverged_.empty() || frame >= replay_.frames.size()) return;
+  const std::string& recorded = replay_.frames[frame].log;
+  if (recorded.empty()) return;
+  if (recorded == digest_.Hex()) {
+    matched_ = frame;
+    return;
+  }
+  diverged_ = "replay diverged at frame " + std::to_string(frame - 1) + ": the event log of frames " +
+              std::to_string(matched_) + " to " + std::to_string(frame - 1) + " differs from the recording's";
+}
+
+std::string ReplayCheck::Finish() {
+  if (!diverged_.empty()) return diverged_;
+  if (!replay_.ended) return "recording ends without its end line";
+  const ReplayEnd& end = replay_.end;
+  const std::string t = Seconds6(engine_.timeAsDouble());
+  std::string differs;
+  if (end.frames != frames_)
+    differs = std::to_string(frames_) + " frames run, the end line says " + std::to_string(end.frames);
+  else if (end.t != t)
+    differs = "the game time is " + t + " s, the end line says " + end.t;
+  else if (!end.log.empty() && end.log != digest_.Hex())
+    differs = "the event log of frames " + std::to_string(matched_) + " to the end differs from the recording's";
+  if (differs.empty()) return {};
+  return "replay diverged at frame " + std::to_string(frames_ == 0 ? 0 : frames_ - 1) + ": " + differs;
 }
 
 void ReplayInput::Pump(platform::InputState& state, uint64_t frame) {

@@ -3,11 +3,11 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <typeinfo>
 
 #include "game/qa/settings_keys.h"
+#include "platform/files/line_file.h"
 #include "game/qa/shortest_float.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
@@ -107,17 +107,14 @@ Json DumpScene(const platform::Engine& engine, const platform::SettingsStore& se
 
 bool WriteSceneDump(const platform::Engine& engine, const platform::SettingsStore& settings,
                     const std::filesystem::path& file, std::string& error) {
-  std::ofstream out(file);
-  if (!out) {
-    error = file.string() + ": cannot be written";
-    return false;
+  platform::LineFile out;
+  if (out.Open(file)) {
+    out.stream() << DumpScene(engine, settings).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    out.Close();
   }
-  out << DumpScene(engine, settings).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-  if (!out) {
-    error = file.string() + ": write failed";
-    return false;
-  }
-  return true;
+  if (!out.failed()) return true;
+  error = out.error();
+  return false;
 }
 
 }  // namespace tarnfell::qa

@@ -92,9 +92,11 @@ std::string TraceLog::TypeOf(const platform::GameObject& object) const {
 
 void TraceLog::Write(const nlohmann::ordered_json& line) {
   // Replace, not throw, on bad UTF-8: a log line must never stop the game.
-  out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  out_ << text << '\n';
   // Whole lines at once, so that the log can be followed while the game runs.
   out_.flush();
+  if (lineWatcher_) lineWatcher_(text);
 }
 
 const void* TraceLog::NextKey() {

@@ -110,6 +110,8 @@ class TraceLog {
   }
   // Runs `undo` when the log detaches (for hooks other than events).
   void OnDetach(std::function<void()> undo) { undo_.push_back(std::move(undo)); }
+  // Called with each line's text (without its newline) as it is written.
+  void OnLine(std::function<void(const std::string&)> watcher) { lineWatcher_ = std::move(watcher); }
 
   platform::Engine& engine() const { return engine_; }
   // The frame as the log counts it: 0 for the run's first frame (and before
@@ -136,6 +138,7 @@ class TraceLog {
   std::vector<std::unique_ptr<char>> keys_;  // one address per Listen, its event key
   std::unordered_map<uint64_t, Life> lives_;  // by object instance id
   std::unordered_map<std::string, nlohmann::json> notes_;
+  std::function<void(const std::string&)> lineWatcher_;
 };
 
 // A source of trace events, registered at program start (see the macro).

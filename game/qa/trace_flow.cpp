@@ -1,5 +1,5 @@
 // The level flow's events: scenes, starts and ends of levels, the schedule's
-// spawns and every enemy's common death.
+// spawns, every enemy's common death and the enemies that left without one.
 
 #include "game/enemies/enemy_ai.h"
 #include "game/flow/enemy_spawn.h"
@@ -32,6 +32,9 @@ TARNFELL_TRACE_SOURCE(Flow) {
         .Field("id", log.IdOf(enemy.gameObject()))
         .Field("type", log.TypeOf(enemy.gameObject()))
         .Field("killed", enemy.countKill && GameManager::instance.get() != nullptr);
+  });
+  log.Listen(EnemyAI::OnAnyLeave, [&log](EnemyAI& enemy) {
+    log.Emit("leave").Field("id", log.IdOf(enemy.gameObject())).Field("type", log.TypeOf(enemy.gameObject()));
   });
   log.Listen(GameManager::OnEndGame, [&log] {
     const GameManager* gm = GameManager::instance.get();

@@ -1,10 +1,10 @@
 #include "platform/analytics/analytics.h"
 
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 
+#include "platform/files/line_file.h"
 #include "platform/log/log.h"
 #include "platform/settings/data_folder.h"
 
@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 std::mutex g_mutex;
+std::string g_writeError;  // the first event that could not be recorded
 
 std::shared_ptr<AnalyticsSink>& CurrentSink() {
   static std::shared_ptr<AnalyticsSink> sink = std::make_shared<JsonLinesSink>();
@@ -28,6 +29,8 @@ void Send(const nlohmann::json& event) {
     sink->Write(event);
   } catch (const std::exception& e) {
     Log::Error(std::string("Analytics event not recorded: ") + e.what());
+    std::lock_guard lock(g_mutex);
+    if (g_writeError.empty()) g_writeError = e.what();
   }
 }
 
@@ -50,12 +53,10 @@ void JsonLinesSink::Write(const nlohmann::json& event) {
   const std::filesystem::path path = file();
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (!out) throw std::runtime_error("cannot open " + path.string());
   // Invalid UTF-8 in a name is replaced rather than losing the event.
-  out << event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  out.flush();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  const std::string error =
+      AppendLine(path, event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  if (!error.empty()) throw std::runtime_error(error);
 }
 
 namespace Analytics {
@@ -100,6 +101,16 @@ void SetSink(std::shared_ptr<AnalyticsSink> sink) {
 }
 
 std::filesystem::path EventFile() { return JsonLinesSink().file(); }
+
+std::string WriteError() {
+  std::lock_guard lock(g_mutex);
+  return g_writeError;
+}
+
+void ClearWriteError() {
+  std::lock_guard lock(g_mutex);
+  g_writeError.clear();
+}
 
 }  // namespace Analytics
 }  // namespace platform

@@ -2,8 +2,10 @@
 // Game analytics: progression events (a level started, completed or failed)
 // and custom events by name. Each event goes to the current sink at once;
 // the default sink appends it as one JSON line to DataFolder()/analytics.jsonl,
-// so that tests and players can read what was reported. A failing sink logs
-// and the game carries on.
+// so that tests and players can read what was reported, one whole line per
+// event (a failed write leaves no part of a line). A failing sink logs, the
+// game carries on, and WriteError() keeps the first failure for the program
+// to report at the end.
 
 #include <filesystem>
 #include <memory>
@@ -68,6 +70,9 @@ void NewDesignEvent(std::string_view eventName);
 void SetSink(std::shared_ptr<AnalyticsSink> sink);
 // Where the default sink writes now.
 std::filesystem::path EventFile();
+// Why the first event that could not be recorded was lost; empty when none was.
+std::string WriteError();
+void ClearWriteError();
 }  // namespace Analytics
 
 }  // namespace platform

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/navigation/nav_memory.h"
 #include "platform/navigation/nav_util.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace platform::nav_detail {
 
 NavWorld::NavWorld(Engine& engine) : engine_(engine) {
+  RouteNavigationAllocations();
   filter_.setIncludeFlags(kWalkableFlag);
   filter_.setExcludeFlags(0);
   engine_.sceneLoaded.Add(this, [this](Scene, LoadSceneMode) { OnSceneLoaded(); });

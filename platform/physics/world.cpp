@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/bullet_memory.h"
 #include "platform/physics/settings.h"
 
 namespace platform::physics_detail {
@@ -83,6 +84,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 }  // namespace
 
 World::World(Engine& engine) : engine_(engine) {
+  RouteBulletAllocations();
   // Bullet's pools are made whole at once (thousands of manifolds); a scene
   // has a few dozen pairs, and Bullet allocates beyond a pool when it runs out.
   btDefaultCollisionConstructionInfo pools;

@@ -1,6 +1,7 @@
 #include "platform/resources/scene_values.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +16,8 @@ using Json = nlohmann::json;
 
 namespace {
 
+constexpr std::string_view kRangesKey = "ranges";
+
 std::mutex g_mutex;
 std::vector<std::pair<SceneOverride, Json>> g_overrides;  // with the value converted
 
@@ -27,24 +30,27 @@ std::string_view Trim(std::string_view s) {
 bool ParseNumber(std::string_view text, Json& out, bool integer) {
   text = Trim(text);
   if (text.empty()) return false;
+  // The game reads whole numbers as 32-bit ints and numbers as floats: a
+  // value that does not fit is of the wrong kind.
   if (integer) {
     long long v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (ec != std::errc() || end != text.data() + text.size() || v < INT32_MIN || v > INT32_MAX) return false;
     out = v;
     return true;
   }
   double v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || std::fabs(v) > FLT_MAX)
+    return false;
   out = v;
   return true;
 }
 
 std::string KindName(const Json& j) {
   if (j.is_boolean()) return "true or false";
-  if (j.is_number_integer()) return "a whole number";
-  if (j.is_number()) return "a number";
+  if (j.is_number_integer()) return "a whole number (32-bit)";
+  if (j.is_number()) return "a number (32-bit float)";
   if (j.is_string()) return "a string";
   if (j.is_array())
     return std::to_string(j.size()) + " comma-separated " +
@@ -93,6 +99,34 @@ bool ConvertText(std::string_view text, const Json& current, Json& out) {
   if (values.size() != current.size()) return false;
   out = std::move(values);
   return true;
+}
+
+// The range the section gives the field (its own, else the section's "*"),
+// or null when it gives none.
+const Json* RangeOf(const Json& section, const std::string& field) {
+  const auto ranges = section.find(kRangesKey);
+  if (ranges == section.end() || !ranges->is_object()) return nullptr;
+  for (const std::string& key : {field, std::string("*")}) {
+    const auto r = ranges->find(key);
+    if (r != ranges->end()) return &*r;
+  }
+  return nullptr;
+}
+
+// Why `value` is outside the field's range, or empty. Only numbers have ranges.
+std::string OutOfRange(const Json& section, const std::string& name, const std::string& field, const Json& value,
+                       const std::string& scene) {
+  if (!value.is_number() && !value.is_array()) return {};
+  const Json* range = RangeOf(section, field);
+  if (!range || !range->is_array() || range->size() != 2 || !(*range)[0].is_number() || !(*range)[1].is_number())
+    return name + " has no range in scenes/" + scene + " (its section's \"" + std::string(kRangesKey) +
+           "\"), so it cannot be tuned";
+  const double lo = (*range)[0].get<double>(), hi = (*range)[1].get<double>();
+  for (const Json& v : value.is_array() ? value : Json::array({value}))
+    if (v.get<double>() < lo || v.get<double>() > hi)
+      return "value " + v.dump() + " for " + name + " is out of its range [" + (*range)[0].dump() + ", " +
+             (*range)[1].dump() + "]";
+  return {};
 }
 
 std::string JoinNames(std::vector<std::string> names) {
@@ -272,20 +306,27 @@ std::vector<std::string> SceneValues::KnownScenes() {
 
 void SceneValues::SetOverrides(const std::vector<SceneOverride>& overrides) {
   std::vector<Json> files;
-  for (const auto& scene : KnownScenes()) files.push_back(LoadSceneFile(scene));
+  const std::vector<std::string> scenes = KnownScenes();
+  for (const auto& scene : scenes) files.push_back(LoadSceneFile(scene));
   std::vector<std::pair<SceneOverride, Json>> checked;
   for (const auto& o : overrides) {
     const std::string name = o.section + "." + o.field;
     std::vector<std::string> sections, fields;
     const Json* current = nullptr;
-    for (const Json& file : files)
-      for (auto s = file.begin(); s != file.end(); ++s) {
+    const Json* section = nullptr;
+    std::string scene;
+    for (size_t i = 0; i < files.size(); ++i)
+      for (auto s = files[i].begin(); s != files[i].end(); ++s) {
         if (!s->is_object()) continue;
         sections.push_back(s.key());
         if (s.key() != o.section) continue;
         for (auto f = s->begin(); f != s->end(); ++f)
           if (Tunable(*f)) fields.push_back(f.key());
-        if (!current && s->contains(o.field)) current = &(*s)[o.field];
+        if (!current && s->contains(o.field)) {
+          current = &(*s)[o.field];
+          section = &*s;
+          scene = scenes[i];
+        }
       }
     if (std::find(sections.begin(), sections.end(), o.section) == sections.end())
       throw SceneValueError("unknown name \"" + o.section + "\" in " + name + "; known names: " + JoinNames(sections));
@@ -295,6 +336,8 @@ void SceneValues::SetOverrides(const std::vector<SceneOverride>& overrides) {
     Json value;
     if (!ConvertText(o.text, *current, value))
       throw SceneValueError("bad value \"" + o.text + "\" for " + name + ": expected " + KindName(*current));
+    if (const std::string why = OutOfRange(*section, name, o.field, value, scene); !why.empty())
+      throw SceneValueError(why);
     checked.emplace_back(o, std::move(value));
   }
   std::lock_guard lock(g_mutex);

@@ -8,6 +8,9 @@
 //
 // A value written with a decimal point is a number, one without is a whole
 // number: overrides keep that kind, so floats are written 10.0 in the files.
+// Each section lists the range of every number it holds under "ranges"
+// ("field": [min, max], "*" for the fields without their own; for a list of
+// numbers the range of each): an override outside it is refused.
 //
 // Reading a value that is missing or of the wrong kind logs an error naming
 // "Scene.Section.field" and leaves the field as it was: broken content shows
@@ -145,7 +148,8 @@ class SceneValues {
   // Checks each override against the scene data files under the asset
   // folder's "scenes/" and keeps them for the rest of the run. Throws
   // SceneValueError naming the known sections (unknown NAME), the section's
-  // fields (unknown FIELD), or the kind expected (wrong VALUE). On a throw,
+  // fields (unknown FIELD), the kind expected (wrong VALUE: a whole number
+  // must fit 32 bits, a number a float) or the field's range. On a throw,
   // the overrides in force are left unchanged.
   static void SetOverrides(const std::vector<SceneOverride>& overrides);
   static void ClearOverrides();

@@ -97,7 +97,7 @@ TEST_F(AirEnemyTest, AShortCrossingFiresNothingAndTheTimerCarriesOver) {
   EXPECT_EQ(ShotsBy(e), 1);
 }
 
-TEST_F(AirEnemyTest, TwoAircraftForOneFreePathTheSecondDiesAtOnce) {
+TEST_F(AirEnemyTest, TwoAircraftForOneFreePathTheSecondLeavesUncounted) {
   auto& path = MakePath(250);
   AirEnemy& first = MakeEnemy();
   AirEnemy& second = MakeEnemy();
@@ -109,10 +109,11 @@ TEST_F(AirEnemyTest, TwoAircraftForOneFreePathTheSecondDiesAtOnce) {
   engine->Step(kDt);
   EXPECT_EQ(path.assignedEnemy(), &first);
   EXPECT_FALSE(late);
-  // Its full death: the drop roll, the explosion and the kill.
-  EXPECT_EQ(drops, 1);
-  EXPECT_EQ(explosionsShown(), 1);
-  EXPECT_EQ(panel.manager->kills, 1);
+  // Nobody shot it down: no drop, no explosion, no kill.
+  EXPECT_EQ(drops, 0);
+  EXPECT_EQ(explosionsShown(), 0);
+  EXPECT_EQ(panel.manager->kills, 0);
+  EXPECT_EQ(spawn->enemyDead, 0);
   ASSERT_EQ(spawn->enemies.size(), 1u);
   // The first one's death frees the path for the next.
   first.TakeDamage(100);

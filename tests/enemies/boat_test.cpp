@@ -123,7 +123,7 @@ TEST_F(BoatTest, ItStartsFastThenDrivesAtItsNormalSpeed) {
   EXPECT_EQ(boat.agent->speed, 4);
 }
 
-TEST_F(BoatTest, WithNoFreePointItDiesQuietly) {
+TEST_F(BoatTest, WithNoFreePointItLeavesUncounted) {
   Boat& boat = MakeBoat({0, 0, 40});
   boat.dropPowerUpPercentage = 10;
   int drops = 0;
@@ -133,8 +133,8 @@ TEST_F(BoatTest, WithNoFreePointItDiesQuietly) {
   engine->Step(kDt);
   EXPECT_FALSE(o);
   EXPECT_EQ(spawn->enemySpawned, 1);
-  EXPECT_EQ(spawn->enemyDead, 1);
-  EXPECT_EQ(panel.manager->kills, 1);
+  EXPECT_EQ(spawn->enemyDead, 0);
+  EXPECT_EQ(panel.manager->kills, 0) << "nobody sank it";
   EXPECT_TRUE(spawn->enemies.empty());
   EXPECT_EQ(drops, 0);
   EXPECT_EQ(explosionsShown(), 0);

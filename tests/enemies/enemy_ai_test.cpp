@@ -269,16 +269,19 @@ TEST_F(AirPathTest, TheFirstFreePathIsLentUntilItsEnemyDies) {
   EXPECT_EQ(first.assignedEnemy(), &c);
 }
 
-TEST_F(AirPathTest, WithEveryPathBusyTheEnemyDiesAtOnceAndCounts) {
+TEST_F(AirPathTest, WithEveryPathBusyTheEnemyLeavesUncounted) {
   MakePath("Only");
   Probe& a = MakeEnemy();
   Probe& b = MakeEnemy();
   spawn->AssignAirPath(a);
+  int deaths = 0;
+  b.OnDeath.Add(this, [&] { ++deaths; });
   platform::Handle<platform::GameObject> late = b.gameObject();
   spawn->AssignAirPath(b);
   EXPECT_FALSE(late);
-  EXPECT_EQ(panel.manager->kills, 1);
-  EXPECT_EQ(spawn->enemyDead, 1);
+  EXPECT_EQ(panel.manager->kills, 0) << "nobody shot it down";
+  EXPECT_EQ(spawn->enemyDead, 0);
+  EXPECT_EQ(deaths, 0);
   ASSERT_EQ(spawn->enemies.size(), 1u);
   EXPECT_EQ(spawn->enemies[0].get(), &a.gameObject());
 }

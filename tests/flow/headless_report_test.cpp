@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/settings/settings.h"
@@ -110,12 +113,21 @@ TEST(HeadlessReportTest, AFrameCountStopsMidLevelAndSaysSo) {
 
 // A level that cannot end (no level data, so no schedule and no win) stops
 // at the cap and says so, with the progress untouched.
+// Aircraft that nobody shoots fly on at the ends of their paths for ever.
 TEST(HeadlessReportTest, ALevelThatCannotEndStopsAtTheCap) {
-  tests::ScratchDir dir, noAssets;
-  const GameRun r = RunGame(dir.path(), "", "TARNFELL_ASSETS='" + noAssets.path().string() + "'");
-  ASSERT_EQ(r.status, 0) << r.output;
+  tests::ScratchDir dir, assets;
+  std::filesystem::copy(tests::SourcePath("assets"), assets.path(), std::filesystem::copy_options::recursive);
+  FILE* level = std::fopen((assets.path() / "Level" / "Level 1.json").c_str(), "w");
+  ASSERT_TRUE(level);
+  std::fputs(R"({"levelType": "Main", "world": "Desert", "spawnDatas": [{"enemyType": ["AirEnemyStrong"], "spawnDelay": 0.5, "timeToNext": 0.5}]})",
+             level);
+  std::fclose(level);
+  const GameRun r = RunGame(dir.path(), "--assets '" + assets.path().string() + "'");
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.output;
+  EXPECT_EQ(WEXITSTATUS(r.status), 3) << r.output;
   EXPECT_TRUE(Has(r.output, "scene Main: 72000 frames")) << r.output;
   EXPECT_TRUE(Has(r.output, "stopped at the cap of 20 minutes of game time before the level ended\n")) << r.output;
+  EXPECT_TRUE(Has(r.output, "the level did not end within the cap")) << r.output;
   EXPECT_TRUE(Has(r.output, "result: still playing\n")) << r.output;
   EXPECT_TRUE(Has(r.output, "stored level: 0\n")) << r.output;
 }

@@ -115,7 +115,7 @@ TEST(Replay, MalformedRecordingsNameTheLine) {
       {header + "{\"frame\": 0, \"dt\": -1}\n", "must not be negative"},
       {header + "{\"frame\": 0, \"dt\": 0.1, \"touches\": [[0, \"tapped\", 1, 1]]}\n", "unknown touch phase"},
       {header + "{\"frame\": 0, \"dt\": 0.1, \"touches\": [[0, \"began\", 1]]}\n", "a touch is [id, phase, x, y]"},
-      {header + "{\"end\": {}}\n{\"frame\": 0, \"dt\": 0.1}\n", "rec:3: nothing may follow the end line"},
+      {header + "{\"end\": {\"frames\": 0, \"t\": 0}}\n{\"frame\": 0, \"dt\": 0.1}\n", "rec:3: nothing may follow the end line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

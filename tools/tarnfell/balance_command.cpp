@@ -18,6 +18,7 @@
 #include "platform/resources/scene_values.h"
 #include "platform/settings/settings.h"
 #include "tools/tarnfell/balance_report.h"
+#include "tools/tarnfell/exit_status.h"
 #include "tools/tarnfell/tune_command.h"
 
 extern char** environ;
@@ -193,7 +194,8 @@ int Balance(const Args& a) {
     const Job& job = queue[it->second];
     BalanceRun& r = results[it->second];
     r = ReadBalanceRun(Read(job.folder / "trace.jsonl"), job.level, job.seed);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    // A level that did not end is reported as unfinished, not as a run that failed.
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) != kExitOk && WEXITSTATUS(status) != kExitNotEnded)) {
       std::string err = Read(job.folder / "stderr");
       if (err.size() > 400) err = err.substr(err.size() - 400);
       r.error = "exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ": " + err;

@@ -4,12 +4,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "game/flow/game_manager.h"
 #include "game/qa/autopilot.h"
 #include "game/qa/input_script.h"
 #include "game/qa/replay.h"
@@ -17,11 +19,13 @@
 #include "game/qa/settings_keys.h"
 #include "game/qa/trace.h"
 #include "game/scenes/main_report.h"
+#include "platform/analytics/analytics.h"
 #include "platform/audio/audio_system.h"
 #include "platform/browser/browser.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/random.h"
+#include "platform/files/line_file.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
@@ -35,6 +39,9 @@
 #include "platform/window/window.h"
 #include "sdk/services_env.h"
 #include "tools/tarnfell/deep_link_start.h"
+#include "tools/tarnfell/exit_status.h"
+#include "tools/tarnfell/limits.h"
+#include "tools/tarnfell/run_checks.h"
 #include "tools/tarnfell/run_options.h"
 #include "tools/tarnfell/tune_command.h"
 
@@ -48,7 +55,13 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 int Refuse(const std::string& why) {
   std::cerr << "tarnfell: " << why << "\n";
-  return 2;
+  return kExitBadInput;
+}
+
+// A file the run writes: stops the run before play when it cannot be made.
+int RefuseFile(const char* option, const platform::LineFile& file) {
+  std::cerr << "tarnfell: " << option << " " << file.error() << "\n";
+  return file.errnum() == EMFILE || file.errnum() == ENFILE ? kExitFailure : kExitBadInput;
 }
 
 // A fresh folder for a replay's settings, removed when the run ends.
@@ -89,6 +102,10 @@ std::optional<std::string> CheckOptions(const RunOptions& o) {
 
 int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   if (auto why = CheckOptions(o)) return Refuse(*why);
+  if (!EnoughDescriptors()) {
+    std::cerr << "tarnfell: " << platform::DescribeErrno(EMFILE) << "\n";
+    return kExitFailure;
+  }
   o.windowed = o.windowed || !o.screenshot.empty();
   // A windowed run lasts until closed unless told otherwise.
   if (o.windowed && !o.framesGiven) o.frames = o.screenshot.empty() ? 0 : 60;
@@ -97,6 +114,7 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
 
   std::optional<qa::Replay> replay;
   if (!o.replay.empty()) {
+    Doing() = "reading the recording";
     try {
       replay = qa::LoadReplay(o.replay);
     } catch (const qa::ReplayError& e) {
@@ -110,6 +128,9 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     if (o.assets.empty()) o.assets = replay->header.assets;
   }
   if (auto why = ApplyTuning(o.assets, o.tune)) return Refuse(*why);
+  // Everything the recording decides is checked before its settings replace a store.
+  if (replay)
+    if (auto why = CheckSceneName(o.scene, registerScenes)) return Refuse(o.replay + ": " + *why);
 
   TempFolder replayFolder;
   if (replay && o.dataDir.empty()) {
@@ -117,8 +138,14 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     if (o.dataDir.empty()) return Refuse("cannot make a temporary data folder for the replay");
   }
   if (!o.dataDir.empty()) platform::SetDataFolder(o.dataDir);
+  Doing() = "opening the settings store";
   nlohmann::json startSettings;
   try {
+    // The level about to be played and the guns, before anything is written.
+    const int storedLevel = replay ? replay->header.settings.value("level", 0) : GameManager::Level();
+    if (auto why = CheckGameFiles(o.scene, storedLevel))
+      return DescriptorsExhausted() ? (std::cerr << "tarnfell: " << platform::DescribeErrno(EMFILE) << "\n", kExitFailure)
+                                    : Refuse(*why);
     platform::SettingsStore& store = platform::Settings();
     if (replay) {
       // The replay starts from the recorded progress, not from what the folder held.
@@ -128,8 +155,12 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     }
     startSettings = qa::SnapshotSettings(store);
   } catch (const platform::SettingsError& e) {
+    if (DescriptorsExhausted()) {
+      std::cerr << "tarnfell: " << platform::DescribeErrno(EMFILE) << "\n";
+      return kExitFailure;
+    }
     std::cerr << "tarnfell: " << e.what() << "\n";
-    return 1;
+    return kExitFailure;
   }
 
   try {
@@ -151,22 +182,17 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
       return Refuse(e.what());
     }
   }
-  std::ofstream traceFile, recordFile;
-  if (!o.trace.empty()) {
-    traceFile.open(o.trace);
-    if (!traceFile) return Refuse("--trace " + o.trace + ": cannot be written");
-  }
-  if (!o.record.empty()) {
-    recordFile.open(o.record);
-    if (!recordFile) return Refuse("--record " + o.record + ": cannot be written");
-  }
+  platform::LineFile traceFile, recordFile;
+  if (!o.trace.empty() && !traceFile.Open(o.trace)) return RefuseFile("--trace", traceFile);
+  if (!o.record.empty() && !recordFile.Open(o.record)) return RefuseFile("--record", recordFile);
 
   // Outlives the engine, which holds its channel as a system.
   DeepLinkStart links(o.deepLink);
   if (links.handedOff()) {
     std::cout << "deep link handed to the running game\n";
-    return 0;
+    return kExitOk;
   }
+  Doing() = "building the scene";
 
   platform::Engine engine;
   registerScenes(engine);
@@ -187,7 +213,7 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     window = platform::Window::Open(wo, &error);
     if (!window) {
       std::cerr << "tarnfell: cannot open a window: " << error << "\n";
-      return 1;
+      return kExitFailure;
     }
     input.AddSource(window.get());
     platform::Haptics::UseControllerRumble();  // a connected controller vibrates
@@ -204,8 +230,12 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     }
   }
 
+  // The event log's digest, for a recording to carry and a replay to check.
+  qa::LogDigest digest;
   // After the input system, so that it records the touches each frame read.
   std::optional<qa::ReplayRecorder> recorder;
+  std::optional<qa::ReplayCheck> check;
+  if (replay) check.emplace(engine, *replay, digest);
   if (recordFile.is_open()) {
     qa::ReplayHeader header;
     header.seed = o.seed;
@@ -215,10 +245,14 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     header.settings = startSettings;
     header.tune = o.tune;
     if (!o.assets.empty()) header.assets = fs::absolute(o.assets).string();
-    recorder.emplace(engine, recordFile, header);
+    recorder.emplace(engine, recordFile.stream(), header, &digest);
   }
   std::optional<qa::TraceLog> trace;
-  if (traceFile.is_open()) trace.emplace(engine, traceFile).Attach();
+  if (traceFile.is_open() || recorder || replay) {
+    trace.emplace(engine, traceFile.stream());
+    trace->OnLine([&digest](const std::string& line) { digest.Add(line); });
+    trace->Attach();
+  }
 
   platform::AudioSystem audio(engine, window ? platform::AudioSystem::Mode::Device : platform::AudioSystem::Mode::Silent);
   std::unique_ptr<platform::RenderSystem> render;
@@ -230,6 +264,7 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   const bool untilEnd = watch && !window && !o.framesGiven && !replay;
   bool capped = false;
 
+  Doing() = "playing";
   engine.LoadScene(o.scene);
   // Only an interactive game, or one started by a link, listens for later links.
   if (window || !o.deepLink.empty()) links.Attach(engine);
@@ -243,7 +278,7 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     if (!o.screenshot.empty() && !r.screenshotWritten) {
       std::cerr << "tarnfell: screenshot not written: " << (r.error.empty() ? "quit before the last frame" : r.error)
                 << "\n";
-      return 1;
+      return r.error.empty() ? kExitFailure : kExitWriteFailed;
     }
   } else if (replay) {
     for (const qa::ReplayFrame& f : replay->frames) {
@@ -262,16 +297,39 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     ran = platform::RunHeadless(engine, o.frames, kHeadlessFrame);
   }
   if (recorder) recorder->Finish();
-  if (trace) trace->Detach();
+  // Both write to the files closed below.
+  recorder.reset();
+  trace.reset();
 
-  int status = 0;
+  // When several apply, the highest status is given.
+  int status = kExitOk;
+  const auto Raise = [&status](int s) { status = std::max(status, s); };
+  Doing() = "writing the run's files";
+  if (capped) {
+    std::cerr << "tarnfell: the level did not end within the cap of " << kCapMinutes << " minutes of game time\n";
+    Raise(kExitNotEnded);
+  }
   if (!o.dump.empty()) {
     std::string error;
     if (!qa::WriteSceneDump(engine, platform::Settings(), o.dump, error)) {
       std::cerr << "tarnfell: --dump " << error << "\n";
-      status = 1;
+      Raise(kExitWriteFailed);
     }
   }
+  for (auto [option, file] : {std::pair{"--trace", &traceFile}, std::pair{"--record", &recordFile}})
+    if (file->is_open() && !file->Close()) {
+      std::cerr << "tarnfell: " << option << " " << file->error() << "\n";
+      Raise(kExitWriteFailed);
+    }
+  if (const std::string error = platform::Analytics::WriteError(); !error.empty()) {
+    std::cerr << "tarnfell: analytics not recorded: " << error << "\n";
+    Raise(kExitWriteFailed);
+  }
+  if (check)
+    if (const std::string why = check->Finish(); !why.empty()) {
+      std::cerr << "tarnfell: --replay " << o.replay << ": " << why << "\n";
+      Raise(kExitDiverged);
+    }
   std::cout << "scene " << o.scene << ": " << ran << " frames, " << engine.time() << " s of game time, "
             << engine.objectCount() << " objects\n";
   if (capped) std::cout << "stopped at the cap of " << kCapMinutes << " minutes of game time before the level ended\n";

@@ -7,12 +7,18 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <functional>
+#include <new>
+#include <system_error>
 
 #include "game/scenes/scenes.h"
 #include "platform/engine/engine.h"
 #include "tools/tarnfell/balance_command.h"
 #include "tools/tarnfell/demo_scene.h"
+#include "tools/tarnfell/exit_status.h"
+#include "tools/tarnfell/limits.h"
+#include "tools/tarnfell/run_checks.h"
 #include "tools/tarnfell/run_options.h"
 #include "tools/tarnfell/settings_command.h"
 #include "tools/tarnfell/tune_command.h"
@@ -55,9 +61,7 @@ void AddRunOptions(CLI::App& app, tarnfell::RunOptions& o) {
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot play through finger 0, as a person would");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{"Tarnfell: man the gun, clear the level."};
   tarnfell::RunOptions options;
   AddRunOptions(app, options);
@@ -65,10 +69,44 @@ int main(int argc, char** argv) {
   tarnfell::AddSettingsCommand(app, command, options.dataDir);
   tarnfell::AddTuneCommand(app, command, options.assets, options.tune);
   tarnfell::AddBalanceCommand(app, command, options.assets, options.tune);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and version are no failure; every other parse error is bad input.
+    return app.exit(e) == 0 ? tarnfell::kExitOk : tarnfell::kExitBadInput;
+  }
   if (command) return command();
 
   options.framesGiven = app.count("--frames") > 0;
   options.seedGiven = app.count("--seed") > 0;
   return tarnfell::RunGame(options, RegisterScenes);
+}
+
+}  // namespace
+
+// A machine that runs out ends the run with one line that says so, never
+// with an uncaught exception (a failed allocation ends it from the new
+// handler, see limits.h).
+int main(int argc, char** argv) {
+  tarnfell::EndRunOnOutOfMemory();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Thrown without the new handler (a container's own check): no allocation here.
+    std::fputs("tarnfell: out of memory while ", stderr);
+    std::fputs(tarnfell::Doing(), stderr);
+    std::fputs("\n", stderr);
+  } catch (const std::system_error& e) {
+    if (e.code() == std::errc::too_many_files_open || e.code() == std::errc::too_many_files_open_in_system)
+      std::fprintf(stderr, "tarnfell: too many open files: raise `ulimit -n` (while %s)\n", tarnfell::Doing());
+    else
+      std::fprintf(stderr, "tarnfell: %s while %s\n", e.what(), tarnfell::Doing());
+  } catch (const std::exception& e) {
+    if (tarnfell::DescriptorsExhausted())
+      std::fprintf(stderr, "tarnfell: too many open files: raise `ulimit -n` (while %s: %s)\n", tarnfell::Doing(),
+                   e.what());
+    else
+      std::fprintf(stderr, "tarnfell: unexpected failure while %s: %s\n", tarnfell::Doing(), e.what());
+  }
+  return tarnfell::kExitFailure;
 }

@@ -25,11 +25,12 @@ class SceneValuesTest : public ::testing::Test {
     Resources::SetRoot(dir.path());
     Write("scenes/Main.json", R"({
       "sky": [0.1, 0.2, 0.3],
-      "Player": {"life": 100, "timeToHeal": 2.5, "invincible": false, "name": "gunner"},
+      "Player": {"life": 100, "timeToHeal": 2.5, "invincible": false, "name": "gunner",
+                 "ranges": {"life": [1, 1000], "timeToHeal": [0, 60]}},
       "AimZoom": {"xClamp": [-30, 30], "path": {"points": [[0, 0, 0]]}},
-      "Boat": {"health": 100, "tint": [1, 0.5, 0.25]}
+      "Boat": {"health": 100, "tint": [1, 0.5, 0.25], "ranges": {"health": [1, 1000], "*": [0, 1]}}
     })");
-    Write("scenes/Menu.json", R"({"SensiSlider": {"minValue": 0.1}})");
+    Write("scenes/Menu.json", R"({"SensiSlider": {"minValue": 0.1, "ranges": {"minValue": [0.01, 10]}}})");
   }
   void TearDown() override {
     SceneValues::ClearOverrides();
@@ -127,6 +128,13 @@ TEST_F(SceneValuesTest, BadOverridesAreRefusedWithWhatIsKnown) {
       {"Boat.health=1e2", "expected a whole number"},
       {"Boat.tint=1,1,1,1", "expected 3 comma-separated numbers"},
       {"AimZoom.path=1", "known fields: xClamp"},  // objects are not tunable
+      // What the game reads: a 32-bit int, a float, inside the field's range.
+      {"Player.life=99999999999", "expected a whole number (32-bit)"},
+      {"Player.timeToHeal=1e39", "expected a number (32-bit float)"},
+      {"Player.life=0", "value 0 for Player.life is out of its range [1, 1000]"},
+      {"Player.life=1001", "out of its range [1, 1000]"},
+      {"Boat.tint=0.5,2,0", "value 2.0 for Boat.tint is out of its range [0, 1]"},  // each entry, by "*"
+      {"AimZoom.xClamp=1,2", "AimZoom.xClamp has no range in scenes/Main"},
   };
   SceneValues::SetOverrides(Parse({"Player.life=70"}));
   for (const auto& c : cases) {
