@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenes/common/fit_on_screen.h"
 #include "game/identity/kelto_login_cta.h"
 #include "game/identity/kelto_login_overlay.h"
 #include "game/scenes/common/identity_ui.h"
@@ -43,6 +44,7 @@ platform::Handle<identity::KeltoLoginOverlay> BuildLoginOverlay(platform::Engine
     Panel(Node(o, "Dim", Fill()), look.Get("dim", Color(0.02f, 0.03f, 0.06f, 0.85f)));
     GameObject& card = Node(o, "Card", At({0.5f, 0.5f}, look.Get("size", Vec2(860, 640))));
     Panel(card, p.panel);
+    FitsOnScreen(card);
     Label(Node(card, "Title", At({0.5f, 1}, {780, 110}, {0, -90})), look.Get("title", std::string("Kelto")), 64,
           p.accent, true);
     Label(Node(card, "Message", At({0.5f, 0.5f}, {760, 220}, {0, 40})),
@@ -70,6 +72,7 @@ platform::Handle<identity::KeltoLoginCTA> BuildLoginCTA(platform::Engine& engine
     made = cta;
     GameObject& content = Node(o, "Content", At({0.5f, 0.5f}, look.Get("size", Vec2(820, 460))));
     Panel(content, p.panel);
+    FitsOnScreen(content);
     Label(Node(content, "Message", At({0.5f, 1}, {740, 200}, {0, -130})),
           look.Get("message", std::string("Bring your Kelto avatars and items into the game.")), 38, p.ink);
     platform::Handle<identity::KeltoLoginCTA> self = cta;

@@ -93,6 +93,14 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   const float bottom = out.bannerHeight + 30;
   BuildUpgrades(canvas, values, bottom);
 
+  // Portrait: between the upgrades and the cards under the top bar;
+  // landscape: between the upgrades and the cards, across the screen.
+  GameObject& view = ui::Node(canvas, "MapView", {});
+  const float portraitLow = bottom + 210 + 300 + 10, landscapeLow = bottom + 0.8f * 300 + 10, high = 190 + 170 + 10;
+  Responsive(view, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (portraitLow - high) / 2}, {-48, -(portraitLow + high)}},
+             {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (landscapeLow - high) / 2}, {-48, -(landscapeLow + high)}});
+  out.mapView = view;
+
   GameObject& guns = ui::Node(canvas, "Guns", {});
   Responsive(guns, ui::At({0, 0}, {230, 190}, {30, bottom}, {0, 0}),
              ui::At({1, 0}, {230, 170}, {-24 - 520 - 20, bottom}, {1, 0}));

@@ -1,0 +1,286 @@
+// Every screen as the player gets it, dumped at phone, tablet, desktop and
+// ultra-wide sizes: whatever can be tapped lies inside the screen, nothing
+// that can be tapped lies under something else that takes the touch, and the
+// level markers of the map stay out from under the menu's panels. A control
+// behind a modal's full-screen veil counts as put away, not as covered.
+//
+// Each dump is also written to a folder (named in the output) for people
+// to read.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/flow/game_manager.h"
+#include "game/identity/kelto_login_overlay.h"
+#include "game/identity/kelto_manager.h"
+#include "game/identity/kelto_ui_controller.h"
+#include "game/progression/menu_ui.h"
+#include "game/qa/scene_dump.h"
+#include "game/scenes/common/identity_object.h"
+#include "game/scenes/scenes.h"
+#include "platform/input/screen.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/ui_tree.h"
+#include "tests/identity/inventory_fixture.h"
+#include "tests/identity/quiet_identity.h"
+#include "tests/progression/menu_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::GameObject;
+using platform::Rect;
+using platform::Vec2;
+using Json = nlohmann::ordered_json;
+
+struct Size {
+  int width, height;
+};
+// 4:3, 9:16, 16:9 and 21:9 from the field reports, and the tall 9:21.
+constexpr Size kSizes[] = {{800, 600}, {540, 960}, {1280, 720}, {2560, 1080}, {480, 1120}};
+
+std::string Name(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+std::string PathOf(const GameObject& o) {
+  std::string path = o.name();
+  for (const platform::Transform* t = o.transform().parent(); t; t = t->parent())
+    path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
+Rect RectOf(const Json& ui) {
+  const Json& r = ui["rect"];
+  return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+}
+
+// False when the object is on no live canvas (it is not drawn).
+bool OnCanvas(const GameObject& o, const Vec2& screen, bool& world) {
+  platform::UiPlacement p;
+  if (!platform::ResolvePlacement(o, screen, p) || !p.canvas) return false;
+  world = p.canvas->renderMode == platform::RenderMode::WorldSpace;
+  return true;
+}
+
+// What a touch at `p` meets on its way down to the control `own`: nothing
+// else (Own), a full-screen veil (the control is behind a modal), something
+// else that takes the touch first (Other), or never the control (Nothing).
+enum class Meets { Own, Veil, Other, Nothing };
+Meets FirstAt(const platform::Engine& engine, const Vec2& screen, const Vec2& p, const platform::Selectable& own,
+              std::string& other) {
+  Meets out = Meets::Nothing;
+  platform::VisitUiHitsFromTop(engine, screen, [&](const platform::UiItem& item) {
+    if (item.canvas->renderMode == platform::RenderMode::WorldSpace) return true;
+    if (!item.rect.Contains(item.turn.Undo(p))) return false;
+    if (item.graphic->GetComponentInParent<platform::Selectable>() == &own) {
+      if (out == Meets::Nothing) out = Meets::Own;
+      return true;
+    }
+    if (item.rect.x <= 0.5f && item.rect.y <= 0.5f && item.rect.max().x >= screen.x - 0.5f &&
+        item.rect.max().y >= screen.y - 0.5f) {
+      out = Meets::Veil;
+      return true;
+    }
+    if (out == Meets::Nothing) {
+      out = Meets::Other;
+      other = PathOf(item.graphic->gameObject());
+    }
+    return false;
+  });
+  if (out == Meets::Nothing) {
+    // World UI: the pointer's own pick among the world canvases.
+    const platform::UiHit hit = platform::HitTestUi(engine, p, screen);
+    if (hit.control == &own) return Meets::Own;
+    if (hit.graphic) other = PathOf(hit.graphic->gameObject());
+    return hit.graphic ? Meets::Other : Meets::Nothing;
+  }
+  return out;
+}
+
+// The faults of the scene as it stands, read from its dump. Screen controls
+// count while they can be tapped; every map marker counts, tappable or not,
+// as long as some of it is on the screen. `mustShow` names a control that
+// must be wholly on the screen and free.
+std::vector<std::string> LayoutFaults(const platform::Engine& engine, const Json& dump, const Size& size,
+                                      const std::string& mustShow = "") {
+  const Vec2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
+  std::map<std::string, const Json*> ui;
+  for (const Json& o : dump["objects"])
+    if (o["active"] == true && o.contains("ui")) ui[o["path"].get<std::string>()] = &o["ui"];
+  std::vector<std::string> faults;
+  bool mustShowSeen = mustShow.empty();
+  for (const GameObject* o : engine.AllObjects()) {
+    const auto* control = o->GetComponent<platform::Selectable>();
+    if (!control || !o->activeInHierarchy() || !control->isActiveAndEnabled()) continue;
+    bool world = false;
+    if (!OnCanvas(*o, screen, world)) continue;
+    if (!world && !control->IsInteractable()) continue;
+    if (!platform::EffectiveGroupState(*o).blocksRaycasts) continue;
+    const std::string path = PathOf(*o);
+    const auto it = ui.find(path);
+    const bool must = path == mustShow;
+    if (it == ui.end() || !it->second->contains("rect")) {
+      if (must) faults.push_back(path + ": not on the screen");
+      if (!world) faults.push_back(path + ": no rectangle in the dump");
+      continue;
+    }
+    mustShowSeen = mustShowSeen || must;
+    const Rect r = RectOf(*it->second);
+    const bool inside = r.x >= -0.5f && r.y >= -0.5f && r.max().x <= screen.x + 0.5f && r.max().y <= screen.y + 0.5f;
+    // Behind a modal's veil: put away, as meant.
+    std::string other;
+    if (FirstAt(engine, screen, r.center(), *control, other) == Meets::Veil) continue;
+    if ((!world || must) && !inside)
+      faults.push_back(path + ": reaches off the screen (" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " +
+                       std::to_string(r.width) + " x " + std::to_string(r.height) + ")");
+    // The first point where something else takes the touch, if any.
+    [&] {
+      for (const float fy : {0.15f, 0.5f, 0.85f})
+        for (const float fx : {0.15f, 0.5f, 0.85f}) {
+          const Vec2 p = platform::PointAt(r, {fx, fy});
+          if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) continue;
+          other.clear();
+          const Meets m = FirstAt(engine, screen, p, *control, other);
+          if (m == Meets::Own) continue;
+          faults.push_back(path + ": under " +
+                           (m == Meets::Veil ? "a veil" : other.empty() ? "nothing it owns" : other));
+          return;
+        }
+    }();
+  }
+  if (!mustShowSeen) faults.push_back(mustShow + ": not on the screen");
+  return faults;
+}
+
+platform::Selectable& ControlAt(platform::Engine& engine, const std::string& name) {
+  GameObject* o = engine.Find(name);
+  EXPECT_NE(o, nullptr) << name;
+  auto* s = o ? o->GetComponent<platform::Selectable>() : nullptr;
+  EXPECT_NE(s, nullptr) << name;
+  return *s;
+}
+
+// Taps a control the way a finger does: down and up on its centre.
+void Tap(platform::Engine& engine, const std::string& name, const Size& size) {
+  const Vec2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
+  auto& control = ControlAt(engine, name);
+  platform::UiPlacement p;
+  ASSERT_TRUE(platform::ResolvePlacement(control.gameObject(), screen, p)) << name;
+  const platform::UiHit hit = platform::HitTestUi(engine, p.rect.center(), screen);
+  ASSERT_EQ(hit.control, &control) << name << " cannot be tapped at its centre";
+  if (auto* b = dynamic_cast<platform::Button*>(&control)) b->onClick.Raise();
+}
+
+struct Screen {
+  const char* name;
+  const char* scene;
+  int level;
+  // Brings the screen up once the scene has run a few frames.
+  std::function<void(platform::Engine&, const Size&)> open;
+};
+
+class ScreenLayout : public tests::MenuFixture {
+ protected:
+  ScreenLayout() {
+    tests::QuietIdentity();
+    identity_test::ResetInventoryStatics();
+  }
+  ~ScreenLayout() override {
+    engine.reset();
+    tests::QuietIdentity();
+    identity_test::ResetInventoryStatics();
+  }
+
+  // The scene at this size, with the screen brought up; its dump.
+  Json Dump(const Screen& s, const Size& size) {
+    engine.reset();
+    tests::ResetGameStatics();
+    Reset();
+    tests::QuietIdentity();
+    identity_test::ResetInventoryStatics();
+    SetLevel(s.level);
+    platform::Screen::SetSize(size.width, size.height);
+    engine = std::make_unique<platform::Engine>();
+    tarnfell::RegisterGameScenes(*engine);
+    engine->LoadScene(s.scene);
+    engine->RunFrames(5, 1.0f / 60.0f);
+    if (s.open) s.open(*engine, size);
+    // Panels pop and fade in over real time.
+    engine->RunFrames(90, 1.0f / 60.0f);
+    Json dump = tarnfell::qa::DumpScene(*engine, platform::Settings());
+    static const fs::path folder = [] {
+      const fs::path f = fs::temp_directory_path() / "tarnfell-layout-dumps";
+      fs::create_directories(f);
+      std::cout << "screen dumps: " << f.string() << std::endl;
+      return f;
+    }();
+    std::ofstream(folder / (std::string(s.name) + "_" + Name(size) + ".json")) << dump.dump(1);
+    return dump;
+  }
+};
+
+std::vector<Screen> Screens() {
+  using platform::Engine;
+  return {
+      {"Menu", "Menu", 4, nullptr},
+      {"GunScreen", "Menu", 4, [](Engine& e, const Size& s) { Tap(e, "Guns", s); }},
+      {"Options", "Menu", 4, [](Engine& e, const Size& s) { Tap(e, "Options", s); }},
+      {"LoginOverlay", "Menu", 4,
+       [](Engine& e, const Size&) {
+         // Up as at the first menu of a run.
+         tarnfell::identity::KeltoLoginOverlay::isHidden = false;
+         e.LoadScene("Menu");
+       }},
+      {"Inventory", "Menu", 4,
+       [](Engine& e, const Size& s) {
+         auto* c = tarnfell::identity::KeltoUIController::Instance();
+         ASSERT_NE(c, nullptr);
+         for (const char* element : {"Fire", "Water", "Air", "Earth", "Fire"})
+           c->managerKelto->_userItems.push_back(identity_test::Item(element, {1, 0, 0, 1}, {0, 0, 1, 1}));
+         tarnfell::identity::KeltoManager::OnItemListFetch.Raise();
+         e.RunFrames(60, 1.0f / 60.0f);
+         Tap(e, tarnfell::identity_names::kBagButton, s);
+       }},
+      {"PausePanel", "Main", 1, [](Engine& e, const Size& s) { Tap(e, "Pause", s); }},
+      {"EndPanel", "Main", 1,
+       [](Engine& e, const Size&) {
+         ASSERT_TRUE(tarnfell::GameManager::instance);
+         tarnfell::GameManager::instance->WinGame();
+       }},
+      {"Demo", "kelto-demo", 1, nullptr},
+  };
+}
+
+TEST_F(ScreenLayout, EveryControlOfEveryScreenCanBeTappedAtEverySize) {
+  for (const Screen& s : Screens()) {
+    for (const Size& size : kSizes) {
+      SCOPED_TRACE(std::string(s.name) + " at " + Name(size));
+      const Json dump = Dump(s, size);
+      EXPECT_EQ(LayoutFaults(*engine, dump, size), std::vector<std::string>{});
+    }
+  }
+}
+
+// The map at points of the campaign: the next level's marker wholly in the
+// free part of the screen, and no marker under the menu's panels.
+TEST_F(ScreenLayout, TheNextLevelsMarkerIsFreeAndNoMarkerIsUnderTheMenu) {
+  for (const int level : {1, 4, 9, 17, 23}) {
+    for (const Size& size : kSizes) {
+      SCOPED_TRACE("level number " + std::to_string(level) + " at " + Name(size));
+      const Json dump = Dump({"Map", "Menu", level, nullptr}, size);
+      EXPECT_EQ(LayoutFaults(*engine, dump, size, "Map/Level " + std::to_string(level + 1) + "/Marker"),
+                std::vector<std::string>{});
+    }
+  }
+}
+
+}  // namespace
