@@ -74,7 +74,7 @@ EndPanel BuildEndPanel(GameObject& canvas) {
   GameObject& card = Ui(panel, "Card");
   card.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, {880, 900});
   FitsOnScreen(card);
-  card.AddComponent<platform::Image>().color = Color(0.07f, 0.1f, 0.16f, 0.94f);
+  card.AddComponent<platform::Image>().color = Color(0.07f, 0.1f, 0.16f, 1.0f);
   GameObject& band = Ui(card, "Band");
   band.AddComponent<platform::RectTransform>().layout = {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 12}};
   band.AddComponent<platform::Image>().color = Color(0.95f, 0.62f, 0.16f);

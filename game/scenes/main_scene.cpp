@@ -6,6 +6,7 @@
 #include "game/flow/explosion_pool.h"
 #include "game/flow/game_manager.h"
 #include "game/hud/ending_post_process.h"
+#include "game/hud/gauges/gameplay_ui.h"
 #include "game/hud/white_overlay.h"
 #include "game/player/player.h"
 #include "game/scenes/common/launch_services.h"
@@ -87,11 +88,16 @@ void BuildMainScene(platform::Engine& engine) {
   c.referenceResolution = {1080, 1920};
   c.sortingOrder = 10;
   BuildReticle(canvas, values);
-  BuildStartHint(canvas, values);
-  BuildHud(canvas, values);
+  GameObject& hint = BuildStartHint(canvas, values);
+  const Hud hud = BuildHud(canvas, values);
   BuildEnemyLifeBars(engine, values);
   const OptionsPanel options = BuildOptionsPanel(canvas, values);
-  BuildPausePanel(canvas, values, options);
+  const PausePanel pause = BuildPausePanel(canvas, values, options);
+  // Neither the hint nor the pause button has a part in the end panel.
+  if (auto* ui = hud.overlay ? hud.overlay->GetComponent<GameplayUI>() : nullptr) {
+    ui->toDisable.emplace_back(hint);
+    ui->toDisable.emplace_back(*pause.button);
+  }
   options.root->transform().SetAsLastSibling();
   const EndPanel panel = BuildEndPanel(canvas);
   gm.resultText = panel.result;

@@ -161,8 +161,18 @@ std::vector<std::string> LayoutFaults(const platform::Engine& engine, const Json
   return faults;
 }
 
+// The first active object whose path ends in `path`.
+GameObject* FindPath(const platform::Engine& engine, const std::string& path) {
+  for (GameObject* o : engine.AllObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    const std::string p = PathOf(*o);
+    if (p == path || (p.size() > path.size() && p.ends_with("/" + path))) return o;
+  }
+  return nullptr;
+}
+
 platform::Selectable& ControlAt(platform::Engine& engine, const std::string& name) {
-  GameObject* o = engine.Find(name);
+  GameObject* o = FindPath(engine, name);
   EXPECT_NE(o, nullptr) << name;
   auto* s = o ? o->GetComponent<platform::Selectable>() : nullptr;
   EXPECT_NE(s, nullptr) << name;
@@ -256,8 +266,33 @@ std::vector<Screen> Screens() {
          ASSERT_TRUE(tarnfell::GameManager::instance);
          tarnfell::GameManager::instance->WinGame();
        }},
+      {"LoginCTA", "Menu", 2, nullptr},
       {"Demo", "kelto-demo", 1, nullptr},
+      {"PauseThenOptions", "Main", 1,
+       [](Engine& e, const Size& s) {
+         Tap(e, "Pause", s);
+         e.RunFrames(5, 1.0f / 60.0f);
+         Tap(e, "UpgradePanel/Card/Options", s);
+       }},
   };
+}
+
+const Screen& ScreenNamed(const std::string& name) {
+  static const std::vector<Screen> screens = Screens();
+  for (const Screen& s : screens)
+    if (s.name == name) return s;
+  ADD_FAILURE() << "no screen " << name;
+  return screens.front();
+}
+
+bool Within(const platform::Transform& t, const platform::Transform& root) {
+  for (const platform::Transform* p = &t; p; p = p->parent())
+    if (p == &root) return true;
+  return false;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.max().x - 0.5f && b.x < a.max().x - 0.5f && a.y < b.max().y - 0.5f && b.y < a.max().y - 0.5f;
 }
 
 TEST_F(ScreenLayout, EveryControlOfEveryScreenCanBeTappedAtEverySize) {
@@ -266,6 +301,54 @@ TEST_F(ScreenLayout, EveryControlOfEveryScreenCanBeTappedAtEverySize) {
       SCOPED_TRACE(std::string(s.name) + " at " + Name(size));
       const Json dump = Dump(s, size);
       EXPECT_EQ(LayoutFaults(*engine, dump, size), std::vector<std::string>{});
+    }
+  }
+}
+
+// A modal is an opaque card over a dim: what lies under it, rows and prices
+// of another modal included, neither shows through the card nor is drawn
+// over it.
+TEST_F(ScreenLayout, ModalCardsAreOpaqueOverADim) {
+  const struct {
+    const char* screen;
+    const char* card;
+  } modals[] = {
+      {"GunScreen", "GunScreen/Card"},
+      {"Options", "OptionsPanel/Card"},
+      {"LoginOverlay", "KeltoLoginOverlay/Card"},
+      {"LoginCTA", "KeltoLoginCTA/Content/Card"},
+      {"Inventory", "InventoryPanel/Body"},
+      {"PausePanel", "UpgradePanel/Card"},
+      {"EndPanel", "EndPanel/Card"},
+      {"PauseThenOptions", "OptionsPanel/Card"},
+  };
+  for (const auto& m : modals) {
+    for (const Size& size : {Size{1280, 720}, Size{540, 960}}) {
+      SCOPED_TRACE(std::string(m.screen) + " at " + Name(size));
+      Dump(ScreenNamed(m.screen), size);
+      const GameObject* card = FindPath(*engine, m.card);
+      ASSERT_NE(card, nullptr);
+      const Vec2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
+      const std::vector<platform::UiItem> items = platform::CollectUi(*engine, screen).screen;
+      size_t at = items.size();
+      for (size_t i = 0; i < items.size() && at == items.size(); ++i)
+        if (&items[i].graphic->gameObject() == card) at = i;
+      ASSERT_LT(at, items.size()) << "the card is not drawn";
+      const platform::UiItem& face = items[at];
+      EXPECT_GE(face.groupAlpha * face.graphic->color.a, 0.999f) << "the card is see-through";
+      // The dim: the last full-screen layer drawn before the card.
+      const platform::UiItem* dim = nullptr;
+      for (size_t i = 0; i < at; ++i) {
+        const Rect& r = items[i].rect;
+        if (r.x <= 0.5f && r.y <= 0.5f && r.max().x >= screen.x - 0.5f && r.max().y >= screen.y - 0.5f)
+          dim = &items[i];
+      }
+      ASSERT_NE(dim, nullptr) << "no dim behind the card";
+      EXPECT_GE(dim->groupAlpha * dim->graphic->color.a, 0.4f) << PathOf(dim->graphic->gameObject());
+      for (size_t i = at + 1; i < items.size(); ++i)
+        if (!Within(items[i].graphic->transform(), card->transform()) && items[i].groupAlpha > 0 &&
+            items[i].graphic->color.a > 0 && Overlap(items[i].rect, face.rect))
+          ADD_FAILURE() << PathOf(items[i].graphic->gameObject()) << " is drawn over the card";
     }
   }
 }

@@ -70,17 +70,20 @@ platform::Handle<identity::KeltoLoginCTA> BuildLoginCTA(platform::Engine& engine
     ScreenCanvas(o, look.Get("sortingOrder", 55));
     auto& cta = o.AddComponent<identity::KeltoLoginCTA>();
     made = cta;
-    GameObject& content = Node(o, "Content", At({0.5f, 0.5f}, look.Get("size", Vec2(820, 460))));
-    Panel(content, p.panel);
-    FitsOnScreen(content);
-    Label(Node(content, "Message", At({0.5f, 1}, {740, 200}, {0, -130})),
+    // The content is the whole modal: a dim over the menu, and the card.
+    GameObject& content = Node(o, "Content", Fill());
+    Panel(content, look.Get("dim", Color(0.02f, 0.03f, 0.06f, 0.7f)));
+    GameObject& card = Node(content, "Card", At({0.5f, 0.5f}, look.Get("size", Vec2(820, 460))));
+    Panel(card, p.panel);
+    FitsOnScreen(card);
+    Label(Node(card, "Message", At({0.5f, 1}, {740, 200}, {0, -130})),
           look.Get("message", std::string("Bring your Kelto avatars and items into the game.")), 38, p.ink);
     platform::Handle<identity::KeltoLoginCTA> self = cta;
-    TextButton(Node(content, identity_names::kCTALogin, At({0.5f, 0}, {560, 110}, {0, 100})),
+    TextButton(Node(card, identity_names::kCTALogin, At({0.5f, 0}, {560, 110}, {0, 100})),
                look.Get("login", std::string("Log in")), 44, p.accent, p.darkInk, [self] {
                  if (auto* c = self.get()) c->LoginBttn();
                });
-    TextButton(Node(content, identity_names::kCTAClose, At({1, 1}, {90, 90}, {-60, -60})), "X", 44, p.warning,
+    TextButton(Node(card, identity_names::kCTAClose, At({1, 1}, {90, 90}, {-60, -60})), "X", 44, p.warning,
                p.darkInk, [self] {
                  if (auto* c = self.get()) c->CloseCTA();
                });
