@@ -25,7 +25,9 @@
 #include "game/qa/scene_dump.h"
 #include "game/scenes/common/identity_object.h"
 #include "game/scenes/scenes.h"
+#include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/input/scripted_input.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -362,6 +364,55 @@ TEST_F(ScreenLayout, TheNextLevelsMarkerIsFreeAndNoMarkerIsUnderTheMenu) {
       const Json dump = Dump({"Map", "Menu", level, nullptr}, size);
       EXPECT_EQ(LayoutFaults(*engine, dump, size, "Map/Level " + std::to_string(level + 1) + "/Marker"),
                 std::vector<std::string>{});
+    }
+  }
+}
+
+// What a QA script does with the map: it reads the markers' numbers and
+// rectangles from the dump, and taps one through the input queue. The
+// completed levels and the next one start "Main"; a later one does not.
+TEST_F(ScreenLayout, AScriptReadsTheMapFromTheDumpAndTapsALevel) {
+  const struct {
+    const char* level;
+    bool starts;
+  } taps[] = {{"5", true}, {"4", true}, {"6", false}};
+  for (const Size& size : {Size{540, 960}, Size{2560, 1080}}) {
+    for (const auto& t : taps) {
+      SCOPED_TRACE("level " + std::string(t.level) + " at " + Name(size));
+      engine.reset();
+      tests::ResetGameStatics();
+      Reset();
+      tests::QuietIdentity();
+      SetLevel(4);
+      platform::Screen::SetSize(size.width, size.height);
+      engine = std::make_unique<platform::Engine>();
+      platform::InputSystem input(*engine);
+      platform::ScriptedInput finger;
+      input.AddSource(&finger);
+      platform::UiInput ui(*engine);
+      tarnfell::RegisterGameScenes(*engine);
+      engine->LoadScene("Menu");
+      engine->RunFrames(5, 1.0f / 60.0f);
+
+      // The marker whose number reads the level, as the dump tells it.
+      const Json dump = tarnfell::qa::DumpScene(*engine, platform::Settings());
+      std::map<std::string, Json> byPath;
+      for (const Json& o : dump["objects"])
+        if (o.contains("ui")) byPath[o["path"].get<std::string>()] = o["ui"];
+      const Json* marker = nullptr;
+      for (const auto& [path, u] : byPath) {
+        if (!path.ends_with("/Marker/Number") || u.value("text", "") != t.level) continue;
+        const auto it = byPath.find(path.substr(0, path.size() - std::string("/Number").size()));
+        if (it != byPath.end()) marker = &it->second;
+      }
+      ASSERT_NE(marker, nullptr) << "no marker reads " << t.level;
+      ASSERT_TRUE(marker->contains("rect")) << "marker " << t.level << " is not on the screen";
+      EXPECT_EQ((*marker)["interactable"], t.starts);
+      const Rect r = RectOf(*marker);
+      finger.Tap(engine->frameCount() + 1, r.center());
+      engine->RunFrames(5, 1.0f / 60.0f);
+      EXPECT_EQ(engine->activeScene().name, t.starts ? "Main" : "Menu");
+      engine.reset();
     }
   }
 }
