@@ -26,9 +26,11 @@ void MapFraming::LateUpdate() {
   platform::Camera* cam = camera.get();
   const platform::GameObject* free = view.get();
   if (!cam || !free || points.empty()) return;
-  // The next level, or the last one once all are won.
-  const size_t next = static_cast<size_t>(std::clamp(GameManager::Level(), 0, static_cast<int>(points.size()) - 1));
-  const platform::GameObject* point = points[next].get();
+  // Once every level is won the map has scrolled on to its goal: it is
+  // left there.
+  const int next = std::max(GameManager::Level(), 0);
+  if (next >= static_cast<int>(points.size())) return;
+  const platform::GameObject* point = points[static_cast<size_t>(next)].get();
   const platform::Vec2 screen = ScreenSize();
   platform::UiPlacement place;
   if (!point || !platform::ResolvePlacement(*free, screen, place)) return;

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the level map clear of the menu's panels: the camera is moved in its
 // own plane so that the next level's marker sits at the centre of the free
-// part of the screen (an empty UI object laid out between the panels), and
+// part of the screen (an empty UI object laid out between the panels; once
+// every level is won the camera stays where it was built), and
 // a marker that the screen UI would cover is hidden and cannot be pressed
 // until it is clear again (after a change of screen size).
 
