@@ -9,6 +9,7 @@
 #include "game/hud/gauges/gameplay_ui.h"
 #include "game/hud/white_overlay.h"
 #include "game/player/player.h"
+#include "game/scenes/common/fit_on_screen.h"
 #include "game/scenes/common/launch_services.h"
 #include "game/scenes/common/loading_screen.h"
 #include "game/scenes/end_panel.h"
@@ -104,6 +105,7 @@ void BuildMainScene(platform::Engine& engine) {
   gm.endingCanvasAnim = panel.animator;
   gm.canvasGrup = panel.buttons;
   gm.canvasAnimSpeed = 2.0f;
+  KeepCardsAboveBanner(engine, values.Section("layout").Get("bannerHeight", 150.0f));
 
   GameObject& overlay = engine.CreateObject("WhiteOverlay");
   overlay.transform().SetParent(&canvas.transform(), false);

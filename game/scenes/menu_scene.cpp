@@ -3,6 +3,7 @@
 #include "game/progression/gun_display_manger.h"
 #include "game/progression/menu_ui.h"
 #include "game/scenes/camera_fit.h"
+#include "game/scenes/common/fit_on_screen.h"
 #include "game/scenes/common/launch_services.h"
 #include "game/scenes/common/loading_screen.h"
 #include "game/scenes/menu/backgrounds.h"
@@ -75,6 +76,7 @@ void BuildMenuScene(platform::Engine& engine) {
     menuValues.Read("firstLaunchDelay", menu.firstLaunchDelay);
     menu.loadingObj = overlay.firstLaunchCover;
   });
+  KeepCardsAboveBanner(engine, overlay.bannerHeight);
 }
 
 }  // namespace tarnfell

@@ -202,15 +202,20 @@ struct Screen {
 
 class ScreenLayout : public tests::MenuFixture {
  protected:
-  ScreenLayout() {
+  // With adverts on, as shipped: the banner holds the bottom of the screen.
+  ScreenLayout() : ads_(data.path() / "ads.json") {
+    std::ofstream(ads_) << R"({"appKey": "layout-test-key"})";
+    setenv("TARNFELL_ADS_CONFIG", ads_.c_str(), 1);
     tests::QuietIdentity();
     identity_test::ResetInventoryStatics();
   }
   ~ScreenLayout() override {
     engine.reset();
+    unsetenv("TARNFELL_ADS_CONFIG");
     tests::QuietIdentity();
     identity_test::ResetInventoryStatics();
   }
+  const fs::path ads_;
 
   // The scene at this size, with the screen brought up; its dump.
   Json Dump(const Screen& s, const Size& size) {

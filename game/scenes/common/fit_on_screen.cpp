@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads/ads.h"
 #include "platform/input/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -33,13 +34,15 @@ void FitOnScreen::Apply(const platform::Vec2& screen) {
   if (fitted <= 0) return;
   const platform::Vec2 pivot = platform::PointAt(p.rect, rect->layout.pivot);
   const platform::Vec2 below = (pivot - p.rect.min()) / fitted, above = (p.rect.max() - pivot) / fitted;
-  const float m = margin * p.canvas->ScaleFactor(screen);
+  const float units = p.canvas->ScaleFactor(screen);
+  const float m = margin * units;
+  const float low = platform::Ads::bannerShown() ? std::max(m, bannerHeight * units + m) : m;
   float f = 1;
   const auto room = [&](float space, float extent) {
     if (extent > 0) f = std::min(f, std::max(space, 0.0f) / extent);
   };
   room(pivot.x - m, below.x);
-  room(pivot.y - m, below.y);
+  room(pivot.y - low, below.y);
   room(screen.x - m - pivot.x, above.x);
   room(screen.y - m - pivot.y, above.y);
   const platform::Vec3 want{base_.x * f, base_.y * f, base_.z};
@@ -54,6 +57,10 @@ FitOnScreen& FitsOnScreen(platform::GameObject& o, float margin) {
   fit.margin = margin;
   fit.Apply(ScreenSize());
   return fit;
+}
+
+void KeepCardsAboveBanner(platform::Engine& engine, float bannerHeight) {
+  for (FitOnScreen* fit : engine.FindObjectsOfType<FitOnScreen>(true)) fit->bannerHeight = bannerHeight;
 }
 
 }  // namespace tarnfell

@@ -15,6 +15,8 @@ namespace tarnfell {
 class FitOnScreen : public platform::Component {
  public:
   float margin = 16;
+  // Kept clear at the bottom while an advert banner shows, in canvas units.
+  float bannerHeight = 0;
 
   // Fits the object to a screen of this size now.
   void Apply(const platform::Vec2& screen);
@@ -28,5 +30,9 @@ class FitOnScreen : public platform::Component {
 
 // Adds a FitOnScreen and fits the object at once.
 FitOnScreen& FitsOnScreen(platform::GameObject& o, float margin = 16);
+
+// Gives every FitOnScreen of the scene, built or still inactive, the
+// advert banner's height.
+void KeepCardsAboveBanner(platform::Engine& engine, float bannerHeight);
 
 }  // namespace tarnfell
