@@ -173,23 +173,19 @@ GameObject* FindPath(const platform::Engine& engine, const std::string& path) {
   return nullptr;
 }
 
-platform::Selectable& ControlAt(platform::Engine& engine, const std::string& name) {
-  GameObject* o = FindPath(engine, name);
-  EXPECT_NE(o, nullptr) << name;
-  auto* s = o ? o->GetComponent<platform::Selectable>() : nullptr;
-  EXPECT_NE(s, nullptr) << name;
-  return *s;
-}
-
-// Taps a control the way a finger does: down and up on its centre.
+// Opens a screen through a control: it must be what a touch at its centre
+// meets, and then it is clicked.
 void Tap(platform::Engine& engine, const std::string& name, const Size& size) {
   const Vec2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
-  auto& control = ControlAt(engine, name);
+  GameObject* o = FindPath(engine, name);
+  ASSERT_NE(o, nullptr) << name;
+  auto* control = o->GetComponent<platform::Selectable>();
+  ASSERT_NE(control, nullptr) << name;
   platform::UiPlacement p;
-  ASSERT_TRUE(platform::ResolvePlacement(control.gameObject(), screen, p)) << name;
+  ASSERT_TRUE(platform::ResolvePlacement(*o, screen, p)) << name;
   const platform::UiHit hit = platform::HitTestUi(engine, p.rect.center(), screen);
-  ASSERT_EQ(hit.control, &control) << name << " cannot be tapped at its centre";
-  if (auto* b = dynamic_cast<platform::Button*>(&control)) b->onClick.Raise();
+  ASSERT_EQ(hit.control, control) << name << " cannot be tapped at its centre";
+  if (auto* b = dynamic_cast<platform::Button*>(control)) b->onClick.Raise();
 }
 
 struct Screen {
@@ -235,7 +231,7 @@ class ScreenLayout : public tests::MenuFixture {
     engine->RunFrames(90, 1.0f / 60.0f);
     Json dump = tarnfell::qa::DumpScene(*engine, platform::Settings());
     static const fs::path folder = [] {
-      const fs::path f = fs::temp_directory_path() / "tarnfell-layout-dumps";
+      const fs::path f = TF_LAYOUT_DUMP_DIR;
       fs::create_directories(f);
       std::cout << "screen dumps: " << f.string() << std::endl;
       return f;
