@@ -87,7 +87,8 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   BuildTopBar(canvas, values, out);
 
   GameObject& identity = ui::Node(canvas, "IdentityPanel", {});
-  Responsive(identity, ui::At({0, 1}, {340, 170}, {24, -190}, {0, 1}), ui::At({1, 1}, {440, 170}, {-24, -190}, {1, 1}));
+  // Portrait: narrow enough to leave a gap beside the next-gun card on a 9:21 screen.
+  Responsive(identity, ui::At({0, 1}, {300, 170}, {24, -190}, {0, 1}), ui::At({1, 1}, {440, 170}, {-24, -190}, {1, 1}));
   out.identityPanel = identity;
 
   const float bottom = out.bannerHeight + 30;
