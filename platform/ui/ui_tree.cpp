@@ -124,7 +124,7 @@ bool ProjectWorldUi(const UiPlacement& p, Rect& out) {
   if (!cam) return false;
   const Rect& r = p.rect;
   Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-  for (const Vec2 corner : {r.min(), r.max(), Vec2(r.x, r.y + r.height), Vec2(r.x + r.width, r.y)}) {
+  for (const Vec2& corner : {r.min(), r.max(), Vec2(r.x, r.y + r.height), Vec2(r.x + r.width, r.y)}) {
     const Vec2 local = p.turn.Apply(corner);
     const Vec3 s = cam->WorldToScreenPoint(p.canvas->transform().TransformPoint({local.x, local.y, 0}));
     if (s.z <= 0) return false;

@@ -265,7 +265,7 @@ std::vector<Screen> Screens() {
        }},
       {"PausePanel", "Main", 1, [](Engine& e, const Size& s) { Tap(e, "Pause", s); }},
       {"EndPanel", "Main", 1,
-       [](Engine& e, const Size&) {
+       [](Engine&, const Size&) {
          ASSERT_TRUE(tarnfell::GameManager::instance);
          tarnfell::GameManager::instance->WinGame();
        }},
