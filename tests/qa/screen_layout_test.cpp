@@ -1,8 +1,8 @@
 // Every screen as the player gets it, dumped at phone, tablet, desktop and
 // ultra-wide sizes: whatever can be tapped lies inside the screen, nothing
 // that can be tapped lies under something else that takes the touch, and the
-// level markers of the map stay out from under the menu's panels. A control
-// behind a modal's full-screen veil counts as put away, not as covered.
+// level markers of the map stay out from under the menu's panels
+// (layout_faults.h).
 //
 // Each dump is also written to a folder (named in the output) for people
 // to read.
@@ -29,17 +29,27 @@
 #include "platform/input/screen.h"
 #include "platform/input/scripted_input.h"
 #include "platform/settings/settings.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_tree.h"
+#include "tests/common/scratch.h"
 #include "tests/identity/inventory_fixture.h"
 #include "tests/identity/quiet_identity.h"
 #include "tests/progression/menu_fixture.h"
+#include "tests/qa/layout_faults.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tests::CoversScreen;
+using tests::FindPath;
+using tests::LayoutFaults;
+using tests::PathOf;
+using tests::RectOf;
 using platform::GameObject;
 using platform::Rect;
 using platform::Vec2;
@@ -52,126 +62,7 @@ struct Size {
 constexpr Size kSizes[] = {{800, 600}, {540, 960}, {1280, 720}, {2560, 1080}, {480, 1120}};
 
 std::string Name(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
-
-std::string PathOf(const GameObject& o) {
-  std::string path = o.name();
-  for (const platform::Transform* t = o.transform().parent(); t; t = t->parent())
-    path = t->gameObject().name() + "/" + path;
-  return path;
-}
-
-Rect RectOf(const Json& ui) {
-  const Json& r = ui["rect"];
-  return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
-}
-
-// False when the object is on no live canvas (it is not drawn).
-bool OnCanvas(const GameObject& o, const Vec2& screen, bool& world) {
-  platform::UiPlacement p;
-  if (!platform::ResolvePlacement(o, screen, p) || !p.canvas) return false;
-  world = p.canvas->renderMode == platform::RenderMode::WorldSpace;
-  return true;
-}
-
-// What a touch at `p` meets on its way down to the control `own`: nothing
-// else (Own), a full-screen veil (the control is behind a modal), something
-// else that takes the touch first (Other), or never the control (Nothing).
-enum class Meets { Own, Veil, Other, Nothing };
-Meets FirstAt(const platform::Engine& engine, const Vec2& screen, const Vec2& p, const platform::Selectable& own,
-              std::string& other) {
-  Meets out = Meets::Nothing;
-  platform::VisitUiHitsFromTop(engine, screen, [&](const platform::UiItem& item) {
-    if (item.canvas->renderMode == platform::RenderMode::WorldSpace) return true;
-    if (!item.rect.Contains(item.turn.Undo(p))) return false;
-    if (item.graphic->GetComponentInParent<platform::Selectable>() == &own) {
-      if (out == Meets::Nothing) out = Meets::Own;
-      return true;
-    }
-    if (item.rect.x <= 0.5f && item.rect.y <= 0.5f && item.rect.max().x >= screen.x - 0.5f &&
-        item.rect.max().y >= screen.y - 0.5f) {
-      out = Meets::Veil;
-      return true;
-    }
-    if (out == Meets::Nothing) {
-      out = Meets::Other;
-      other = PathOf(item.graphic->gameObject());
-    }
-    return false;
-  });
-  if (out == Meets::Nothing) {
-    // World UI: the pointer's own pick among the world canvases.
-    const platform::UiHit hit = platform::HitTestUi(engine, p, screen);
-    if (hit.control == &own) return Meets::Own;
-    if (hit.graphic) other = PathOf(hit.graphic->gameObject());
-    return hit.graphic ? Meets::Other : Meets::Nothing;
-  }
-  return out;
-}
-
-// The faults of the scene as it stands, read from its dump. Screen controls
-// count while they can be tapped; every map marker counts, tappable or not,
-// as long as some of it is on the screen. `mustShow` names a control that
-// must be wholly on the screen and free.
-std::vector<std::string> LayoutFaults(const platform::Engine& engine, const Json& dump, const Size& size,
-                                      const std::string& mustShow = "") {
-  const Vec2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
-  std::map<std::string, const Json*> ui;
-  for (const Json& o : dump["objects"])
-    if (o["active"] == true && o.contains("ui")) ui[o["path"].get<std::string>()] = &o["ui"];
-  std::vector<std::string> faults;
-  bool mustShowSeen = mustShow.empty();
-  for (const GameObject* o : engine.AllObjects()) {
-    const auto* control = o->GetComponent<platform::Selectable>();
-    if (!control || !o->activeInHierarchy() || !control->isActiveAndEnabled()) continue;
-    bool world = false;
-    if (!OnCanvas(*o, screen, world)) continue;
-    if (!world && !control->IsInteractable()) continue;
-    if (!platform::EffectiveGroupState(*o).blocksRaycasts) continue;
-    const std::string path = PathOf(*o);
-    const auto it = ui.find(path);
-    const bool must = path == mustShow;
-    if (it == ui.end() || !it->second->contains("rect")) {
-      if (must) faults.push_back(path + ": not on the screen");
-      if (!world) faults.push_back(path + ": no rectangle in the dump");
-      continue;
-    }
-    mustShowSeen = mustShowSeen || must;
-    const Rect r = RectOf(*it->second);
-    const bool inside = r.x >= -0.5f && r.y >= -0.5f && r.max().x <= screen.x + 0.5f && r.max().y <= screen.y + 0.5f;
-    // Behind a modal's veil: put away, as meant.
-    std::string other;
-    if (FirstAt(engine, screen, r.center(), *control, other) == Meets::Veil) continue;
-    if ((!world || must) && !inside)
-      faults.push_back(path + ": reaches off the screen (" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " +
-                       std::to_string(r.width) + " x " + std::to_string(r.height) + ")");
-    // The first point where something else takes the touch, if any.
-    [&] {
-      for (const float fy : {0.15f, 0.5f, 0.85f})
-        for (const float fx : {0.15f, 0.5f, 0.85f}) {
-          const Vec2 p = platform::PointAt(r, {fx, fy});
-          if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) continue;
-          other.clear();
-          const Meets m = FirstAt(engine, screen, p, *control, other);
-          if (m == Meets::Own) continue;
-          faults.push_back(path + ": under " +
-                           (m == Meets::Veil ? "a veil" : other.empty() ? "nothing it owns" : other));
-          return;
-        }
-    }();
-  }
-  if (!mustShowSeen) faults.push_back(mustShow + ": not on the screen");
-  return faults;
-}
-
-// The first active object whose path ends in `path`.
-GameObject* FindPath(const platform::Engine& engine, const std::string& path) {
-  for (GameObject* o : engine.AllObjects()) {
-    if (!o->activeInHierarchy()) continue;
-    const std::string p = PathOf(*o);
-    if (p == path || (p.size() > path.size() && p.ends_with("/" + path))) return o;
-  }
-  return nullptr;
-}
+Vec2 ScreenOf(const Size& s) { return {static_cast<float>(s.width), static_cast<float>(s.height)}; }
 
 // Opens a screen through a control: it must be what a touch at its centre
 // meets, and then it is clicked.
@@ -303,7 +194,7 @@ TEST_F(ScreenLayout, EveryControlOfEveryScreenCanBeTappedAtEverySize) {
     for (const Size& size : kSizes) {
       SCOPED_TRACE(std::string(s.name) + " at " + Name(size));
       const Json dump = Dump(s, size);
-      EXPECT_EQ(LayoutFaults(*engine, dump, size), std::vector<std::string>{});
+      EXPECT_EQ(LayoutFaults(*engine, dump, ScreenOf(size)), std::vector<std::string>{});
     }
   }
 }
@@ -343,8 +234,7 @@ TEST_F(ScreenLayout, ModalCardsAreOpaqueOverADim) {
       const platform::UiItem* dim = nullptr;
       for (size_t i = 0; i < at; ++i) {
         const Rect& r = items[i].rect;
-        if (r.x <= 0.5f && r.y <= 0.5f && r.max().x >= screen.x - 0.5f && r.max().y >= screen.y - 0.5f)
-          dim = &items[i];
+        if (CoversScreen(r, screen)) dim = &items[i];
       }
       ASSERT_NE(dim, nullptr) << "no dim behind the card";
       EXPECT_GE(dim->groupAlpha * dim->graphic->color.a, 0.4f) << PathOf(dim->graphic->gameObject());
@@ -363,7 +253,7 @@ TEST_F(ScreenLayout, TheNextLevelsMarkerIsFreeAndNoMarkerIsUnderTheMenu) {
     for (const Size& size : kSizes) {
       SCOPED_TRACE("level number " + std::to_string(level) + " at " + Name(size));
       const Json dump = Dump({"Map", "Menu", level, nullptr}, size);
-      EXPECT_EQ(LayoutFaults(*engine, dump, size, "Map/Level " + std::to_string(level + 1) + "/Marker"),
+      EXPECT_EQ(LayoutFaults(*engine, dump, ScreenOf(size), "Map/Level " + std::to_string(level + 1) + "/Marker"),
                 std::vector<std::string>{});
     }
   }
@@ -414,6 +304,83 @@ TEST_F(ScreenLayout, AScriptReadsTheMapFromTheDumpAndTapsALevel) {
       engine->RunFrames(5, 1.0f / 60.0f);
       EXPECT_EQ(engine->activeScene().name, t.starts ? "Main" : "Menu");
       engine.reset();
+    }
+  }
+}
+
+// The reading itself, on small scenes that show each fault.
+TEST(LayoutFaultsTest, FindsControlsOffTheScreenAndUnderOthersButNotBehindAVeil) {
+  using Build = std::function<void(platform::Engine&, GameObject& canvas)>;
+  const auto node = [](GameObject& parent, const char* name, Vec2 size, Vec2 at, bool image = true) -> GameObject& {
+    GameObject& o = parent.engine().CreateObject(name);
+    o.transform().SetParent(&parent.transform(), false);
+    o.AddComponent<platform::RectTransform>().Place({0, 0}, size, at);
+    if (image) o.AddComponent<platform::Image>();
+    return o;
+  };
+  const auto button = [&](GameObject& parent, Vec2 at, bool interactable = true) {
+    node(parent, "Button", {80, 40}, at).AddComponent<platform::Button>().interactable = interactable;
+  };
+  const struct {
+    const char* name;
+    Build build;
+    const char* fault;  // how the first fault begins; nullptr for none
+  } cases[] = {
+      {"alone on the screen", [&](platform::Engine&, GameObject& c) { button(c, {100, 100}); }, nullptr},
+      {"half off the right edge", [&](platform::Engine&, GameObject& c) { button(c, {400, 100}); },
+       "Canvas/Button: reaches off the screen"},
+      {"a panel drawn over it",
+       [&](platform::Engine&, GameObject& c) {
+         button(c, {100, 100});
+         node(c, "Panel", {60, 60}, {130, 110});
+       },
+       "Canvas/Button: under Canvas/Panel"},
+      {"a disabled button under a panel counts for nothing",
+       [&](platform::Engine&, GameObject& c) {
+         button(c, {100, 100}, false);
+         node(c, "Panel", {60, 60}, {130, 110});
+       },
+       nullptr},
+      {"behind a modal's veil and card",
+       [&](platform::Engine&, GameObject& c) {
+         button(c, {100, 100});
+         GameObject& veil = node(c, "Veil", {400, 300}, {200, 150});
+         node(veil, "Card", {200, 150}, {100, 75});
+       },
+       nullptr},
+      {"a map marker under a screen panel",
+       [&](platform::Engine& e, GameObject& c) {
+         GameObject& cam = e.CreateObject("Camera");
+         cam.SetTag("MainCamera");
+         cam.AddComponent<platform::Camera>();
+         GameObject& marker = e.CreateObject("Marker");
+         marker.transform().SetPosition({0, 0, 10});
+         marker.transform().SetLocalScale(platform::Vec3(0.01f));
+         marker.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::WorldSpace;
+         marker.AddComponent<platform::RectTransform>().layout.sizeDelta = {100, 100};
+         marker.AddComponent<platform::Image>();
+         marker.AddComponent<platform::Button>().interactable = false;  // a later level: still counts
+         node(c, "Panel", {400, 20}, {200, 150});
+       },
+       "Marker: under Canvas/Panel"},
+  };
+  const Vec2 screen(400, 300);
+  platform::Screen::SetSize(400, 300);
+  tests::ScratchDir dir;
+  platform::SettingsStore store(dir.path() / "settings.db");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Engine engine;
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<platform::Canvas>();
+    c.build(engine, canvas);
+    engine.RunFrames(1, 1.0f / 60.0f);
+    const std::vector<std::string> faults = LayoutFaults(engine, tarnfell::qa::DumpScene(engine, store), screen);
+    if (!c.fault) {
+      EXPECT_EQ(faults, std::vector<std::string>{});
+    } else {
+      ASSERT_FALSE(faults.empty());
+      EXPECT_EQ(faults.front().rfind(c.fault, 0), 0u) << faults.front();
     }
   }
 }
