@@ -60,7 +60,6 @@ TEST_F(EndScreenTest, TheStartHintAndThePauseButtonGoWhenTheEndPanelOpens) {
     Run(2, dt);
     EXPECT_FALSE(engine->Find("Shown")) << "the start hint is over the end panel";
     EXPECT_FALSE(Shows(*engine, "Pause")) << "the pause button is over the end panel";
-    engine.reset();
   }
 }
 

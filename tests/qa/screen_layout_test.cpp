@@ -303,7 +303,6 @@ TEST_F(ScreenLayout, AScriptReadsTheMapFromTheDumpAndTapsALevel) {
       finger.Tap(engine->frameCount() + 1, r.center());
       engine->RunFrames(5, 1.0f / 60.0f);
       EXPECT_EQ(engine->activeScene().name, t.starts ? "Main" : "Menu");
-      engine.reset();
     }
   }
 }
