@@ -46,18 +46,20 @@ void MapFraming::LateUpdate() {
 
 void MapClearance::LateUpdate() {
   const platform::Vec2 screen = ScreenSize();
-  // What the screen UI takes touches on. Under a modal's full-screen veil
-  // the map stays as it was: the veil covers it all alike.
+  // What the menu's own screen UI takes touches on: a modal (a full-screen
+  // veil and what lies on it) covers the whole map alike, so only what is
+  // drawn under the last veil counts.
   std::vector<platform::Rect> taken;
-  bool veiled = false;
   platform::VisitUiHitsFromTop(engine(), screen, [&](const platform::UiItem& item) {
     if (item.canvas->renderMode == platform::RenderMode::WorldSpace) return true;
     const platform::Rect& r = item.rect;
-    veiled = r.x <= 0.5f && r.y <= 0.5f && r.max().x >= screen.x - 0.5f && r.max().y >= screen.y - 0.5f;
-    if (!veiled) taken.push_back(r);
-    return veiled;
+    if (r.x <= 0.5f && r.y <= 0.5f && r.max().x >= screen.x - 0.5f && r.max().y >= screen.y - 0.5f) {
+      taken.clear();
+    } else {
+      taken.push_back(r);
+    }
+    return false;
   });
-  if (veiled) return;
   for (const auto& handle : markers) {
     platform::GameObject* marker = handle.get();
     if (!marker) continue;
