@@ -18,6 +18,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_tree.h"
 #include "platform/ui/toggle.h"
 
 namespace tarnfell::qa {
@@ -36,15 +37,22 @@ std::string Path(const platform::GameObject& o) {
   return path;
 }
 
-// What a player sees of a UI object; null when it is not on a screen canvas.
+// A world-space UI rectangle on the screen, while any of it is there.
+bool WorldRectOnScreen(const platform::UiPlacement& p, const platform::Vec2& screen, platform::Rect& out) {
+  if (!platform::ProjectWorldUi(p, out)) return false;
+  return out.max().x >= 0 && out.max().y >= 0 && out.x <= screen.x && out.y <= screen.y;
+}
+
+// What a player sees of a UI object; null when it is on no canvas. A
+// world-space one has a rect only while some of it is on the screen.
 Json Ui(const platform::GameObject& o, const platform::Vec2& screen) {
   platform::UiPlacement placement;
-  if (!platform::ResolvePlacement(o, screen, placement) || !placement.canvas ||
-      placement.canvas->renderMode != platform::RenderMode::ScreenSpaceOverlay)
-    return nullptr;
-  const platform::Rect& r = placement.rect;
-  Json ui;
-  ui["rect"] = Json::array({F(r.x), F(r.y), F(r.width), F(r.height)});
+  if (!platform::ResolvePlacement(o, screen, placement) || !placement.canvas) return nullptr;
+  platform::Rect r = placement.rect;
+  const bool world = placement.canvas->renderMode == platform::RenderMode::WorldSpace;
+  Json ui = Json::object();
+  if (!world || WorldRectOnScreen(placement, screen, r))
+    ui["rect"] = Json::array({F(r.x), F(r.y), F(r.width), F(r.height)});
   if (const auto* text = o.GetComponent<platform::Text>()) ui["text"] = text->text;
   if (const auto* sel = o.GetComponent<platform::Selectable>()) ui["interactable"] = sel->IsInteractable();
   if (const auto* g = o.GetComponent<platform::Graphic>()) ui["color"] = Rgba(g->color);

@@ -4,9 +4,11 @@
 //   {"scene", "frame", "time_scale", "camera": {"fov"}, "settings": {KEY: VALUE},
 //    "objects": [{"path", "active", "components", "position", "ui"?}, ...]}
 // Every object is listed, active or not, in creation order. "ui" is there for
-// objects on a screen canvas: {"rect": [x, y, w, h]} in screen pixels from
-// the bottom left, plus whichever of "text", "interactable", "color", "fill",
-// "value" and "on" the object has. "frame" is the number of frames run.
+// objects under a canvas: {"rect": [x, y, w, h]} in screen pixels from the
+// bottom left, plus whichever of "text", "interactable", "color", "fill",
+// "value" and "on" the object has. On a world-space canvas the rect is the
+// box the camera sees it in, there only while some of it is on the screen.
+// "frame" is the number of frames run.
 
 #include <filesystem>
 #include <string>

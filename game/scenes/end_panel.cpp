@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenes/common/fit_on_screen.h"
 #include "game/progression/call_reload_scene.h"
 #include "game/progression/tweening_button_scale_on_click.h"
 #include "game/hud/end_text.h"
@@ -72,7 +73,8 @@ EndPanel BuildEndPanel(GameObject& canvas) {
   // landscape screen's 1080 units of height alike.
   GameObject& card = Ui(panel, "Card");
   card.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, {880, 900});
-  card.AddComponent<platform::Image>().color = Color(0.07f, 0.1f, 0.16f, 0.94f);
+  FitsOnScreen(card);
+  card.AddComponent<platform::Image>().color = Color(0.07f, 0.1f, 0.16f, 1.0f);
   GameObject& band = Ui(card, "Band");
   band.AddComponent<platform::RectTransform>().layout = {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 12}};
   band.AddComponent<platform::Image>().color = Color(0.95f, 0.62f, 0.16f);

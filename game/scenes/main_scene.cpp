@@ -6,8 +6,10 @@
 #include "game/flow/explosion_pool.h"
 #include "game/flow/game_manager.h"
 #include "game/hud/ending_post_process.h"
+#include "game/hud/gauges/gameplay_ui.h"
 #include "game/hud/white_overlay.h"
 #include "game/player/player.h"
+#include "game/scenes/common/fit_on_screen.h"
 #include "game/scenes/common/launch_services.h"
 #include "game/scenes/common/loading_screen.h"
 #include "game/scenes/end_panel.h"
@@ -87,17 +89,23 @@ void BuildMainScene(platform::Engine& engine) {
   c.referenceResolution = {1080, 1920};
   c.sortingOrder = 10;
   BuildReticle(canvas, values);
-  BuildStartHint(canvas, values);
-  BuildHud(canvas, values);
+  GameObject& hint = BuildStartHint(canvas, values);
+  const Hud hud = BuildHud(canvas, values);
   BuildEnemyLifeBars(engine, values);
   const OptionsPanel options = BuildOptionsPanel(canvas, values);
-  BuildPausePanel(canvas, values, options);
+  const PausePanel pause = BuildPausePanel(canvas, values, options);
+  // Neither the hint nor the pause button has a part in the end panel.
+  if (auto* ui = hud.overlay ? hud.overlay->GetComponent<GameplayUI>() : nullptr) {
+    ui->toDisable.emplace_back(hint);
+    ui->toDisable.emplace_back(*pause.button);
+  }
   options.root->transform().SetAsLastSibling();
   const EndPanel panel = BuildEndPanel(canvas);
   gm.resultText = panel.result;
   gm.endingCanvasAnim = panel.animator;
   gm.canvasGrup = panel.buttons;
   gm.canvasAnimSpeed = 2.0f;
+  KeepCardsAboveBanner(engine, values.Section("layout").Get("bannerHeight", 150.0f));
 
   GameObject& overlay = engine.CreateObject("WhiteOverlay");
   overlay.transform().SetParent(&canvas.transform(), false);

@@ -3,11 +3,13 @@
 #include "game/progression/gun_display_manger.h"
 #include "game/progression/menu_ui.h"
 #include "game/scenes/camera_fit.h"
+#include "game/scenes/common/fit_on_screen.h"
 #include "game/scenes/common/launch_services.h"
 #include "game/scenes/common/loading_screen.h"
 #include "game/scenes/menu/backgrounds.h"
 #include "game/scenes/menu/identity_menu.h"
 #include "game/scenes/menu/level_map.h"
+#include "game/scenes/menu/map_view.h"
 #include "game/scenes/menu/menu_overlay.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
@@ -18,7 +20,7 @@
 namespace tarnfell {
 namespace {
 
-void BuildCamera(platform::Engine& engine, const platform::SceneValues& values) {
+platform::Camera& BuildCamera(platform::Engine& engine, const platform::SceneValues& values) {
   const platform::SceneSection look = values.Section("camera");
   platform::GameObject& o = engine.CreateObject("MenuCamera");
   o.SetTag("MainCamera");
@@ -35,6 +37,7 @@ void BuildCamera(platform::Engine& engine, const platform::SceneValues& values) 
   platform::GameObject& sun = engine.CreateObject("Sun");
   sun.transform().SetEulerAngles({40, 20, 0});
   sun.AddComponent<platform::Light>();
+  return cam;
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ void BuildMenuScene(platform::Engine& engine) {
   platform::RenderSettings::Reset();
   BuildLoadingScreen(engine);
   BuildLaunchServices(engine);
-  BuildCamera(engine, values);
+  platform::Camera& camera = BuildCamera(engine, values);
 
   const platform::SceneSection menuValues = values.Section("MenuUI");
   int maxLevel = 24, levelPerMap = 8;
@@ -52,8 +55,16 @@ void BuildMenuScene(platform::Engine& engine) {
   menuValues.Read("levelPerMap", levelPerMap);
   engine.CreateObject("GunDisplayManger").AddComponent<GunDisplayManger>();
   const auto backgrounds = BuildBackgrounds(engine, values);
-  BuildLevelMap(engine, values, maxLevel, levelPerMap);
+  const LevelMap map = BuildLevelMap(engine, values, maxLevel, levelPerMap);
   const MenuOverlay overlay = BuildMenuOverlay(engine, values);
+  auto& framing = camera.gameObject().AddComponent<MapFraming>();
+  framing.camera = camera;
+  framing.view = overlay.mapView;
+  framing.points = map.points;
+  auto& clearance = map.root->AddComponent<MapClearance>();
+  for (const auto& point : map.points)
+    if (platform::Transform* marker = point ? point->transform().Find("Marker") : nullptr)
+      clearance.markers.emplace_back(marker->gameObject());
   BuildMenuIdentity(engine, overlay.identityPanel.get());
 
   engine.CreateObject("MenuUI", [&](platform::GameObject& o) {
@@ -65,6 +76,7 @@ void BuildMenuScene(platform::Engine& engine) {
     menuValues.Read("firstLaunchDelay", menu.firstLaunchDelay);
     menu.loadingObj = overlay.firstLaunchCover;
   });
+  KeepCardsAboveBanner(engine, overlay.bannerHeight);
 }
 
 }  // namespace tarnfell

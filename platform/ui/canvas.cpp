@@ -25,6 +25,8 @@ Canvas::~Canvas() { OnDisable(); }
 float Canvas::ScaleFactor(const Vec2& screen) const {
   if (renderMode != RenderMode::ScreenSpaceOverlay) return 1.0f;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  if (screenMatch == ScreenMatch::Expand)
+    return std::min(std::max(screen.x, 1.0f) / referenceResolution.x, std::max(screen.y, 1.0f) / referenceResolution.y);
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   const float lw = std::log2(std::max(screen.x, 1.0f) / referenceResolution.x);
   const float lh = std::log2(std::max(screen.y, 1.0f) / referenceResolution.y);

@@ -4,8 +4,10 @@
 // A screen-space canvas covers the screen. With a reference resolution it
 // scales its contents so that a layout made for that size keeps its
 // proportions at any size and aspect: the scale blends between matching the
-// width (match 0) and the height (match 1), in log space. Without one, one
-// unit is one pixel.
+// width (match 0) and the height (match 1), in log space; or, to expand,
+// the scale at which the whole reference fits on the screen (a wider or
+// taller screen gives more units on that axis). Without one, one unit is
+// one pixel.
 //
 // A world-space canvas is a flat panel in the scene: its own RectTransform
 // gives its size in local units, and its Transform places it in the world.
@@ -21,6 +23,7 @@ namespace platform {
 class Camera;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+enum class ScreenMatch { MatchWidthOrHeight, Expand };
 
 class Canvas : public Component {
  public:
@@ -28,6 +31,7 @@ class Canvas : public Component {
   // (0, 0): no scaling.
   Vec2 referenceResolution{0, 0};
   float matchWidthOrHeight = 0.5f;
+  ScreenMatch screenMatch = ScreenMatch::MatchWidthOrHeight;
   // Screen canvases are drawn by ascending order; later ones are on top
   // and take pointer hits first.
   int sortingOrder = 0;

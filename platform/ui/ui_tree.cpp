@@ -1,6 +1,9 @@
 #include "platform/ui/ui_tree.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "platform/render/camera.h"
 
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
@@ -113,6 +116,23 @@ UiTree CollectUi(const Engine& engine, const Vec2& screen) {
     Walk(c->gameObject(), *c, screen, BeginPlacement(*c, screen), true, chained, list);
   }
   return tree;
+}
+
+bool ProjectWorldUi(const UiPlacement& p, Rect& out) {
+  if (!p.canvas) return false;
+  const Camera* cam = p.canvas->worldCamera ? p.canvas->worldCamera.get() : Camera::main();
+  if (!cam) return false;
+  const Rect& r = p.rect;
+  Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const Vec2& corner : {r.min(), r.max(), Vec2(r.x, r.y + r.height), Vec2(r.x + r.width, r.y)}) {
+    const Vec2 local = p.turn.Apply(corner);
+    const Vec3 s = cam->WorldToScreenPoint(p.canvas->transform().TransformPoint({local.x, local.y, 0}));
+    if (s.z <= 0) return false;
+    lo = glm::min(lo, Vec2(s.x, s.y));
+    hi = glm::max(hi, Vec2(s.x, s.y));
+  }
+  out = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return true;
 }
 
 }  // namespace platform

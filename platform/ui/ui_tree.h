@@ -46,4 +46,10 @@ UiTree CollectUi(const Engine& engine, const Vec2& screenSize);
 void VisitUiHitsFromTop(const Engine& engine, const Vec2& screenSize,
                         const std::function<bool(const UiItem&)>& visit);
 
+// Where a placement on a world-space canvas shows on the screen: the box
+// around its projected corners, in screen pixels, through the canvas's
+// camera (else the main one). False without a camera or when a corner is
+// behind it.
+bool ProjectWorldUi(const UiPlacement& placement, Rect& out);
+
 }  // namespace platform

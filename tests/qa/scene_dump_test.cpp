@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/qa/scene_dump.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
@@ -109,6 +111,58 @@ TEST(SceneDump, ListsEveryObjectAndWhatThePlayerSeesOfTheUi) {
   EXPECT_EQ((*Object(dump, "Canvas/Life"))["ui"]["fill"], 0.25);
   EXPECT_EQ((*Object(dump, "Canvas/Sensitivity"))["ui"]["value"], 1.75);
   EXPECT_EQ((*Object(dump, "Canvas/Haptics"))["ui"]["on"], false);
+}
+
+// World-space UI (a panel in the scene) has its ui too, with the rectangle
+// the camera sees while any of it is on the screen.
+TEST(SceneDump, WorldSpaceUiHasTheScreenRectangleTheCameraSees) {
+  tests::ScratchDir dir;
+  platform::SettingsStore store(dir.path() / "settings.db");
+  platform::Screen::SetSize(960, 540);
+  // A 1 x 1 panel (100 units at 0.01) 10 units in front of a camera with a
+  // 60 degree view: 270 / (10 tan 30) pixels to the unit.
+  const float perUnit = 270.0f / (10.0f * std::tan(glm::radians(30.0f)));
+  const struct {
+    const char* name;
+    platform::Vec3 at;
+    bool onScreen;
+    platform::Vec2 centre;  // of the button, when on screen
+  } cases[] = {
+      {"ahead", {0, 0, 10}, true, {480 + 0.25f * perUnit, 270}},
+      {"half off the right edge", {480 / perUnit, 0, 10}, true, {960 + 0.25f * perUnit, 270}},
+      {"past the right edge", {600 / perUnit, 0, 10}, false, {}},
+      {"behind the camera", {0, 0, -10}, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Engine engine;
+    GameObject& cam = engine.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<platform::Camera>().fieldOfView = 60;
+    GameObject& panel = engine.CreateObject("Panel");
+    panel.transform().SetPosition(c.at);
+    panel.transform().SetLocalScale(platform::Vec3(0.01f));
+    panel.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::WorldSpace;
+    panel.AddComponent<platform::RectTransform>().layout.sizeDelta = {100, 100};
+    GameObject& button = Child(panel, "Level", {50, 50}, {25, 0});
+    button.AddComponent<platform::Image>().color = {1, 0.5f, 0, 1};
+    button.AddComponent<platform::Button>();
+    Child(button, "Number", {50, 50}, {0, 0}).AddComponent<platform::Text>().text = "7";
+    engine.RunFrames(1, 1.0f / 60.0f);
+
+    const Json dump = tarnfell::qa::DumpScene(engine, store);
+    const Json& ui = (*Object(dump, "Panel/Level"))["ui"];
+    EXPECT_EQ(ui["interactable"], true);
+    EXPECT_EQ(ui["color"], (Json{1.0, 0.5, 0.0, 1.0}));
+    EXPECT_EQ((*Object(dump, "Panel/Level/Number"))["ui"]["text"], "7");
+    ASSERT_EQ(ui.contains("rect"), c.onScreen) << ui.dump();
+    if (!c.onScreen) continue;
+    const Json& r = ui["rect"];
+    EXPECT_NEAR(r[2].get<double>(), 0.5 * perUnit, 0.05);
+    EXPECT_NEAR(r[3].get<double>(), 0.5 * perUnit, 0.05);
+    EXPECT_NEAR(r[0].get<double>() + r[2].get<double>() / 2, c.centre.x, 0.05);
+    EXPECT_NEAR(r[1].get<double>() + r[3].get<double>() / 2, c.centre.y, 0.05);
+  }
 }
 
 TEST(SceneDump, NoCameraGivesANullFieldOfView) {

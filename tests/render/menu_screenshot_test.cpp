@@ -12,6 +12,7 @@
 #include "platform/resources/scene_values.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "tests/identity/quiet_identity.h"
@@ -74,10 +75,16 @@ TEST_F(MenuShot, TheMapAtLevelNumberFour) {
   const struct {
     int level;
     Color color;
-  } markers[] = {{4, done}, {5, next}, {6, later * 0.9f}, {7, later * 0.9f}};
+    bool free;  // clear of the menu's panels at this size
+  } markers[] = {{4, done, true}, {5, next, true}, {6, later * 0.9f, true}, {7, later * 0.9f, false}};
   for (const auto& m : markers) {
     const tests::Rgb p = At(image, FrameOf(m.level));
-    EXPECT_TRUE(tests::Near(p, m.color)) << "marker " << m.level << " shows " << tests::Show(p);
+    // A marker the panels would cover is not drawn at all.
+    const auto* group =
+        shot.engine().Find("Level " + std::to_string(m.level))->transform().Find("Marker")->gameObject().GetComponent<platform::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->alpha, m.free ? 1.0f : 0.0f) << "marker " << m.level;
+    EXPECT_EQ(tests::Near(p, m.color), m.free) << "marker " << m.level << " shows " << tests::Show(p);
   }
   // Halfway between markers 3 and 4: the bright path.
   auto& e = shot.engine();

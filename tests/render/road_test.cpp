@@ -1,14 +1,18 @@
 // The whole game in the window, played with a real mouse: from the menu's
 // Play into a level, which the autopilot wins, Continue into the next level,
 // won too, then Menu, where the advert that shows past level two is closed.
-// The progress is stored, and the map shows it.
+// The progress is stored, and the map shows it. It is played at phone,
+// tablet, desktop and ultra-wide sizes, and the window is pictured at each
+// step into a folder per size (named in the output) for people to look at.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "platform/settings/data_folder.h"
 #include "platform/settings/settings.h"
 #include "tests/common/dump_places.h"
+#include "tests/common/x_capture.h"
 #include "tests/common/x_input.h"
 #include "tests/identity/quiet_identity.h"
 #include "tests/progression/menu_fixture.h"
@@ -32,15 +37,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 540, kHeight = 960;
+struct Size {
+  int width, height;
+};
+std::string Name(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+void PrintTo(const Size& s, std::ostream* os) { *os << Name(s); }
 
 // A short level: one weak boat.
 constexpr const char* kShortLevel = R"({"levelType": "Main", "world": "Desert",
   "spawnDatas": [{"enemyType": ["BoatWeak"], "spawnDelay": 0.5, "timeToNext": 0.5}]})";
 
-class RoadTest : public ::testing::Test {
+class RoadTest : public ::testing::TestWithParam<Size> {
  protected:
-  RoadTest() {
+  RoadTest() : kWidth(GetParam().width), kHeight(GetParam().height), shots_(fs::path(TF_ROAD_SHOT_DIR) / Name(GetParam())) {
+    fs::remove_all(shots_);
+    fs::create_directories(shots_);
+    std::cout << "road screenshots at " << Name(GetParam()) << ": " << shots_.string() << std::endl;
     data_ = dir_.path() / "data";
     assets_ = dir_.path() / "assets";
     fs::create_directories(data_);
@@ -110,13 +122,24 @@ class RoadTest : public ::testing::Test {
   }
   bool Said(const std::string& text) const { return game_.Output().find(text) != std::string::npos; }
 
+  // The window as it stands, for people: `settle` lets a panel finish
+  // coming in first. The picture is not checked.
+  void Picture(const tests::Xvfb& x, const tests::XWindow& w, const std::string& name,
+               std::chrono::milliseconds settle = 1500ms) {
+    std::this_thread::sleep_for(settle);
+    EXPECT_TRUE(tests::CaptureWindow(x, w, shots_ / (name + ".png")));
+  }
+
+  const int kWidth, kHeight;
+  const fs::path shots_;
+
   tests::ScratchDir dir_;
   fs::path data_, assets_;
   tests::EnvChanges env_;
   tests::Child game_;
 };
 
-TEST_F(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
+TEST_P(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
   const auto menu = Places("Menu", {"MenuCanvas/Play", "OverlayNotNow"});
   const auto main = Places("Main", {"Buttons/Continue", "Buttons/Menu", "AdClose"});
   const auto [playX, playY] = menu.at("MenuCanvas/Play");
@@ -124,7 +147,7 @@ TEST_F(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
   const auto [menuX, menuY] = main.at("Buttons/Menu");
   const auto [closeX, closeY] = main.at("AdClose");
 
-  tests::Xvfb x({1280, 1280, 24});
+  tests::Xvfb x({std::max(kWidth, 1280), std::max(kHeight, 1280), 24});
   ASSERT_TRUE(x.Ready());
   game_ = x.Start({tests::BinPath("tarnfell").string(), "--window", "--autopilot", "--width", std::to_string(kWidth),
                    "--height", std::to_string(kHeight), "--data-dir", data_.string(), "--assets", assets_.string(),
@@ -133,6 +156,7 @@ TEST_F(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
   tests::XWindow w;
   ASSERT_TRUE(tests::XWindow::OfProcess(x, game_, w));
   auto click = [&](int cx, int cy) { return [&w, cx, cy] { (void)w.Click(cx, cy); }; };
+  Picture(x, w, "1-menu-login", 3000ms);
 
   // The login overlay covers the menu at the first start of a run: the
   // player answers "Not now", then Play starts the next level, 2 (the menu
@@ -149,15 +173,19 @@ TEST_F(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
     }
   };
   ASSERT_TRUE(Until("level 2 started", [&] { return Reported("started 1"); }, notNowThenPlay, 60s));
+  Picture(x, w, "2-level-2");
   ASSERT_TRUE(Until("level 2 won", [&] { return Reported("completed 1"); }, nullptr, 180s));
+  Picture(x, w, "3-level-2-won", 3000ms);
   ASSERT_TRUE(Until("level 3 started", [&] { return Reported("started 2"); }, click(continueX, continueY), 60s));
   ASSERT_TRUE(Until("level 3 won", [&] { return Reported("completed 2"); }, nullptr, 180s));
+  Picture(x, w, "4-level-3-won", 3000ms);
   ASSERT_TRUE(Until("the menu", [&] { return Said("Loading scene 'Menu'"); }, click(menuX, menuY), 60s));
   // Past level two the menu asks for an interstitial; the player closes it.
   ASSERT_TRUE(Until("the interstitial", [&] { return Said("Adverts: interstitial: shown"); }, nullptr, 20s));
+  Picture(x, w, "5-interstitial");
   ASSERT_TRUE(Until("the interstitial closed", [&] { return Said("Adverts: interstitial closed"); },
                     click(closeX, closeY), 30s));
-  std::this_thread::sleep_for(2s);
+  Picture(x, w, "6-menu", 2000ms);
   const tests::ChildResult end = game_.Stop();
   ASSERT_EQ(end.status, 0) << end.output;
 
@@ -202,5 +230,10 @@ TEST_F(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
   }
   platform::Resources::SetRoot({});
 }
+
+// 4:3, 9:16, 16:9 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Sizes, RoadTest,
+                         ::testing::Values(Size{800, 600}, Size{540, 960}, Size{1280, 720}, Size{2560, 1080}),
+                         [](const ::testing::TestParamInfo<Size>& info) { return "At" + Name(info.param); });
 
 }  // namespace

@@ -85,6 +85,30 @@ TEST(CanvasScale, MatchBlendsWidthAndHeightInLogSpace) {
   EXPECT_FLOAT_EQ(1.0f, canvas.ScaleFactor({333, 777}));
 }
 
+// Expanding keeps the whole reference on the screen, whatever the match.
+TEST(CanvasScale, ExpandFitsTheWholeReference) {
+  platform::Canvas canvas;
+  canvas.referenceResolution = {1920, 1080};
+  canvas.screenMatch = platform::ScreenMatch::Expand;
+  canvas.matchWidthOrHeight = 1;
+  struct Case {
+    Vec2 screen;
+    float want;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, 1.0f},
+      {{540, 960}, 0.28125f},   // by the width: 1920 x 3413 units
+      {{2560, 1080}, 1.0f},     // by the height: 2560 x 1080 units
+      {{800, 600}, 0.416667f},  // by the width: 1920 x 1440 units
+  };
+  for (const Case& c : cases) {
+    const float s = canvas.ScaleFactor(c.screen);
+    EXPECT_NEAR(c.want, s, 1e-4f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_GE(c.screen.x / s, 1920 - 0.01f);
+    EXPECT_GE(c.screen.y / s, 1080 - 0.01f);
+  }
+}
+
 class PlacementTest : public ::testing::Test {
  protected:
   platform::Engine engine;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenes/common/fit_on_screen.h"
 #include "game/identity/kelto_inventory_selection_button.h"
 #include "game/identity/kelto_manager.h"
 #include "game/identity/kelto_ui_controller.h"
@@ -123,6 +124,7 @@ void BuildInventory(GameObject& ui, KeltoUIController& c, const platform::SceneV
   c.inventoryPanelObject = panel;
   GameObject& body = Node(panel, "Body", At({0.5f, 0.5f}, size));
   body.transform().SetLocalScale({2, 2, 1});
+  FitsOnScreen(body);
   Panel(body, p.panel);
   Label(Node(body, "Title", At({0.5f, 1}, {600, 90}, {0, -70})), "Inventory", 56, p.ink, true);
 

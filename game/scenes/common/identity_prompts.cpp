@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenes/common/fit_on_screen.h"
 #include "game/identity/kelto_login_cta.h"
 #include "game/identity/kelto_login_overlay.h"
 #include "game/scenes/common/identity_ui.h"
@@ -43,6 +44,7 @@ platform::Handle<identity::KeltoLoginOverlay> BuildLoginOverlay(platform::Engine
     Panel(Node(o, "Dim", Fill()), look.Get("dim", Color(0.02f, 0.03f, 0.06f, 0.85f)));
     GameObject& card = Node(o, "Card", At({0.5f, 0.5f}, look.Get("size", Vec2(860, 640))));
     Panel(card, p.panel);
+    FitsOnScreen(card);
     Label(Node(card, "Title", At({0.5f, 1}, {780, 110}, {0, -90})), look.Get("title", std::string("Kelto")), 64,
           p.accent, true);
     Label(Node(card, "Message", At({0.5f, 0.5f}, {760, 220}, {0, 40})),
@@ -68,16 +70,20 @@ platform::Handle<identity::KeltoLoginCTA> BuildLoginCTA(platform::Engine& engine
     ScreenCanvas(o, look.Get("sortingOrder", 55));
     auto& cta = o.AddComponent<identity::KeltoLoginCTA>();
     made = cta;
-    GameObject& content = Node(o, "Content", At({0.5f, 0.5f}, look.Get("size", Vec2(820, 460))));
-    Panel(content, p.panel);
-    Label(Node(content, "Message", At({0.5f, 1}, {740, 200}, {0, -130})),
+    // The content is the whole modal: a dim over the menu, and the card.
+    GameObject& content = Node(o, "Content", Fill());
+    Panel(content, look.Get("dim", Color(0.02f, 0.03f, 0.06f, 0.7f)));
+    GameObject& card = Node(content, "Card", At({0.5f, 0.5f}, look.Get("size", Vec2(820, 460))));
+    Panel(card, p.panel);
+    FitsOnScreen(card);
+    Label(Node(card, "Message", At({0.5f, 1}, {740, 200}, {0, -130})),
           look.Get("message", std::string("Bring your Kelto avatars and items into the game.")), 38, p.ink);
     platform::Handle<identity::KeltoLoginCTA> self = cta;
-    TextButton(Node(content, identity_names::kCTALogin, At({0.5f, 0}, {560, 110}, {0, 100})),
+    TextButton(Node(card, identity_names::kCTALogin, At({0.5f, 0}, {560, 110}, {0, 100})),
                look.Get("login", std::string("Log in")), 44, p.accent, p.darkInk, [self] {
                  if (auto* c = self.get()) c->LoginBttn();
                });
-    TextButton(Node(content, identity_names::kCTAClose, At({1, 1}, {90, 90}, {-60, -60})), "X", 44, p.warning,
+    TextButton(Node(card, identity_names::kCTAClose, At({1, 1}, {90, 90}, {-60, -60})), "X", 44, p.warning,
                p.darkInk, [self] {
                  if (auto* c = self.get()) c->CloseCTA();
                });

@@ -36,7 +36,7 @@ platform::Button& TextButton(platform::GameObject& o, std::string text, int size
 
 // The identity screens' palette, from a data file section.
 struct Palette {
-  platform::Color panel{0.07f, 0.1f, 0.16f, 0.96f};
+  platform::Color panel{0.07f, 0.1f, 0.16f, 1};
   platform::Color panelLight{0.14f, 0.19f, 0.27f, 1};
   platform::Color ink{1.0f, 0.95f, 0.82f, 1};
   platform::Color darkInk{0.08f, 0.08f, 0.1f, 1};

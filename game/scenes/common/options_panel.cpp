@@ -1,5 +1,6 @@
 #include "game/scenes/common/options_panel.h"
 
+#include "game/scenes/common/fit_on_screen.h"
 #include "game/hud/vibrations.h"
 #include "game/player/sensi_slider.h"
 #include "game/scenes/common/ui_kit.h"
@@ -21,6 +22,7 @@ OptionsPanel BuildOptionsPanel(GameObject& canvas, const platform::SceneValues& 
   out.root = &root;
   GameObject& card = ui::Node(root, "Card", At({0.5f, 0.5f}, {820, 620}));
   ui::Paint(card, ui::kPanel);
+  FitsOnScreen(card);
   ui::Paint(ui::Node(card, "Band", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 12}}), ui::kAccent, false);
   ui::Caption(ui::Node(card, "Title", At({0.5f, 1}, {760, 110}, {0, -85})), "Options", 76, ui::kAccent, true);
 

@@ -21,7 +21,7 @@ namespace tarnfell::screen_ui {
 inline constexpr platform::Color kInk{1.0f, 0.95f, 0.82f};
 inline constexpr platform::Color kDarkInk{0.08f, 0.08f, 0.1f};
 inline constexpr platform::Color kAccent{0.95f, 0.62f, 0.16f};
-inline constexpr platform::Color kPanel{0.07f, 0.1f, 0.16f, 0.94f};
+inline constexpr platform::Color kPanel{0.07f, 0.1f, 0.16f, 1.0f};
 inline constexpr platform::Color kPanelLight{0.14f, 0.19f, 0.27f, 1.0f};
 inline constexpr platform::Color kMuted{0.6f, 0.66f, 0.74f};
 

@@ -35,9 +35,10 @@ UpgradeRow BuildUpgradeRow(GameObject& parent, UpgradeButton::Upgrades kind, std
   ui::Picture(ui::Node(content, "Icon", At({0, 0.5f}, {96, 96}, {70, 0})), std::string("Sprites/Upgrades/") +
                                                                                std::string(UpgradeButton::UpgradeName(kind)),
               ui::kAccent);
-  ui::Caption(ui::Node(content, "Name", At({0, 0.5f}, {340, 60}, {300, 22})), UpgradeTitle(kind), 44, ui::kInk, true,
+  // Wide enough for "Reload speed" on one line when a card is shrunk to fit.
+  ui::Caption(ui::Node(content, "Name", At({0, 0.5f}, {420, 60}, {340, 22})), UpgradeTitle(kind), 44, ui::kInk, true,
             platform::TextAnchor::MiddleLeft);
-  platform::Text& level = ui::Caption(ui::Node(content, "Level", At({0, 0.5f}, {340, 50}, {300, -30})), "Level 1", 36,
+  platform::Text& level = ui::Caption(ui::Node(content, "Level", At({0, 0.5f}, {420, 50}, {340, -30})), "Level 1", 36,
                                     ui::kInk * platform::Color(1, 1, 1, 0.7f), false, platform::TextAnchor::MiddleLeft);
 
   GameObject& buy = ui::Node(content, "Buy", At({1, 0.5f}, {250, 110}, {-145, 0}), [&](GameObject& o) {

@@ -90,6 +90,8 @@ void BuildKeltoDemoScene(platform::Engine& engine) {
   engine.CreateObject("KeltoDemo", [&](GameObject& o) {
     auto& canvas = o.AddComponent<platform::Canvas>();
     canvas.referenceResolution = look.Get("reference", Vec2(1920, 1080));
+    // Three columns side by side: the whole reference stays on any screen.
+    canvas.screenMatch = platform::ScreenMatch::Expand;
     auto& demo = o.AddComponent<KeltoDemo>();
     values.Section("KeltoDemo").Read("gameId", demo.gameId);
     values.Section("KeltoDemo").Read("recordKinds", demo.recordKinds);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenes/common/fit_on_screen.h"
 #include "game/flow/game_manager.h"
 #include "game/hud/gauges/coin_display.h"
 #include "game/progression/gun_data.h"
@@ -55,6 +56,7 @@ PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& valu
   out.panel = &panel;
   GameObject& card = ui::Node(panel, "Card", At({0.5f, 0.5f}, {940, 1020}));
   ui::Paint(card, ui::kPanel);
+  FitsOnScreen(card);
   ui::Paint(ui::Node(card, "Band", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 12}}), ui::kAccent, false);
   ui::Caption(ui::Node(card, "Title", At({0.5f, 1}, {600, 100}, {-120, -75})), "Upgrades", 72, ui::kAccent, true,
             platform::TextAnchor::MiddleLeft);

@@ -48,8 +48,8 @@ AimUI& BuildReticle(GameObject& canvas, const platform::SceneValues& values) {
   return *out;
 }
 
-void BuildStartHint(GameObject& canvas, const platform::SceneValues& values) {
-  ui::Node(canvas, "Start Hint", At({0.5f, 0.22f}, {900, 200}), [&](GameObject& o) {
+GameObject& BuildStartHint(GameObject& canvas, const platform::SceneValues& values) {
+  return ui::Node(canvas, "Start Hint", At({0.5f, 0.22f}, {900, 200}), [&](GameObject& o) {
     auto& hint = o.AddComponent<TutorialGameplay>();
     values.Section("TutorialGameplay").Read("timeToDeactive", hint.timeToDeactive);
     GameObject& shown = ui::Node(o, "Shown", ui::Fill());

@@ -13,6 +13,6 @@ AimUI& BuildReticle(platform::GameObject& canvas, const platform::SceneValues& v
 
 // The hint shown as the level starts, lower on the screen, with its
 // TutorialGameplay ("TutorialGameplay" section: timeToDeactive).
-void BuildStartHint(platform::GameObject& canvas, const platform::SceneValues& values);
+platform::GameObject& BuildStartHint(platform::GameObject& canvas, const platform::SceneValues& values);
 
 }  // namespace tarnfell

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes/common/fit_on_screen.h"
 #include "game/progression/gun_button.h"
 #include "game/progression/gun_display_manger.h"
 #include "game/progression/tweening_button_scale_on_click.h"
@@ -116,6 +117,7 @@ GameObject& BuildGunScreen(GameObject& canvas, const platform::SceneValues& valu
   ui::Panel(screen, Color(0.01f, 0.02f, 0.05f, 0.72f));  // takes the taps meant for the menu
   GameObject& card = ui::Node(screen, "Card", {});
   Responsive(card, ui::At({0.5f, 0.5f}, {920, 1500}, {0, -20}), ui::At({0.5f, 0.5f}, {1820, 860}, {0, -40}));
+  FitsOnScreen(card);
   ui::Panel(card, ui::kPanel);
   ui::Panel(ui::Node(card, "Band", ui::Band(1, 12)), ui::kAccent);
   ui::Label(ui::Node(card, "Title", ui::At({0, 1}, {500, 100}, {40, -70}, {0, 0.5f})), "GUNS", 76, true, ui::kAccent,

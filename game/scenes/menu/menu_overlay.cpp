@@ -87,11 +87,20 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   BuildTopBar(canvas, values, out);
 
   GameObject& identity = ui::Node(canvas, "IdentityPanel", {});
-  Responsive(identity, ui::At({0, 1}, {340, 170}, {24, -190}, {0, 1}), ui::At({1, 1}, {440, 170}, {-24, -190}, {1, 1}));
+  // Portrait: narrow enough to leave a gap beside the next-gun card on a 9:21 screen.
+  Responsive(identity, ui::At({0, 1}, {300, 170}, {24, -190}, {0, 1}), ui::At({1, 1}, {440, 170}, {-24, -190}, {1, 1}));
   out.identityPanel = identity;
 
   const float bottom = out.bannerHeight + 30;
   BuildUpgrades(canvas, values, bottom);
+
+  // Portrait: between the upgrades and the cards under the top bar;
+  // landscape: between the upgrades and the cards, across the screen.
+  GameObject& view = ui::Node(canvas, "MapView", {});
+  const float portraitLow = bottom + 210 + 300 + 10, landscapeLow = bottom + 0.8f * 300 + 10, high = 190 + 170 + 10;
+  Responsive(view, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (portraitLow - high) / 2}, {-48, -(portraitLow + high)}},
+             {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (landscapeLow - high) / 2}, {-48, -(landscapeLow + high)}});
+  out.mapView = view;
 
   GameObject& guns = ui::Node(canvas, "Guns", {});
   Responsive(guns, ui::At({0, 0}, {230, 190}, {30, bottom}, {0, 0}),

@@ -21,6 +21,9 @@ struct MenuOverlay {
   // Where the identity panel goes: an empty, anchored object at the top left
   // under the bar ("IdentityPanel"). The identity integration builds into it.
   platform::Handle<platform::GameObject> identityPanel;
+  // The free part of the screen, between the panels, where the map shows
+  // the next level: an empty, anchored object ("MapView").
+  platform::Handle<platform::GameObject> mapView;
   platform::Handle<platform::GameObject> play;
   platform::Handle<platform::GameObject> guns;       // opens the gun screen
   platform::Handle<platform::GameObject> gunScreen;  // hidden until opened
