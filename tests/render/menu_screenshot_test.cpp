@@ -204,7 +204,7 @@ TEST_P(GunScreenShot, TheGunScreenFollowsTheGunTapped) {
   auto figure = [&](const char* row) {
     return e.Find("EquippedPanel")->transform().Find(row)->Find("Value")->gameObject().GetComponent<platform::Text>()->text;
   };
-  EXPECT_EQ(figure("Damage"), "10  Lv 1");
+  EXPECT_EQ(figure("Damage"), "10");
   EXPECT_EQ(figure("Ammunition"), "30");
   const Vec2 padlock =
       shot.CentreOf(e.Find("Gun MiniGun")->transform().Find("Locked")->Find("Padlock")->gameObject());
@@ -216,7 +216,7 @@ TEST_P(GunScreenShot, TheGunScreenFollowsTheGunTapped) {
   shot.Capture(std::string("gun_screen_equipped_") + s.name);
   EXPECT_EQ(label("Gun M2Browning"), "Equipped");
   EXPECT_EQ(label("Gun AR"), "Equip");
-  EXPECT_EQ(figure("Damage"), "22  Lv 1");
+  EXPECT_EQ(figure("Damage"), "22");
   EXPECT_EQ(figure("Ammunition"), "-");
   EXPECT_EQ(platform::Settings().GetInt("Gun", -1), 1);
   // The heavy gun sells no ammunition or reload upgrades.

@@ -12,6 +12,7 @@
 #include "game/scenes/menu/gun_screen_parts.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/scene_values.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -70,7 +71,13 @@ void BuildGunButton(GameObject& parent, Gun gun, int levelToUnlock, float x) {
 }
 
 // One statistic row; its object is named as the row reads.
-void BuildStatRow(GameObject& parent, const char* title, Up kind, const platform::RectLayout& layout) {
+struct StatTuning {
+  int damagePerLevel = 0;
+  float reloadPerLevel = 0;
+};
+
+void BuildStatRow(GameObject& parent, const char* title, Up kind, const platform::RectLayout& layout,
+                  const StatTuning& tuning) {
   ui::Node(parent, title, layout, [&](GameObject& o) {
     ui::Panel(o, Color(0.02f, 0.04f, 0.08f, 0.5f)).raycastTarget = false;
     auto& image = ui::Panel(ui::Node(o, "Icon", ui::At({0, 0.5f}, {50, 50}, {34, 0})), ui::kAccent);
@@ -83,6 +90,8 @@ void BuildStatRow(GameObject& parent, const char* title, Up kind, const platform
     stats.statsTxt = value;
     stats.icon = image;
     stats.upgrade = kind;
+    stats.damagePerLevel = tuning.damagePerLevel;
+    stats.reloadPerLevel = tuning.reloadPerLevel;
     try {
       stats.iconSprite = platform::Sprites::Load("Sprites/Upgrades/" + std::string(UpgradeButton::UpgradeName(kind)));
     } catch (const platform::SpriteError& e) {
@@ -92,7 +101,7 @@ void BuildStatRow(GameObject& parent, const char* title, Up kind, const platform
 }
 
 // The equipped gun: its picture and name over four statistic rows.
-void BuildEquipped(GameObject& parent) {
+void BuildEquipped(GameObject& parent, const StatTuning& tuning) {
   // Authored as the stored gun stands: the screen is closed when the holder
   // announces the starting gun, and opens to follow every change after.
   const GunDataPtr stored = GunData::LoadForId(GunDisplayManger::gunId());
@@ -106,7 +115,7 @@ void BuildEquipped(GameObject& parent) {
                                                          ui::kAccent, platform::TextAnchor::MiddleLeft);
   const char* titles[] = {"Fire rate", "Damage", "Ammunition", "Reload"};
   for (int i = 0; i < 4; ++i)
-    BuildStatRow(parent, titles[i], kKinds[i], ui::At({1, 1}, {440, 66}, {-20, -20.0f - 74.0f * i}, {1, 1}));
+    BuildStatRow(parent, titles[i], kKinds[i], ui::At({1, 1}, {440, 66}, {-20, -20.0f - 74.0f * i}, {1, 1}), tuning);
 }
 
 }  // namespace
@@ -140,7 +149,11 @@ GameObject& BuildGunScreen(GameObject& canvas, const platform::SceneValues& valu
   GameObject& equipped = ui::Node(card, "EquippedPanel", {});
   Responsive(equipped, ui::At({0.5f, 1}, {880, 320}, {0, -620}), ui::At({0, 1}, {880, 320}, {470, -640}));
   ui::Panel(equipped, Color(0.02f, 0.04f, 0.08f, 0.35f)).raycastTarget = false;
-  BuildEquipped(equipped);
+  // The damage a level adds is the one play deals, read from the game scene.
+  StatTuning tuning;
+  tuning.damagePerLevel = platform::SceneValues::Load("Main").Section("PlayerShoot").Get("damagePerLevel", 0);
+  values.Section("GunStatsDisplay").Read("reloadPerLevel", tuning.reloadPerLevel);
+  BuildEquipped(equipped, tuning);
 
   GameObject& upgrades = ui::Node(card, "Upgrades", {});
   Responsive(upgrades, ui::At({0.5f, 1}, {880, 600}, {0, -1100}), ui::At({1, 1}, {880, 600}, {-470, -450}));

@@ -7,6 +7,7 @@
 #include "game/progression/upgrade_button.h"
 #include "game/scenes/common/aspect_layout.h"
 #include "game/scenes/common/options_panel.h"
+#include "game/scenes/common/tap_hint_line.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/common/upgrade_row.h"
 #include "game/scenes/menu/gun_progress.h"
@@ -50,7 +51,9 @@ void BuildTopBar(GameObject& canvas, const platform::SceneValues& values, MenuOv
   ui::Label(ui::Node(level, "Caption", ui::At({0.5f, 1}, {320, 50}, {0, -26})), "LEVEL", 34, true, ui::kMuted);
   GameObject& number = ui::Node(level, "Number", ui::At({0.5f, 0}, {320, 100}, {0, 52}));
   ui::Label(number, "", 84, true, ui::kInk);
-  number.AddComponent<LevelDisplay>().offset = values.Section("LevelDisplay").Get("offset", 1);
+  auto& display = number.AddComponent<LevelDisplay>();
+  display.offset = values.Section("LevelDisplay").Get("offset", 1);
+  display.maxLevel = values.Section("MenuUI").Get("maxLevel", 24);
 
   GameObject& coins = ui::Node(bar, "Coins", ui::At({1, 0.5f}, {300, 96}, {-24, 0}, {1, 0.5f}));
   ui::Panel(coins, Color(0, 0, 0, 0.45f));
@@ -125,6 +128,7 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   complete.play = button;
   complete.playLabel = play.transform().Find("Label")->gameObject().GetComponent<platform::Text>();
   complete.banner = banner;
+  complete.clearFontSize = 60;  // "ALL CLEAR" on one line inside the button
 
   // The screens that open over the menu sit on a canvas above the identity
   // panel's.
@@ -147,6 +151,13 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
             ui::kMuted);
   cover.SetActive(false);
   out.firstLaunchCover = cover;
+
+  // Why a tapped control cannot be used, over everything else.
+  GameObject& hints = engine.CreateObject("MenuHint");
+  auto& h = hints.AddComponent<platform::Canvas>();
+  h.referenceResolution = {1080, 1920};
+  h.sortingOrder = m.sortingOrder + 10;
+  BuildTapHint(hints, values);
   return out;
 }
 
