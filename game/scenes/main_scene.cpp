@@ -1,11 +1,13 @@
 #include "game/scenes/main_scene.h"
 
 #include <string>
+#include <vector>
 
 #include "game/flow/enemy_spawn.h"
 #include "game/flow/explosion_pool.h"
 #include "game/flow/game_manager.h"
 #include "game/hud/ending_post_process.h"
+#include "game/hud/sound_clips.h"
 #include "game/hud/white_overlay.h"
 #include "game/player/player.h"
 #include "game/scenes/common/launch_services.h"
@@ -19,12 +21,15 @@
 #include "game/scenes/common/options_panel.h"
 #include "game/scenes/main/pause_panel.h"
 #include "game/scenes/main/enemies.h"
+#include "game/scenes/main/enemy_effects.h"
 #include "game/scenes/main/player_rig.h"
 #include "game/scenes/main/power_ups.h"
 #include "game/scenes/main/reticle.h"
 #include "game/scenes/main/sounds.h"
 #include "game/progression/gun_display_manger.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/log/log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
@@ -43,8 +48,37 @@ using platform::Vec3;
 
 constexpr const char* kExplosionName = "Explosion";
 
-Prefab ExplosionTemplate() {
-  return Prefab("ExplosionFX", [](GameObject& o) {
+// The Sounds a data list names, in its order; one that cannot be read is
+// logged and left out.
+std::vector<SoundPtr> LoadSounds(const platform::SceneSection& s, const char* field,
+                                 std::vector<std::string> paths) {
+  s.Read(field, paths);
+  std::vector<SoundPtr> out;
+  for (const std::string& path : paths) {
+    try {
+      out.push_back(Sound::Load(path));
+    } catch (const std::exception& e) {
+      platform::Log::Error(e.what());
+    }
+  }
+  return out;
+}
+
+// A sound on an effect, chosen by its scale each time it shows.
+void AddEffectSound(GameObject& o, std::vector<SoundPtr> clips, float volume) {
+  auto& source = o.AddComponent<platform::AudioSource>();
+  source.volume = volume;
+  auto& sound = o.AddComponent<ExplosionSound>();
+  sound.soundClips = std::move(clips);
+  sound.audioSource = source;
+}
+
+Prefab ExplosionTemplate(const platform::SceneValues& values) {
+  const platform::SceneSection tuning = values.Section("ExplosionSound");
+  std::vector<SoundPtr> clips = LoadSounds(tuning, "soundClips", {"Sound/ExplosionStun", "Sound/Explosion"});
+  const float volume = tuning.Get("volume", 1.0f);
+  return Prefab("ExplosionFX", [clips, volume](GameObject& o) {
+    AddEffectSound(o, clips, volume);
     // Bursts upward and outward.
     o.transform().SetEulerAngles({-90, 0, 0});
     auto& fx = o.AddComponent<platform::ParticleSystem>();
@@ -62,6 +96,32 @@ Prefab ExplosionTemplate() {
     fx.startColor = {1.0f, 0.6f, 0.15f, 1.0f};
     fx.endColor = {0.18f, 0.17f, 0.17f, 0.0f};
     fx.gravity = 3.0f;
+  });
+}
+
+// Spray thrown up where a boat goes down, turned toward the player.
+Prefab SplashTemplate(const platform::SceneValues& values) {
+  const platform::SceneSection tuning = values.Section("SplashFX");
+  std::vector<SoundPtr> clips = LoadSounds(tuning, "soundClips", {"Sound/Splash"});
+  const float volume = tuning.Get("volume", 1.0f);
+  const float speed = tuning.Get("startSpeed", 7.0f), spread = tuning.Get("spreadAngle", 35.0f);
+  return Prefab("SplashFX", [clips, volume, speed, spread](GameObject& o) {
+    AddEffectSound(o, clips, volume);
+    o.AddComponent<SplashFX>();
+    auto& fx = o.AddComponent<platform::ParticleSystem>();
+    fx.loop = false;
+    fx.playOnAwake = false;
+    fx.duration = 0.4f;
+    fx.emissionRate = 0;
+    fx.burstCount = 40;
+    fx.startLifetime = 1.1f;
+    fx.startSpeed = speed;
+    fx.spreadAngle = spread;
+    fx.startSize = 0.9f;
+    fx.endSize = 2.6f;
+    fx.startColor = {0.85f, 0.93f, 1.0f, 0.9f};
+    fx.endColor = {0.6f, 0.75f, 0.85f, 0.0f};
+    fx.gravity = 9.0f;
   });
 }
 
@@ -129,12 +189,18 @@ void BuildMainScene(platform::Engine& engine) {
     *v.slot = volume;
   }
 
-  GameObject& explosion = engine.CreateObject(kExplosionName, [](GameObject& o) {
+  GameObject& explosion = engine.CreateObject(kExplosionName, [&](GameObject& o) {
     auto& pool = o.AddComponent<ExplosionPool>();
-    pool.templateObject = ExplosionTemplate();
+    pool.templateObject = ExplosionTemplate(values);
     pool.count = 24;
   });
   (void)explosion;
+  GameObject& splash = engine.CreateObject(std::string(kSplashPoolName), [&](GameObject& o) {
+    auto& pool = o.AddComponent<ExplosionPool>();
+    pool.templateObject = SplashTemplate(values);
+    pool.count = 12;
+  });
+  (void)splash;
 
   GameObject& spawner = engine.CreateObject("EnemySpawn", [](GameObject& o) { o.AddComponent<EnemySpawn>(); });
   const DropTemplates drops{{"FireRatePowerUp", FireRatePowerUpPrefab(values)},
