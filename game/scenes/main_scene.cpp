@@ -7,6 +7,7 @@
 #include "game/flow/explosion_pool.h"
 #include "game/flow/game_manager.h"
 #include "game/hud/ending_post_process.h"
+#include "game/hud/hurt_vignette.h"
 #include "game/hud/sound_clips.h"
 #include "game/hud/white_overlay.h"
 #include "game/player/player.h"
@@ -19,6 +20,7 @@
 #include "game/scenes/main_world.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/common/options_panel.h"
+#include "game/scenes/common/ui_parts.h"
 #include "game/scenes/main/pause_panel.h"
 #include "game/scenes/main/enemies.h"
 #include "game/scenes/main/enemy_effects.h"
@@ -32,6 +34,7 @@
 #include "platform/log/log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/sprite.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/resources/scene_values.h"
 #include "platform/ui/canvas.h"
@@ -127,6 +130,29 @@ Prefab SplashTemplate(const platform::SceneValues& values) {
 
 }  // namespace
 
+// Over the game screen, under the panels: a red veil after each hit.
+void BuildHurtVignette(GameObject& canvas, const platform::SceneValues& values,
+                       const platform::Handle<platform::Animator>& hurt) {
+  const platform::SceneSection tuning = values.Section("HurtVignette");
+  GameObject& holder = screen_ui::Node(canvas, "HurtVignette", screen_ui::Fill());
+  GameObject& veil = screen_ui::Node(holder, "Veil", screen_ui::Fill());
+  auto& image = veil.AddComponent<platform::Image>();
+  image.raycastTarget = false;
+  image.color = tuning.Get("color", platform::Color(0.85f, 0.05f, 0.04f, 1.0f));
+  try {
+    image.sprite = platform::Sprites::Load("Sprites/UI/Vignette");
+  } catch (const platform::SpriteError& e) {
+    platform::Log::Error(e.what());
+  }
+  auto& vignette = holder.AddComponent<HurtVignette>();
+  vignette.animator = hurt;
+  vignette.image = image;
+  tuning.Read("peakAlpha", vignette.peakAlpha);
+  tuning.Read("duration", vignette.duration);
+  // Drawn under the reticle and the panels made before it.
+  holder.transform().SetSiblingIndex(0);
+}
+
 void BuildMainScene(platform::Engine& engine) {
   const MainLook look = LoadMainLook();
   BuildLoadingScreen(engine);
@@ -209,6 +235,7 @@ void BuildMainScene(platform::Engine& engine) {
 
   engine.CreateObject("GunDisplayManger").AddComponent<GunDisplayManger>();
   const PlayerRig rig = BuildPlayerRig(engine, values, look);
+  BuildHurtVignette(canvas, values, rig.player->playerTakeDamageAnimator);
   BuildMainWorld(engine, look, values, rig.player->gameObject());
   BuildMusic(engine, values);
 }
