@@ -28,6 +28,7 @@
 #include "game/scenes/main/power_ups.h"
 #include "game/scenes/main/reticle.h"
 #include "game/scenes/main/sounds.h"
+#include "game/progression/back_key.h"
 #include "game/progression/gun_display_manger.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -37,6 +38,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/resources/scene_values.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -177,7 +179,11 @@ void BuildMainScene(platform::Engine& engine) {
   BuildHud(canvas, values);
   BuildEnemyLifeBars(engine, values);
   const OptionsPanel options = BuildOptionsPanel(canvas, values);
-  BuildPausePanel(canvas, values, options);
+  const PausePanel pause = BuildPausePanel(canvas, values, options);
+  // The back key closes the options, then the pause panel; in play it pauses.
+  auto& back = canvas.AddComponent<BackKey>();
+  back.layers = {{*options.root, *options.close}, {*pause.panel, *pause.resume}};
+  back.otherwise = *pause.pauseButton;
   options.root->transform().SetAsLastSibling();
   const EndPanel panel = BuildEndPanel(canvas);
   gm.resultText = panel.result;

@@ -43,7 +43,8 @@ void BuildGunButton(GameObject& parent, Gun gun, int levelToUnlock, float x) {
                             ui::kDarkInk);
     GameObject& lock = ui::Node(o, "Locked", ui::Fill());
     ui::Panel(lock, Color(0.02f, 0.03f, 0.06f, 0.78f)).raycastTarget = false;
-    ui::Picture(ui::Node(lock, "Padlock", ui::At({0.5f, 0.5f}, {84, 84}, {0, 30})), "Sprites/UI/Lock", ui::kInk)
+    // Over the picture, clear of the gun's name under it.
+    ui::Picture(ui::Node(lock, "Padlock", ui::At({0.5f, 0.5f}, {72, 72}, {0, 76})), "Sprites/UI/Lock", ui::kInk)
         .raycastTarget = false;
     ui::Label(ui::Node(lock, "When", ui::At({0.5f, 0.5f}, {270, 44}, {0, -50})),
               "After level " + std::to_string(levelToUnlock), 30, true, ui::kInk);

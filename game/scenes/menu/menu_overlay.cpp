@@ -1,6 +1,7 @@
 #include "game/scenes/menu/menu_overlay.h"
 
 #include "game/hud/gauges/coin_display.h"
+#include "game/progression/back_key.h"
 #include "game/progression/call_reload_scene.h"
 #include "game/progression/level_map.h"
 #include "game/progression/tweening_button_scale_on_click.h"
@@ -61,8 +62,8 @@ void BuildTopBar(GameObject& canvas, const platform::SceneValues& values, MenuOv
               Color::White())
       .raycastTarget = false;
   GameObject& amount = ui::Node(coins, "CoinDisplay", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {36, 0}, {-100, 0}});
-  ui::Label(amount, "$ 0", 50, true, ui::kInk, platform::TextAnchor::MiddleRight);
-  amount.AddComponent<CoinDisplay>();
+  ui::Label(amount, "0", 50, true, ui::kInk, platform::TextAnchor::MiddleRight);
+  amount.AddComponent<CoinDisplay>().SetPrefix("");  // the coin icon says what it counts
 }
 
 // The upgrades every gun has, under the map: so their prices are on screen
@@ -142,6 +143,10 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   const OptionsPanel options = BuildOptionsPanel(modals, values);
   Opens(*out.options, *options.root);
   out.optionsPanel = *options.root;
+  // The back key closes the screen on top: the options, then the gun screen.
+  auto& back = modals.AddComponent<BackKey>();
+  back.layers = {{*options.root, *options.close},
+                 {gunScreen, gunScreen.transform().Find("Card")->Find("Close")->gameObject().GetComponent<platform::Button>()}};
 
   // A first launch skips the menu: this covers it until "Main" is loaded.
   GameObject& cover = ui::Node(modals, "FirstLaunch", ui::Fill());
