@@ -20,6 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "game/progression/back_key.h"
 #include "game/progression/upgrade_button.h"
 #include "platform/ui/ui_input.h"
 #include "tests/identity/quiet_identity.h"
@@ -199,6 +200,66 @@ TEST_F(MenuScreensTest, ATapOnWhatCannotBeUsedSaysWhy) {
   EXPECT_EQ(platform::DrawnColor(*open), open->color);
   Tap(markerAt(4));  // the next level: it plays, nothing to say
   EXPECT_FALSE(Shown(hint));
+}
+
+// Nothing a player reads lies on top of something else to read: the card's
+// gun name and its unlock line, a padlock and its gun's name; the coins
+// beside their icon read as a number alone. A gun that sells no upgrade of
+// a kind shows that row plainly, with "-" for its price.
+TEST_F(MenuScreensTest, LabelsStandClearOfEachOther) {
+  platform::Settings().SetInt("Coin", 320);
+  OpenMenu(6);
+  auto rect = [&](const std::string& path) {
+    platform::UiPlacement p;
+    const GameObject& o = Must(path);
+    EXPECT_TRUE(platform::ResolvePlacement(o, {kWidth, kHeight}, p)) << path;
+    return p.rect;
+  };
+  auto apart = [](const platform::Rect& a, const platform::Rect& b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+  };
+  const std::string card = std::string("MenuCanvas/") + kCard;
+  EXPECT_TRUE(apart(rect(card + "Name"), rect(card + "When"))) << "the gun's name and when it unlocks";
+  EXPECT_TRUE(apart(rect(card + "Caption"), rect(card + "Name")));
+  EXPECT_TRUE(apart(rect(card + "When"), rect(card + "Track")));
+  EXPECT_EQ(TextAt("MenuCanvas/TopBar/Coins/CoinDisplay"), "320") << "the coin icon beside it says what it counts";
+
+  // The gun screen, opened with a locked gun and then the heavy gun equipped.
+  Tap(CentreOf("MenuCanvas/Guns"));
+  const std::string guns = "MenuModals/GunScreen/Card/Guns/";
+  ASSERT_TRUE(Shown(guns + "Gun MiniGun/Locked"));
+  EXPECT_TRUE(apart(rect(guns + "Gun MiniGun/Locked/Padlock"), rect(guns + "Gun MiniGun/Name")))
+      << "the padlock leaves the name readable";
+  const std::string rows = "MenuModals/GunScreen/Card/Upgrades/";
+  EXPECT_TRUE(Shown(rows + "Row Ammunition/Content"));
+  EXPECT_FALSE(Shown(rows + "Row Ammunition/NotSold"));
+  Tap(CentreOf(guns + "Gun M2Browning"));
+  for (const char* row : {"Row Ammunition", "Row ReloadSpeed"}) {
+    SCOPED_TRACE(row);
+    EXPECT_FALSE(Shown(rows + row + "/Content"));
+    EXPECT_TRUE(Shown(rows + row + "/NotSold"));
+    EXPECT_EQ(TextAt(rows + row + "/NotSold/None"), "-");
+  }
+  EXPECT_EQ(TextAt("MenuModals/GunScreen/Card/EquippedPanel/Ammunition/Value"), "-");
+  EXPECT_EQ(TextAt("MenuModals/GunScreen/Card/EquippedPanel/Damage/Value"), "22");
+  platform::Settings().SetInt("Gun", 0);
+}
+
+// Escape on the menu closes the screen on top, one a press, and no more.
+TEST_F(MenuScreensTest, TheBackKeyClosesTheTopScreen) {
+  OpenMenu(4);
+  Tap(CentreOf("MenuCanvas/Guns"));
+  ASSERT_TRUE(Shown("MenuModals/GunScreen"));
+  Must("MenuModals/OptionsPanel").SetActive(true);  // over the gun screen
+  auto* back = Must("MenuModals").GetComponent<tarnfell::BackKey>();
+  ASSERT_NE(back, nullptr);
+  back->Back();
+  EXPECT_FALSE(Shown("MenuModals/OptionsPanel"));
+  EXPECT_TRUE(Shown("MenuModals/GunScreen"));
+  back->Back();
+  EXPECT_FALSE(Shown("MenuModals/GunScreen"));
+  back->Back();
+  EXPECT_FALSE(engine->quitRequested());
 }
 
 }  // namespace

@@ -47,20 +47,20 @@ GameObject& BuildGunProgress(GameObject& canvas, const platform::SceneValues& va
   // unlock is ahead.
   GameObject& body = ui::Node(frame, "Body", ui::Fill());
   GameObject& panel = ui::Node(body, "Progress", ui::Fill(), [&](GameObject& o) {
-    auto& caption = ui::Label(ui::Node(o, "Caption", ui::At({0, 1}, {360, 36}, {200, -26}, {0, 0.5f})), "NEXT GUN",
+    auto& caption = ui::Label(ui::Node(o, "Caption", ui::At({0, 1}, {360, 32}, {200, -24}, {0, 0.5f})), "NEXT GUN",
                               28, true, ui::kAccent, platform::TextAnchor::MiddleLeft);
     GameObject& popUp = ui::Node(o, "NextGun", ui::At({0, 0.5f}, {170, 74}, {18, 8}, {0, 0.5f}));
     auto& picture = ui::Panel(popUp, Color::White());
     picture.raycastTarget = false;
     popUp.SetActive(false);
-    auto& name = ui::Label(ui::Node(o, "Name", ui::At({0, 1}, {340, 44}, {200, -66}, {0, 0.5f})), "", 38, true,
+    auto& name = ui::Label(ui::Node(o, "Name", ui::At({0, 1}, {340, 40}, {200, -62}, {0, 0.5f})), "", 38, true,
                            ui::kInk, platform::TextAnchor::MiddleLeft);
     GameObject& track = ui::Node(o, "Track", {{0, 0}, {1, 0}, {0.5f, 0}, {90, 22}, {-216, 22}});
     ui::Panel(track, ui::kPanelLight);
     auto& fill = ui::Panel(ui::Node(track, "Fill", ui::Fill(3)), ui::kAccent);
     fill.type = platform::Image::Type::Filled;
     fill.fillAmount = 0;
-    GameObject& when = ui::Node(o, "When", ui::At({0, 0}, {340, 36}, {200, 58}, {0, 0.5f}));
+    GameObject& when = ui::Node(o, "When", ui::At({0, 0}, {340, 36}, {200, 66}, {0, 0.5f}));
     auto& whenText = ui::Label(when, "", 30, false, ui::kMuted, platform::TextAnchor::MiddleLeft);
 
     auto& audio = o.AddComponent<platform::AudioSource>();
