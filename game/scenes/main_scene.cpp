@@ -20,6 +20,7 @@
 #include "game/scenes/main_world.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/common/options_panel.h"
+#include "game/scenes/common/tap_hint_line.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/main/pause_panel.h"
 #include "game/scenes/main/enemies.h"
@@ -184,6 +185,7 @@ void BuildMainScene(platform::Engine& engine) {
   auto& back = canvas.AddComponent<BackKey>();
   back.layers = {{*options.root, *options.close}, {*pause.panel, *pause.resume}};
   back.otherwise = *pause.pauseButton;
+  BuildTapHint(canvas, values);  // why an upgrade on the pause panel cannot be bought
   options.root->transform().SetAsLastSibling();
   const EndPanel panel = BuildEndPanel(canvas);
   gm.resultText = panel.result;

@@ -81,7 +81,7 @@ TEST_F(SummaryTest, ASmallValueCountsByOnes) {
 TEST_F(SummaryTest, OneStepJumpsStraightToTheValue) {
   const Trace t = Follow(150, "", "", 1);
   ASSERT_TRUE(t.finished);
-  EXPECT_EQ(t.texts, (std::vector<std::string>{" 0 ", " 150 "}));
+  EXPECT_EQ(t.texts, (std::vector<std::string>{"0", "150"}));
 }
 
 TEST_F(SummaryTest, EveryNumberPulsesFromOneToOnePointTwoAndBack) {
