@@ -116,8 +116,9 @@ TEST_F(MenuShot, TheMapAtLevelNumberThirty) {
   int sea = 0;
   for (int row = 200; row <= 700; row += 50) sea += tests::Near(tests::PixelAt(image, 20, row), seas.back(), 12);
   EXPECT_GE(sea, 4) << "the conquered sea shows behind the map";
+  // The count stops at the map's last level: there is no level 31 of 24.
   EXPECT_EQ(e.Find("TopBar")->transform().Find("Level")->Find("Number")->gameObject().GetComponent<platform::Text>()->text,
-            "31");
+            "24");
 }
 
 struct Size {
