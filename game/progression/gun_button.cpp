@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
+#include <string>
 
 #include "game/flow/game_manager.h"
 #include "game/progression/gun_display_manger.h"
@@ -24,7 +24,12 @@ std::string Shortest(float value) {
 // base - per x level, worked on the figures as they are written, so that
 // 0.15 - 7 x 0.01 is the float nearest 0.08 rather than one a step off it.
 float Lowered(float base, float per, int level) {
-  const auto decimal = [](float v) { return std::strtod(Shortest(v).c_str(), nullptr); };
+  const auto decimal = [](float v) {
+    const std::string text = Shortest(v);
+    double d = v;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
+  };
   return static_cast<float>(std::max(0.0, decimal(base) - decimal(per) * level));
 }
 
