@@ -102,6 +102,8 @@ Prefab ExplosionTemplate(const platform::SceneValues& values) {
     fx.startColor = {1.0f, 0.6f, 0.15f, 1.0f};
     fx.endColor = {0.18f, 0.17f, 0.17f, 0.0f};
     fx.gravity = 3.0f;
+    // Copies wait in the pool unwoken: their sound is for the first loan.
+    o.SetActive(false);
   });
 }
 
@@ -128,6 +130,7 @@ Prefab SplashTemplate(const platform::SceneValues& values) {
     fx.startColor = {0.85f, 0.93f, 1.0f, 0.9f};
     fx.endColor = {0.6f, 0.75f, 0.85f, 0.0f};
     fx.gravity = 9.0f;
+    o.SetActive(false);  // as the explosion's copies
   });
 }
 

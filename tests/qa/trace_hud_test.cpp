@@ -38,11 +38,20 @@ TEST_F(TraceHudTest, EachClipThatStartsIsLoggedByItsSoundAsset) {
   }
   log.Detach();
 
-  std::multiset<std::string> heard;
+  std::vector<nlohmann::json> lines;
+  int firstDeath = -1;
   std::istringstream in(text.str());
   for (std::string line; std::getline(in, line);) {
-    const auto l = nlohmann::json::parse(line);
+    lines.push_back(nlohmann::json::parse(line));
+    if (lines.back()["event"] == "death" && firstDeath < 0) firstDeath = lines.back()["frame"];
+  }
+  ASSERT_GE(firstDeath, 0);
+  std::multiset<std::string> heard;
+  for (const auto& l : lines) {
     if (l["event"] != "sound") continue;
+    const std::string line = l.dump();
+    if (l["clip"] == "Explosion" || l["clip"] == "Splash")
+      EXPECT_GE(l["frame"].get<int>(), firstDeath) << "no blast before something dies (the pool's copies are silent)";
     SCOPED_TRACE(line);
     ASSERT_TRUE(l["clip"].is_string());
     EXPECT_TRUE(assets.count(l["clip"].get<std::string>())) << "named as in the Sound folder";
