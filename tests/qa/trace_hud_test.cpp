@@ -49,11 +49,10 @@ TEST_F(TraceHudTest, EachClipThatStartsIsLoggedByItsSoundAsset) {
   std::multiset<std::string> heard;
   for (const auto& l : lines) {
     if (l["event"] != "sound") continue;
-    const std::string line = l.dump();
+    SCOPED_TRACE(l.dump());
+    ASSERT_TRUE(l["clip"].is_string());
     if (l["clip"] == "Explosion" || l["clip"] == "Splash")
       EXPECT_GE(l["frame"].get<int>(), firstDeath) << "no blast before something dies (the pool's copies are silent)";
-    SCOPED_TRACE(line);
-    ASSERT_TRUE(l["clip"].is_string());
     EXPECT_TRUE(assets.count(l["clip"].get<std::string>())) << "named as in the Sound folder";
     heard.insert(l["clip"].get<std::string>());
   }
