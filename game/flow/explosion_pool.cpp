@@ -29,6 +29,9 @@ platform::Handle<platform::GameObject> ExplosionPool::InstantiateExplosion(
   poolQueue_.pop_front();
   platform::GameObject& obj = effect->gameObject();
   obj.transform().SetPosition(position);
+  // A copy comes back still active: it is switched off first so that its
+  // effects (a sound, a turn toward the player) start again on each loan.
+  if (obj.activeSelf()) obj.SetActive(false);
   obj.SetActive(true);
   effect->Play();
   obj.transform().SetLocalScale({scale, scale, scale});

@@ -16,7 +16,8 @@ class ExplosionPool : public platform::Component {
   platform::Prefab templateObject;
   int count = 0;
 
-  // Moves the front free copy to `position`, activates it, plays it and
+  // Moves the front free copy to `position`, activates it afresh (off and
+  // on again when it is still active from its last loan), plays it and
   // scales it to `scale` on all axes; it comes back to the queue 2 s later
   // (still active, where it was). Returns the copy's object, or an empty
   // handle when every copy is lent.

@@ -9,7 +9,15 @@ namespace tarnfell {
 
 std::string EndText::Format(const std::string& prefix, const std::string& number,
                             const std::string& sufix) {
-  return prefix + " " + number + " " + sufix;
+  // One space between the parts that are there, whatever spaces they bring.
+  std::string out;
+  for (std::string part : {prefix, number, sufix}) {
+    const size_t first = part.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    part = part.substr(first, part.find_last_not_of(' ') - first + 1);
+    out += (out.empty() ? "" : " ") + part;
+  }
+  return out;
 }
 
 std::string EndText::FormatFloat(float value) {

@@ -29,7 +29,8 @@ class EndText : public platform::Component {
   // Configures the line and starts its count (SetTextEnumerator).
   void SetText(int content, const std::string& prefix, const std::string& sufix);
 
-  // "{0} {1} {2}" of prefix, number and suffix.
+  // Prefix, number and suffix with one space between those that are not
+  // blank: "+$ 150", "12 Kills".
   static std::string Format(const std::string& prefix, const std::string& number,
                             const std::string& sufix);
   // A float as the final text shows it: whole values without decimals.

@@ -4,6 +4,7 @@
 // in code (platform::Clips).
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/audio/audio_clip.h"
@@ -18,6 +19,9 @@ class Sound {
   // Throws platform::ResourceError naming the path when the file is missing,
   // malformed or names no clip.
   static std::shared_ptr<const Sound> Load(std::string_view path);
+  // The asset a loaded clip came from, by its name under "Sound/"
+  // ("Explosion"); a clip no Sound has loaded goes by its own name.
+  static std::string NameOf(const platform::AudioClip& clip);
 
  private:
   platform::AudioClipPtr clip_;

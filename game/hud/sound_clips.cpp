@@ -31,7 +31,9 @@ void ExplosionSound::OnEnable() {
   if (auto* src = audioSource.get(); src && soundClips[i]) src->PlayOneShot(soundClips[i]->Clip());
 }
 
-void SplashFX::Start() {
+void SplashFX::Start() { FindPlayer(); }
+
+void SplashFX::FindPlayer() {
   for (platform::GameObject* o : engine().FindGameObjectsWithTag(kPlayerTag)) {
     playerTransform = o;
     break;
@@ -39,6 +41,9 @@ void SplashFX::Start() {
 }
 
 void SplashFX::OnEnable() {
+  // A pooled splash first shows before its first frame: it looks for the
+  // player then, so that no splash faces away.
+  if (!playerTransform) FindPlayer();
   if (auto* p = playerTransform.get()) transform().LookAt(p->transform().position());
 }
 

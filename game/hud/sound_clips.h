@@ -51,8 +51,8 @@ class ExplosionSound : public platform::Component {
 
 // On a splash effect: each time its object becomes active it turns to look
 // toward the player. The player's rig is the object tagged "Player" (this
-// folder sits below the player's), taken at the first frame, so the very
-// first activation does not turn it.
+// folder sits below the player's), taken at the first frame, or at an
+// activation that comes before it.
 class SplashFX : public platform::Component {
  public:
   static constexpr std::string_view kPlayerTag = "Player";
@@ -61,6 +61,7 @@ class SplashFX : public platform::Component {
  private:
   void Start() override;
   void OnEnable() override;
+  void FindPlayer();
 };
 
 }  // namespace tarnfell

@@ -99,7 +99,11 @@ void Player::Die() {
   if (auto* gm = GameManager::instance.get()) gm->GameOver();
 }
 
-void Player::Heal(int amount) { life = Clamped(static_cast<float>(amount + life)); }
+void Player::Heal(int amount) {
+  const int before = life;
+  life = Clamped(static_cast<float>(amount + life));
+  if (life != before) OnLifeChange.Raise({LifeChange::Cause::PowerUp, 0, before, life});
+}
 
 void Player::StartFireRatePowerUp() {
   if (powerUpCombo >= maxCombo) return;

@@ -89,7 +89,8 @@ class Player : public platform::Component {
   // 1; at exactly 1 life any hit kills. A dead player takes no more hits.
   bool TakeDamage(platform::Transform* attackEnemy, int damage);
   void Die();
-  // life = clamp(life + toHeal, 0, maxLife); raises nothing.
+  // life = clamp(life + toHeal, 0, maxLife); a change is told through
+  // OnLifeChange as a power-up's.
   void Heal(int amount);
   // One step of the fire-rate combo, up to maxCombo.
   void StartFireRatePowerUp();

@@ -1,6 +1,8 @@
 #include "game/progression/gun_button.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "game/flow/game_manager.h"
 #include "game/progression/gun_display_manger.h"
@@ -12,16 +14,24 @@
 namespace tarnfell {
 namespace {
 
-// Floats in general notation with a point, as the statistics are written
-// ("0.17", "1.5", "2").
-std::string General(float value) {
+// The shortest text that reads back as the same float ("0.08", "1.5", "2").
+std::string Shortest(float value) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-  return buf;
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::string("-");
 }
 
-// A stored level is shown counted from 1, as the upgrade buttons show it.
-std::string WithLevel(const std::string& figure, int level) { return figure + "  Lv " + std::to_string(level + 1); }
+// base - per x level, worked on the figures as they are written, so that
+// 0.15 - 7 x 0.01 is the float nearest 0.08 rather than one a step off it.
+float Lowered(float base, float per, int level) {
+  const auto decimal = [](float v) {
+    const std::string text = Shortest(v);
+    double d = v;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
+  };
+  return static_cast<float>(std::max(0.0, decimal(base) - decimal(per) * level));
+}
 
 }  // namespace
 
@@ -73,14 +83,14 @@ void GunStatsDisplay::Start() {
   if (const GunDataPtr data = GunData::LoadForId(GunDisplayManger::gunId())) SetGunData(*data);
 }
 
-std::string GunStatsDisplay::Figure(UpgradeButton::Upgrades upgrade, const GunData& g) {
+std::string GunStatsDisplay::Figure(UpgradeButton::Upgrades upgrade, const GunData& g) const {
   using Up = UpgradeButton::Upgrades;
   const int level = UpgradeButton::GetLevel(g.gun, upgrade);
   switch (upgrade) {
-    case Up::Rate: return General(g.rate - g.shootTimeMult * static_cast<float>(level));
-    case Up::Damage: return WithLevel(std::to_string(g.damage), level);
+    case Up::Rate: return Shortest(Lowered(g.rate, g.shootTimeMult, level));
+    case Up::Damage: return std::to_string(g.damage + level * damagePerLevel);
     case Up::Ammunition: return g.gun == Gun::AR ? std::to_string(g.ammunation + level) : "-";
-    case Up::ReloadSpeed: return WithLevel(General(g.reloadSpeed), level);
+    case Up::ReloadSpeed: return g.gun == Gun::AR ? Shortest(Lowered(g.reloadSpeed, reloadPerLevel, level)) : "-";
   }
   return {};
 }

@@ -73,14 +73,17 @@ class GunStatsDisplay : public platform::Component {
   platform::Handle<platform::Image> icon;
   UpgradeButton::Upgrades upgrade = UpgradeButton::Upgrades::Rate;
   platform::SpritePtr iconSprite;
+  int damagePerLevel = 0;     // what a Damage level adds to a hit in play
+  float reloadPerLevel = 0;   // seconds a ReloadSpeed level takes off
 
   void SetGunData(const GunData& gunData);
 
-  // The row's figure for a gun at its stored upgrade levels: the fire-rate
-  // figure lowered by its levels, the damage and reload figures with their
-  // level ("20 Lv 3"), the AR's ammunition with its levels added, and "-"
-  // for the ammunition of the other guns.
-  static std::string Figure(UpgradeButton::Upgrades upgrade, const GunData& gunData);
+  // The row's figure for a gun at its stored upgrade levels, as the gun
+  // does it: the fire-rate figure lowered by its levels, the damage a hit
+  // deals, the reload time, the AR's ammunition with its levels added, and
+  // "-" for a figure the gun has no upgrade of (the other guns' ammunition
+  // and reload). Floats print in their shortest decimal form ("0.08").
+  std::string Figure(UpgradeButton::Upgrades upgrade, const GunData& gunData) const;
 
  private:
   void OnEnable() override;

@@ -51,7 +51,10 @@ void MapLevels::Start() {
 }
 
 void LevelDisplay::Start() {
-  if (auto* t = GetComponent<platform::Text>()) t->text = std::to_string(GameManager::Level() + offset);
+  // Past the last level there is no next one to name: the count ends there.
+  int shown = GameManager::Level() + offset;
+  if (maxLevel > 0) shown = std::min(shown, maxLevel);
+  if (auto* t = GetComponent<platform::Text>()) t->text = std::to_string(shown);
 }
 
 }  // namespace tarnfell

@@ -74,6 +74,7 @@ class MapLevels : public platform::Component {
 class LevelDisplay : public platform::Component {
  public:
   int offset = 0;
+  int maxLevel = 0;  // the map's last level: the number stops there (0: no end)
 
  private:
   void Start() override;

@@ -13,6 +13,7 @@ void UpgradeButtonCheck::Check(const GunData& data) {
   const bool sold = data.gun == Gun::AR || upgrade == UpgradeButton::Upgrades::Rate ||
                     upgrade == UpgradeButton::Upgrades::Damage;
   transform().GetChild(0).gameObject().SetActive(sold);
+  if (transform().childCount() > 1) transform().GetChild(1).gameObject().SetActive(!sold);
 }
 
 }  // namespace tarnfell

@@ -1,7 +1,8 @@
 #pragma once
 // The row that holds one upgrade button. Guns other than the AR sell only
 // Rate and Damage, so their other rows lose their button (the row's first
-// child).
+// child); a second child, when there is one, is the row's face for a gun
+// that does not sell it, and shows in its place.
 //
 // Timing: OnEnable subscribes Check to GunDisplayManger::OnSetGun; OnDisable
 // removes it. Until the first OnSetGun the row keeps its authored state.

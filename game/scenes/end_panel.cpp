@@ -1,6 +1,7 @@
 #include "game/scenes/end_panel.h"
 
 #include <string>
+#include <utility>
 
 #include "game/scenes/common/fit_on_screen.h"
 #include "game/progression/call_reload_scene.h"
@@ -10,6 +11,8 @@
 #include "game/scenes/panel_motion.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -77,11 +80,33 @@ EndPanel BuildEndPanel(GameObject& canvas) {
   card.AddComponent<platform::Image>().color = Color(0.07f, 0.1f, 0.16f, 1.0f);
   GameObject& band = Ui(card, "Band");
   band.AddComponent<platform::RectTransform>().layout = {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 12}};
-  band.AddComponent<platform::Image>().color = Color(0.95f, 0.62f, 0.16f);
+  auto& bandImage = band.AddComponent<platform::Image>();
+  bandImage.color = Color(0.95f, 0.62f, 0.16f);
 
+  // The headline beside the result's icon, the level played under them.
+  GameObject& icon = Ui(card, "ResultIcon");
+  icon.AddComponent<platform::RectTransform>().Place({0.5f, 1.0f}, {120, 120}, {-300, -130});
+  auto& iconImage = icon.AddComponent<platform::Image>();
+  iconImage.raycastTarget = false;
   GameObject& result = Ui(card, "Result");
-  result.AddComponent<platform::RectTransform>().Place({0.5f, 1.0f}, {820, 180}, {0, -150});
-  out.result = Label(result, 120, true, Color(1.0f, 0.8f, 0.3f));
+  result.AddComponent<platform::RectTransform>().Place({0.5f, 1.0f}, {560, 150}, {60, -130});
+  out.result = Label(result, 110, true, Color(1.0f, 0.8f, 0.3f));
+  GameObject& levelLine = Ui(card, "Level");
+  levelLine.AddComponent<platform::RectTransform>().Place({0.5f, 1.0f}, {700, 60}, {0, -240});
+  auto& levelText = Label(levelLine, 44, false, Color(0.75f, 0.78f, 0.85f));
+
+  auto& look = card.AddComponent<EndResultLook>();
+  look.result = out.result;
+  look.band = bandImage;
+  look.icon = iconImage;
+  look.level = levelText;
+  for (auto [path, slot] : {std::pair{"Sprites/UI/Win", &look.winIcon}, std::pair{"Sprites/UI/Lose", &look.loseIcon}}) {
+    try {
+      *slot = platform::Sprites::Load(path);
+    } catch (const platform::SpriteError& e) {
+      platform::Log::Error(std::string("End panel: ") + e.what());
+    }
+  }
 
   GameObject& list = Ui(card, "EndTextList");
   list.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, {800, 240}, {0, 60});

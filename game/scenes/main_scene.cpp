@@ -1,12 +1,15 @@
 #include "game/scenes/main_scene.h"
 
 #include <string>
+#include <vector>
 
 #include "game/flow/enemy_spawn.h"
 #include "game/flow/explosion_pool.h"
 #include "game/flow/game_manager.h"
 #include "game/hud/ending_post_process.h"
 #include "game/hud/gauges/gameplay_ui.h"
+#include "game/hud/hurt_vignette.h"
+#include "game/hud/sound_clips.h"
 #include "game/hud/white_overlay.h"
 #include "game/player/player.h"
 #include "game/scenes/common/fit_on_screen.h"
@@ -19,18 +22,26 @@
 #include "game/scenes/main_world.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/common/options_panel.h"
+#include "game/scenes/common/tap_hint_line.h"
+#include "game/scenes/common/ui_parts.h"
 #include "game/scenes/main/pause_panel.h"
 #include "game/scenes/main/enemies.h"
+#include "game/scenes/main/enemy_effects.h"
 #include "game/scenes/main/player_rig.h"
 #include "game/scenes/main/power_ups.h"
 #include "game/scenes/main/reticle.h"
 #include "game/scenes/main/sounds.h"
+#include "game/progression/back_key.h"
 #include "game/progression/gun_display_manger.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/log/log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/sprite.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/resources/scene_values.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -45,8 +56,37 @@ using platform::Vec3;
 
 constexpr const char* kExplosionName = "Explosion";
 
-Prefab ExplosionTemplate() {
-  return Prefab("ExplosionFX", [](GameObject& o) {
+// The Sounds a data list names, in its order; one that cannot be read is
+// logged and left out.
+std::vector<SoundPtr> LoadSounds(const platform::SceneSection& s, const char* field,
+                                 std::vector<std::string> paths) {
+  s.Read(field, paths);
+  std::vector<SoundPtr> out;
+  for (const std::string& path : paths) {
+    try {
+      out.push_back(Sound::Load(path));
+    } catch (const std::exception& e) {
+      platform::Log::Error(e.what());
+    }
+  }
+  return out;
+}
+
+// A sound on an effect, chosen by its scale each time it shows.
+void AddEffectSound(GameObject& o, std::vector<SoundPtr> clips, float volume) {
+  auto& source = o.AddComponent<platform::AudioSource>();
+  source.volume = volume;
+  auto& sound = o.AddComponent<ExplosionSound>();
+  sound.soundClips = std::move(clips);
+  sound.audioSource = source;
+}
+
+Prefab ExplosionTemplate(const platform::SceneValues& values) {
+  const platform::SceneSection tuning = values.Section("ExplosionSound");
+  std::vector<SoundPtr> clips = LoadSounds(tuning, "soundClips", {"Sound/ExplosionStun", "Sound/Explosion"});
+  const float volume = tuning.Get("volume", 1.0f);
+  return Prefab("ExplosionFX", [clips, volume](GameObject& o) {
+    AddEffectSound(o, clips, volume);
     // Bursts upward and outward.
     o.transform().SetEulerAngles({-90, 0, 0});
     auto& fx = o.AddComponent<platform::ParticleSystem>();
@@ -64,10 +104,62 @@ Prefab ExplosionTemplate() {
     fx.startColor = {1.0f, 0.6f, 0.15f, 1.0f};
     fx.endColor = {0.18f, 0.17f, 0.17f, 0.0f};
     fx.gravity = 3.0f;
+    // Copies wait in the pool unwoken: their sound is for the first loan.
+    o.SetActive(false);
+  });
+}
+
+// Spray thrown up where a boat goes down, turned toward the player.
+Prefab SplashTemplate(const platform::SceneValues& values) {
+  const platform::SceneSection tuning = values.Section("SplashFX");
+  std::vector<SoundPtr> clips = LoadSounds(tuning, "soundClips", {"Sound/Splash"});
+  const float volume = tuning.Get("volume", 1.0f);
+  const float speed = tuning.Get("startSpeed", 7.0f), spread = tuning.Get("spreadAngle", 35.0f);
+  return Prefab("SplashFX", [clips, volume, speed, spread](GameObject& o) {
+    AddEffectSound(o, clips, volume);
+    o.AddComponent<SplashFX>();
+    auto& fx = o.AddComponent<platform::ParticleSystem>();
+    fx.loop = false;
+    fx.playOnAwake = false;
+    fx.duration = 0.4f;
+    fx.emissionRate = 0;
+    fx.burstCount = 40;
+    fx.startLifetime = 1.1f;
+    fx.startSpeed = speed;
+    fx.spreadAngle = spread;
+    fx.startSize = 0.9f;
+    fx.endSize = 2.6f;
+    fx.startColor = {0.85f, 0.93f, 1.0f, 0.9f};
+    fx.endColor = {0.6f, 0.75f, 0.85f, 0.0f};
+    fx.gravity = 9.0f;
+    o.SetActive(false);  // as the explosion's copies
   });
 }
 
 }  // namespace
+
+// Over the game screen, under the panels: a red veil after each hit.
+void BuildHurtVignette(GameObject& canvas, const platform::SceneValues& values,
+                       const platform::Handle<platform::Animator>& hurt) {
+  const platform::SceneSection tuning = values.Section("HurtVignette");
+  GameObject& holder = screen_ui::Node(canvas, "HurtVignette", screen_ui::Fill());
+  GameObject& veil = screen_ui::Node(holder, "Veil", screen_ui::Fill());
+  auto& image = veil.AddComponent<platform::Image>();
+  image.raycastTarget = false;
+  image.color = tuning.Get("color", platform::Color(0.85f, 0.05f, 0.04f, 1.0f));
+  try {
+    image.sprite = platform::Sprites::Load("Sprites/UI/Vignette");
+  } catch (const platform::SpriteError& e) {
+    platform::Log::Error(e.what());
+  }
+  auto& vignette = holder.AddComponent<HurtVignette>();
+  vignette.animator = hurt;
+  vignette.image = image;
+  tuning.Read("peakAlpha", vignette.peakAlpha);
+  tuning.Read("duration", vignette.duration);
+  // Drawn under the reticle and the panels made before it.
+  holder.transform().SetSiblingIndex(0);
+}
 
 void BuildMainScene(platform::Engine& engine) {
   const MainLook look = LoadMainLook();
@@ -99,6 +191,11 @@ void BuildMainScene(platform::Engine& engine) {
     ui->toDisable.emplace_back(hint);
     ui->toDisable.emplace_back(*pause.button);
   }
+  // The back key closes the options, then the pause panel; in play it pauses.
+  auto& back = canvas.AddComponent<BackKey>();
+  back.layers = {{*options.root, *options.close}, {*pause.panel, *pause.resume}};
+  back.otherwise = *pause.pauseButton;
+  BuildTapHint(canvas, values);  // why an upgrade on the pause panel cannot be bought
   options.root->transform().SetAsLastSibling();
   const EndPanel panel = BuildEndPanel(canvas);
   gm.resultText = panel.result;
@@ -137,12 +234,18 @@ void BuildMainScene(platform::Engine& engine) {
     *v.slot = volume;
   }
 
-  GameObject& explosion = engine.CreateObject(kExplosionName, [](GameObject& o) {
+  GameObject& explosion = engine.CreateObject(kExplosionName, [&](GameObject& o) {
     auto& pool = o.AddComponent<ExplosionPool>();
-    pool.templateObject = ExplosionTemplate();
+    pool.templateObject = ExplosionTemplate(values);
     pool.count = 24;
   });
   (void)explosion;
+  GameObject& splash = engine.CreateObject(std::string(kSplashPoolName), [&](GameObject& o) {
+    auto& pool = o.AddComponent<ExplosionPool>();
+    pool.templateObject = SplashTemplate(values);
+    pool.count = 12;
+  });
+  (void)splash;
 
   GameObject& spawner = engine.CreateObject("EnemySpawn", [](GameObject& o) { o.AddComponent<EnemySpawn>(); });
   const DropTemplates drops{{"FireRatePowerUp", FireRatePowerUpPrefab(values)},
@@ -151,6 +254,7 @@ void BuildMainScene(platform::Engine& engine) {
 
   engine.CreateObject("GunDisplayManger").AddComponent<GunDisplayManger>();
   const PlayerRig rig = BuildPlayerRig(engine, values, look);
+  BuildHurtVignette(canvas, values, rig.player->playerTakeDamageAnimator);
   BuildMainWorld(engine, look, values, rig.player->gameObject());
   BuildMusic(engine, values);
 }

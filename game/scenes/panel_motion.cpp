@@ -1,9 +1,12 @@
 #include "game/scenes/panel_motion.h"
 
+#include <string>
+
 #include <algorithm>
 
 #include "game/flow/game_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
 namespace tarnfell {
@@ -22,6 +25,25 @@ void ReplayLabel::OnDisable() { GameManager::OnEndGame.Remove(this, &ReplayLabel
 void ReplayLabel::EndGame() {
   const GameManager* gm = GameManager::instance.get();
   if (auto* t = text.get()) t->text = gm && gm->complete() ? "Continue" : "Retry";
+}
+
+void EndResultLook::OnEnable() { GameManager::OnEndGame.Add(this, &EndResultLook::EndGame); }
+void EndResultLook::OnDisable() { GameManager::OnEndGame.Remove(this, &EndResultLook::EndGame); }
+
+// The level the scene plays; a win stores the next one before the end.
+void EndResultLook::Start() { played_ = GameManager::Level() + 1; }
+
+void EndResultLook::EndGame() {
+  const GameManager* gm = GameManager::instance.get();
+  const bool won = gm && gm->complete();
+  const platform::Color c = won ? winColor : loseColor;
+  if (auto* t = result.get()) t->color = c;
+  if (auto* b = band.get()) b->color = c;
+  if (auto* i = icon.get()) {
+    i->color = c;
+    i->sprite = won ? winIcon : loseIcon;
+  }
+  if (auto* l = level.get()) l->text = "Level " + std::to_string(played_);
 }
 
 void StackChildren::LateUpdate() {

@@ -8,7 +8,10 @@
 #include "platform/anim/animator.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/render/color.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace tarnfell {
@@ -37,6 +40,27 @@ class ReplayLabel : public platform::Component {
   void OnEnable() override;
   void OnDisable() override;
   void EndGame();
+};
+
+// The end panel tells a win from a loss at a glance: the headline, the
+// card's band and an icon take the result's colour, the icon its picture,
+// and a line names the level played. Set when the level ends.
+class EndResultLook : public platform::Component {
+ public:
+  platform::Handle<platform::Text> result;
+  platform::Handle<platform::Image> band;
+  platform::Handle<platform::Image> icon;
+  platform::Handle<platform::Text> level;  // "Level N"
+  platform::Color winColor{0.35f, 0.9f, 0.45f, 1};
+  platform::Color loseColor{0.95f, 0.3f, 0.25f, 1};
+  platform::SpritePtr winIcon, loseIcon;
+
+ private:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void EndGame();
+  int played_ = 0;
 };
 
 // Lays the object's children out top to bottom, `lineHeight` apart.

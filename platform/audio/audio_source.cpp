@@ -19,6 +19,7 @@ void AudioSource::Play() {
   if (voice_ >= 0) audio->backend().Stop(voice_);
   ++playCount_;
   voice_ = audio->backend().Play(clip, pitch, mute ? 0.0f : volume, loop);
+  OnClipStarted.Raise(*clip);
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& c, float scale) {
@@ -28,6 +29,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& c, float scale) {
   std::erase_if(oneShots_, [audio](int v) { return !audio->backend().IsPlaying(v); });
   const int v = audio->backend().Play(c, pitch, mute ? 0.0f : volume * scale, false);
   if (v >= 0) oneShots_.push_back(v);
+  OnClipStarted.Raise(*c);
 }
 
 void AudioSource::Stop() {

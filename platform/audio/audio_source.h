@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 
 namespace platform {
 
@@ -27,6 +28,9 @@ class AudioSource : public Component {
   bool isPlaying() const;
   // How many voices were started, for tests and tools.
   int playCount() const { return playCount_; }
+  // Raised with the clip each time any source starts a voice (the silent
+  // backend counts), for tools that log what is heard.
+  static inline Event<const AudioClip&> OnClipStarted;
 
  private:
   void OnEnable() override;

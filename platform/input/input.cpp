@@ -33,6 +33,7 @@ void InputSystem::FrameBegin() {
 namespace Input {
 int touchCount() { return current ? current->state().touchCount() : 0; }
 Touch GetTouch(int index) { return current ? current->state().GetTouch(index) : Touch{}; }
+bool GetBackDown() { return current && current->state().backPressed(); }
 }  // namespace Input
 
 }  // namespace platform

@@ -52,6 +52,8 @@ class InputSystem : public EngineSystem {
 namespace Input {
 int touchCount();
 Touch GetTouch(int index);
+// The back key (Escape) went down since the last frame.
+bool GetBackDown();
 }  // namespace Input
 
 }  // namespace platform

@@ -40,6 +40,8 @@ void InputState::CancelAll() {
 }
 
 void InputState::BeginFrame() {
+  back_ = backPending_;
+  backPending_ = false;
   touches_.clear();
   // Fingers still down (or not yet reported) move up in place: a frame with
   // a finger held allocates nothing.

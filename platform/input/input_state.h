@@ -27,6 +27,8 @@ class InputState {
   void PointerUp(int fingerId, const Vec2& position);
   // Lifts every finger (the window lost focus).
   void CancelAll();
+  // The back key (Escape on a desktop) went down.
+  void Back() { backPending_ = true; }
 
   // Builds this frame's touches from the samples since the last call.
   void BeginFrame();
@@ -35,6 +37,8 @@ class InputState {
   // The touch at `index` in [0, touchCount()); a default Touch outside.
   Touch GetTouch(int index) const;
   const std::vector<Touch>& touches() const { return touches_; }
+  // The back key went down since the last frame.
+  bool backPressed() const { return back_; }
 
  private:
   struct Finger {
@@ -49,6 +53,7 @@ class InputState {
 
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
+  bool backPending_ = false, back_ = false;
 };
 
 }  // namespace platform

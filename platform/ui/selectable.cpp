@@ -18,6 +18,16 @@ Graphic* Selectable::target() const {
   return targetGraphic ? targetGraphic.get() : GetComponent<Graphic>();
 }
 
+Color DrawnColor(const Graphic& g) {
+  Color c = g.color;
+  for (Selectable* s : g.gameObject().GetComponents<Selectable>())
+    if (s->target() == &g) c = c * s->StateTint();
+  for (const Transform* t = g.transform().parent(); t; t = t->parent())
+    if (const Selectable* s = t->gameObject().GetComponent<Selectable>(); s && s->target() == &g)
+      c = c * s->StateTint();
+  return c;
+}
+
 void Selectable::PointerDown(const Vec2&) {
   pressed_ = IsInteractable();
   if (pressed_) onPointerDown.Raise();

@@ -36,6 +36,9 @@ class Selectable : public Component {
   // anywhere, or lifted by the UI input), for press effects.
   Event<> onPointerDown;
   Event<> onPointerUp;
+  // Raised by the UI input for a tap (down and up on it) while it could not
+  // be used, so that a screen can say why.
+  Event<> onRefusedTap;
   // The tint for the current state.
   Color StateTint() const;
 
@@ -49,5 +52,10 @@ class Selectable : public Component {
  private:
   bool pressed_ = false;
 };
+
+// The colour `g` is drawn in: its own colour times the state tint of each
+// control that targets it, whether on its own object or above it (a button
+// whose face is a child).
+Color DrawnColor(const Graphic& g);
 
 }  // namespace platform

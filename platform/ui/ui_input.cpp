@@ -70,12 +70,13 @@ void UiInput::FrameBegin() {
   if (Input::touchCount() == 0) {
     if (Selectable* s = pressed_.get()) s->PointerUp({0, 0}, false);
     pressed_.Reset();
+    refused_.Reset();
     overUi_ = false;
     return;
   }
   const Touch t = Input::GetTouch(0);
   // A finger held on the scene, away from every control, needs no hit test.
-  if (t.phase != TouchPhase::Began && !pressed_) {
+  if (t.phase != TouchPhase::Began && !pressed_ && !refused_) {
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) overUi_ = false;
     return;
   }
@@ -85,6 +86,7 @@ void UiInput::FrameBegin() {
     case TouchPhase::Began:
       overUi_ = hit.graphic != nullptr;
       pressed_.Reset(hit.control && hit.control->IsInteractable() ? hit.control : nullptr);
+      refused_.Reset(hit.control && !hit.control->IsInteractable() ? hit.control : nullptr);
       if (Selectable* s = pressed_.get()) s->PointerDown(hit.local);
       break;
     case TouchPhase::Moved:
@@ -103,7 +105,10 @@ void UiInput::FrameBegin() {
     case TouchPhase::Canceled:
       if (Selectable* s = pressed_.get())
         s->PointerUp(hit.local, t.phase == TouchPhase::Ended && hit.control == s);
+      if (Selectable* s = refused_.get(); s && t.phase == TouchPhase::Ended && hit.control == s)
+        s->onRefusedTap.Raise();
       pressed_.Reset();
+      refused_.Reset();
       overUi_ = false;
       break;
   }

@@ -42,6 +42,7 @@ class UiInput : public EngineSystem {
  private:
   Engine& engine_;
   Handle<Selectable> pressed_;
+  Handle<Selectable> refused_;  // a control pressed while it could not be used
   bool overUi_ = false;
 };
 

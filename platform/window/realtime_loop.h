@@ -6,7 +6,7 @@
 // Each frame's time is the real time since the previous one, clamped to
 // maxFrameTime so a stall does not jump the game (the first frame takes
 // 1/60 s). The loop ends when the engine's quit is requested (the window's
-// close button and Escape request it), or after `frames` frames when that
+// close button requests it), or after `frames` frames when that
 // is above 0. Without vsync the loop sleeps so that no frame is shorter
 // than minFrameTime. With a screenshot path the last frame is written as a PNG
 // before it is shown.

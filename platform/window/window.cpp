@@ -70,8 +70,9 @@ void Window::Pump(InputState& state, uint64_t) {
   desktop::Event e;
   while (api.poll(&e)) {
     switch (e.kind) {
-      case EventKind::Quit:
-      case EventKind::Escape: quit_ = true; break;
+      case EventKind::Quit: quit_ = true; break;
+      // The game's back key: it steps back through the screens, it does not quit.
+      case EventKind::Escape: state.Back(); break;
       case EventKind::Resized:
         api.drawableSize(impl_->window, &width_, &height_);
         Screen::SetSize(width_, height_);

@@ -4,7 +4,8 @@
 //
 // Events: the held left mouse button is finger 0; touch-screen fingers get
 // ids from 1 up; positions are drawable pixels with the origin at the
-// bottom-left. Closing the window or pressing Escape sets quitRequested().
+// bottom-left. Closing the window sets quitRequested(); Escape is the back key
+// (Input::GetBackDown).
 // Resizes update Screen's size. Losing focus lifts every finger.
 
 #include <memory>

@@ -94,6 +94,15 @@ TEST_F(PoolHubTest, NegativeSizeMakesNoCopiesAndDestroyedCopiesAreSkipped) {
   EXPECT_EQ(Copies(key), 1u);
 }
 
+// Counts the times its object becomes active, as an effect's sound does.
+class Shows : public platform::Component {
+ public:
+  int count = 0;
+
+ private:
+  void OnEnable() override { ++count; }
+};
+
 class ExplosionPoolTest : public tests::FlowFixture {
  protected:
   tarnfell::ExplosionPool& MakePool(int count) {
@@ -108,6 +117,7 @@ class ExplosionPoolTest : public tests::FlowFixture {
         ps.emissionRate = 0;
         ps.burstCount = 5;
         ps.startLifetime = 0.5f;
+        fx.AddComponent<Shows>();
       });
       pool->count = count;
     });
@@ -148,6 +158,9 @@ TEST_F(ExplosionPoolTest, LendsEachCopyForTwoSeconds) {
   EXPECT_EQ(again, shown[0]);
   EXPECT_EQ(again->transform().position(), platform::Vec3(9, 9, 9));
   EXPECT_TRUE(again->GetComponent<platform::ParticleSystem>()->isPlaying());
+  // Lent again while still active, it becomes active afresh: its sound and
+  // its turn run on every loan.
+  EXPECT_EQ(again->GetComponent<Shows>()->count, 3) << "made, first loan, second loan";
 }
 
 TEST_F(ExplosionPoolTest, APoolOfNoneNeverShowsAnything) {

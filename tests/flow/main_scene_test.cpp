@@ -45,7 +45,7 @@ TEST_F(MainSceneTest, TheFirstLevelRunsToAWinAndAnInteractablePanel) {
   Run(60 * 10, dt);
   EXPECT_EQ(list.GetChild(0).gameObject().GetComponent<platform::Text>()->text,
             tarnfell::EndText::Format("+$ ", std::to_string(GameManager::endCoin), ""));
-  EXPECT_EQ(list.GetChild(1).gameObject().GetComponent<platform::Text>()->text, " 6 Kills");
+  EXPECT_EQ(list.GetChild(1).gameObject().GetComponent<platform::Text>()->text, "6 Kills");
   EXPECT_FALSE(log.Contains(platform::LogLevel::Error, ""));
 }
 

@@ -67,7 +67,7 @@ TEST_F(SummaryTest, CountsUpInStepsAndEndsOnTheValue) {
   for (int n = 0; n <= 147; n += 7) expected.push_back(Coins(n));
   expected.push_back(Coins(150));
   EXPECT_EQ(t.texts, expected);
-  EXPECT_EQ(t.texts.back(), "+$  150 ");
+  EXPECT_EQ(t.texts.back(), "+$ 150");
 }
 
 TEST_F(SummaryTest, ASmallValueCountsByOnes) {
@@ -75,13 +75,13 @@ TEST_F(SummaryTest, ASmallValueCountsByOnes) {
   ASSERT_TRUE(t.finished);
   ASSERT_EQ(t.texts.size(), 13u);  // 0..12; the final 12 shows no change
   for (int n = 0; n <= 12; ++n) EXPECT_EQ(t.texts[n], EndText::Format("", std::to_string(n), "Kills"));
-  EXPECT_EQ(t.texts[12], " 12 Kills");
+  EXPECT_EQ(t.texts[12], "12 Kills");
 }
 
 TEST_F(SummaryTest, OneStepJumpsStraightToTheValue) {
   const Trace t = Follow(150, "", "", 1);
   ASSERT_TRUE(t.finished);
-  EXPECT_EQ(t.texts, (std::vector<std::string>{" 0 ", " 150 "}));
+  EXPECT_EQ(t.texts, (std::vector<std::string>{"0", "150"}));
 }
 
 TEST_F(SummaryTest, EveryNumberPulsesFromOneToOnePointTwoAndBack) {
@@ -108,7 +108,7 @@ TEST_F(SummaryTest, ZeroShowsZeroPulsesOnceAndEnds) {
     const float s = line->transform().localScale().x;
     if (!up && s > 1.1f) ++pulses, up = true;
     if (s == 1.0f) up = false;
-    EXPECT_EQ(line->text->text, "+$  0 ");
+    EXPECT_EQ(line->text->text, "+$ 0");
   }
   EXPECT_EQ(line->runningRoutineCount(), 0u);
   EXPECT_EQ(pulses, 1);

@@ -1,7 +1,9 @@
-// The player's gauges: the combo counter, the life text read once at the
-// player's creation, and the life bar trailing the player's life.
+// The player's gauges: the combo counter, the life text following the
+// player's life, and the life bar trailing it.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "game/hud/gauges/player_gauges.h"
 #include "game/player/player.h"
@@ -37,17 +39,33 @@ class PlayerGaugesTest : public tests::FlowFixture {
   }
 };
 
-// Read once, when the player is created: hits leave the text as it was,
-// and a display made after the player keeps its authored text.
-TEST_F(PlayerGaugesTest, TheLifeTextShowsTheStartingLifeAndItsMaximum) {
+// The text follows every change of life, whatever its cause; a display made
+// after the player reads the player's life at once.
+TEST_F(PlayerGaugesTest, TheLifeTextFollowsEveryLifeChange) {
   platform::Text& early = MakeLifeText();
   Player& player = MakePlayer(100);
+  player.timeToHeal = 1;
+  player.toHeal = 5;
+  EXPECT_EQ(early.text, "100 / 100");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* text;
+  };
+  const Step steps[] = {
+      {"a hit", [&] { player.TakeDamage(nullptr, 30); }, "70 / 100"},
+      {"a hit below half", [&] { player.TakeDamage(nullptr, 40); player.TakeDamage(nullptr, 20); }, "20 / 100"},
+      {"regeneration", [&] { Run(70, 0.02f); }, "25 / 100"},
+      {"healing", [&] { player.Heal(10); }, "35 / 100"},
+      {"a hit above the life", [&] { player.TakeDamage(nullptr, 90); }, "1 / 100"},
+      {"the lethal hit", [&] { player.TakeDamage(nullptr, 0); }, "0 / 100"},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(early.text, s.text) << s.what;
+  }
   platform::Text& late = MakeLifeText();
-  EXPECT_EQ(early.text, "100 / 100");
-  player.TakeDamage(nullptr, 30);
-  EXPECT_EQ(player.life, 70);
-  EXPECT_EQ(early.text, "100 / 100");
-  EXPECT_EQ(late.text, "authored");
+  EXPECT_EQ(late.text, "0 / 100");
   // A maximum that is not whole prints its decimals.
   player.maxLife = 50.5f;
   early.gameObject().GetComponent<tarnfell::LifeDisplay>()->Set(40);

@@ -146,28 +146,43 @@ TEST_F(GunScreenTest, PastEveryUnlockThePanelsCardHidesAndTheGunsShow) {
   EXPECT_FALSE(p.popUp->activeSelf());
 }
 
-// The figures: the fire-rate figure lowered per level, the levels beside
-// damage and reload, the AR's ammunition grown per level and "-" for the
-// others'.
+// The figures as the gun does at its levels: the fire rate and reload time
+// lowered per level in their shortest form, the damage a hit deals, the AR's
+// ammunition grown per level, and "-" where a gun has no such upgrade.
 TEST_F(GunScreenTest, StatisticFiguresPerGunAndLevel) {
   platform::Settings().SetInt("ARRate", 3);
   platform::Settings().SetInt("ARAmmunition", 2);
+  platform::Settings().SetInt("ARReloadSpeed", 7);
   platform::Settings().SetInt("MiniGunDamage", 4);
+  platform::Settings().SetInt("MiniGunRate", 7);
+  platform::Settings().SetInt("M2BrowningRate", 7);
+  platform::Settings().SetInt("M2BrowningReloadSpeed", 2);
+  auto& row = engine->CreateObject("Row").AddComponent<tarnfell::GunStatsDisplay>();
+  row.damagePerLevel = 4;
+  row.reloadPerLevel = 0.1f;
   const struct {
     const char* gun;
     Up upgrade;
     const char* figure;
   } cases[] = {
-      {"Gun/AR", Up::Rate, "0.12"},          {"Gun/AR", Up::Damage, "10  Lv 1"},
-      {"Gun/AR", Up::Ammunition, "32"},      {"Gun/AR", Up::ReloadSpeed, "1.5  Lv 1"},
-      {"Gun/M2Browning", Up::Ammunition, "-"}, {"Gun/MiniGun", Up::Ammunition, "-"},
-      {"Gun/MiniGun", Up::Damage, "16  Lv 5"}, {"Gun/M2Browning", Up::Rate, "0.25"},
+      {"Gun/AR", Up::Rate, "0.12"},
+      {"Gun/AR", Up::Damage, "10"},
+      {"Gun/AR", Up::Ammunition, "32"},
+      {"Gun/AR", Up::ReloadSpeed, "0.8"},  // 1.5 - 7 x 0.1, not 0.79999995
+      {"Gun/M2Browning", Up::Ammunition, "-"},
+      {"Gun/M2Browning", Up::ReloadSpeed, "-"},  // no reload upgrade for it
+      {"Gun/MiniGun", Up::Ammunition, "-"},
+      {"Gun/MiniGun", Up::Damage, "32"},      // 16 + 4 levels x 4, as a hit deals
+      {"Gun/MiniGun", Up::Rate, "0.032"},     // not 0.031999998
+      {"Gun/M2Browning", Up::Rate, "0.145"},  // not 0.14500001
   };
   for (const auto& c : cases) {
     const tarnfell::GunDataPtr gun = tarnfell::GunData::Load(c.gun);
-    EXPECT_EQ(tarnfell::GunStatsDisplay::Figure(c.upgrade, *gun), c.figure)
-        << c.gun << " " << tarnfell::UpgradeButton::UpgradeName(c.upgrade);
+    EXPECT_EQ(row.Figure(c.upgrade, *gun), c.figure) << c.gun << " " << tarnfell::UpgradeButton::UpgradeName(c.upgrade);
   }
+  // The last Rate level the AR can buy: the shortest text of 0.15 - 7 x 0.01.
+  platform::Settings().SetInt("ARRate", 7);
+  EXPECT_EQ(row.Figure(Up::Rate, *tarnfell::GunData::Load("Gun/AR")), "0.08");
 }
 
 // Pressing a gun's button: it reads "Equipped", the others "Equip"; the
@@ -215,7 +230,7 @@ TEST_F(GunScreenTest, EquippingAGunMarksItsButtonAndEverythingFollows) {
   EXPECT_TRUE(buttons[1]->button->interactable);
   EXPECT_FALSE(buttons[2]->button->interactable);
   EXPECT_EQ(buttons[1]->gunImage->sprite, buttons[1]->gunData->gunSprite);
-  EXPECT_EQ(damage->text, "10  Lv 1");
+  EXPECT_EQ(damage->text, "10");
   EXPECT_EQ(upgrade->currentCust, 100);
 
   buttons[1]->Equipe();
@@ -224,7 +239,7 @@ TEST_F(GunScreenTest, EquippingAGunMarksItsButtonAndEverythingFollows) {
   EXPECT_EQ(buttons[2]->text->text, "Equip");
   EXPECT_EQ(tarnfell::GunDisplayManger::gunId(), static_cast<int>(tarnfell::Gun::M2Browning));
   EXPECT_EQ(icon->sprite, buttons[1]->gunData->gunSprite);
-  EXPECT_EQ(damage->text, "22  Lv 1");
+  EXPECT_EQ(damage->text, "22");
   EXPECT_EQ(upgrade->gun, tarnfell::Gun::M2Browning);
   EXPECT_EQ(upgrade->currentCust, 200) << "twice the price for the heavy guns";
 

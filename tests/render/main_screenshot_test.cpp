@@ -95,7 +95,7 @@ TEST_F(MainShot, TheMiddleOfALevelWithItsGauges) {
   const platform::PixelImage image = shot.Capture("main_mid_level");
   ASSERT_TRUE(GameManager::instance);
   EXPECT_FALSE(GameManager::instance->complete() || GameManager::instance->endGame());
-  EXPECT_EQ(TextOf("CoinDisplay"), "$ 320");
+  EXPECT_EQ(TextOf("CoinDisplay"), "320");
   EXPECT_EQ(TextOf("LifeDisplay"), "100 / 100");
   const Vec2 coins = shot.CentreOf(*e.Find("CoinDisplay"));
   EXPECT_LT(coins.x, 270) << "the coins sit at the left";

@@ -123,8 +123,9 @@ TEST_F(MenuShot, TheMapAtLevelNumberThirty) {
   int sea = 0;
   for (int row = 200; row <= 700; row += 50) sea += tests::Near(tests::PixelAt(image, 20, row), seas.back(), 12);
   EXPECT_GE(sea, 4) << "the conquered sea shows behind the map";
+  // The count stops at the map's last level: there is no level 31 of 24.
   EXPECT_EQ(e.Find("TopBar")->transform().Find("Level")->Find("Number")->gameObject().GetComponent<platform::Text>()->text,
-            "31");
+            "24");
 }
 
 struct Size {
@@ -211,7 +212,7 @@ TEST_P(GunScreenShot, TheGunScreenFollowsTheGunTapped) {
   auto figure = [&](const char* row) {
     return e.Find("EquippedPanel")->transform().Find(row)->Find("Value")->gameObject().GetComponent<platform::Text>()->text;
   };
-  EXPECT_EQ(figure("Damage"), "10  Lv 1");
+  EXPECT_EQ(figure("Damage"), "10");
   EXPECT_EQ(figure("Ammunition"), "30");
   const Vec2 padlock =
       shot.CentreOf(e.Find("Gun MiniGun")->transform().Find("Locked")->Find("Padlock")->gameObject());
@@ -223,7 +224,7 @@ TEST_P(GunScreenShot, TheGunScreenFollowsTheGunTapped) {
   shot.Capture(std::string("gun_screen_equipped_") + s.name);
   EXPECT_EQ(label("Gun M2Browning"), "Equipped");
   EXPECT_EQ(label("Gun AR"), "Equip");
-  EXPECT_EQ(figure("Damage"), "22  Lv 1");
+  EXPECT_EQ(figure("Damage"), "22");
   EXPECT_EQ(figure("Ammunition"), "-");
   EXPECT_EQ(platform::Settings().GetInt("Gun", -1), 1);
   // The heavy gun sells no ammunition or reload upgrades.

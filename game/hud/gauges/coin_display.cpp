@@ -1,6 +1,7 @@
 #include "game/hud/gauges/coin_display.h"
 
 #include <string>
+#include <utility>
 
 #include "game/flow/game_manager.h"
 #include "game/progression/upgrade_button.h"
@@ -34,7 +35,13 @@ void CoinDisplay::OnDisable() {
 }
 
 void CoinDisplay::SetText(int coin) {
-  if (auto* t = text.get()) t->text = "$ " + std::to_string(coin);
+  shown_ = coin;
+  if (auto* t = text.get()) t->text = prefix_ + std::to_string(coin);
+}
+
+void CoinDisplay::SetPrefix(std::string p) {
+  prefix_ = std::move(p);
+  SetText(shown_);
 }
 
 }  // namespace tarnfell

@@ -1,7 +1,10 @@
 #pragma once
-// The coin counter: "$ " and the total. It shows the stored total when
+// The coin counter: `prefix` ("$ ", or nothing beside a coin icon) and the
+// total. It shows the stored total when
 // created, and follows the level flow's OnSetCoin and every upgrade purchase
 // (UpgradeButton::OnPurchase) while enabled.
+
+#include <string>
 
 #include "platform/engine/engine.h"
 
@@ -18,6 +21,9 @@ class CoinDisplay : public platform::Component {
   static inline platform::Handle<CoinDisplay> instance;
 
   void SetText(int coin);
+  // Shows the total shown so far with another prefix.
+  void SetPrefix(std::string p);
+  const std::string& prefix() const { return prefix_; }
 
   static void ResetStaticsForTests() { instance.Reset(); }
 
@@ -25,6 +31,8 @@ class CoinDisplay : public platform::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  std::string prefix_ = "$ ";
+  int shown_ = 0;
 };
 
 }  // namespace tarnfell

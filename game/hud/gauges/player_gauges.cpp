@@ -29,8 +29,18 @@ void ComboUI::Set(int count) {
 }
 
 void LifeDisplay::Awake() { text = GetComponent<platform::Text>(); }
-void LifeDisplay::OnEnable() { Player::OnSetLife.Add(this, &LifeDisplay::Set); }
-void LifeDisplay::OnDisable() { Player::OnSetLife.Remove(this, &LifeDisplay::Set); }
+void LifeDisplay::OnEnable() {
+  Player::OnSetLife.Add(this, &LifeDisplay::Set);
+  Player::OnLifeChange.Add(this, &LifeDisplay::OnLifeChange);
+  if (const Player* p = Player::instance.get()) Set(p->life);
+}
+
+void LifeDisplay::OnDisable() {
+  Player::OnSetLife.Remove(this, &LifeDisplay::Set);
+  Player::OnLifeChange.Remove(this, &LifeDisplay::OnLifeChange);
+}
+
+void LifeDisplay::OnLifeChange(const Player::LifeChange& change) { Set(change.after); }
 
 void LifeDisplay::Set(int toSet) {
   const Player* p = Player::instance.get();

@@ -2,6 +2,7 @@
 // The player's gauges on the game screen: the fire-rate combo counter, the
 // life text and the life bar.
 
+#include "game/player/player.h"
 #include "platform/engine/engine.h"
 
 namespace platform {
@@ -23,9 +24,10 @@ class ComboUI : public platform::Component {
   void OnDisable() override;
 };
 
-// "{life} / {maxLife}", the maximum without decimals when whole. The player
-// announces its life once, when it is created, so the text shows the
-// starting life and maximum, and only if this is enabled by then.
+// "{life} / {maxLife}", the maximum without decimals when whole. It shows
+// the starting life the player announces on creation and then follows every
+// change of life (hits, regeneration, power-ups); enabled after the player
+// was made, it reads the player's life at once.
 class LifeDisplay : public platform::Component {
  public:
   platform::Handle<platform::Text> text;  // the label on the same object, taken on creation
@@ -36,6 +38,7 @@ class LifeDisplay : public platform::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnLifeChange(const Player::LifeChange& change);
 };
 
 // The life bar: hidden until the level starts (its first child shows then),

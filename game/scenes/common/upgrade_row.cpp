@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "game/flow/game_manager.h"
 #include "game/progression/gun_display_manger.h"
+#include "game/progression/tap_hint.h"
 #include "game/progression/upgrade_button_check.h"
 #include "game/scenes/common/ui_kit.h"
 #include "platform/ui/button.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/image.h"
 
 namespace tarnfell {
@@ -58,16 +61,31 @@ UpgradeRow BuildUpgradeRow(GameObject& parent, UpgradeButton::Upgrades kind, std
     b.canUpgradeObj = glow;
     button.onClick.Add(&b, &UpgradeButton::Upgrade);
     out.button = &b;
+    o.AddComponent<RefusedTapHint>().message = [self = platform::Handle<UpgradeButton>(b)]() -> std::string {
+      const UpgradeButton* u = self.get();
+      if (!u) return {};
+      return UpgradeRefusal(UpgradeButton::GetLevel(u->gun, u->upgrade), static_cast<int>(u->cost.size()),
+                            u->currentCust, platform::Settings().GetInt(std::string(GameManager::coinKey), 0));
+    };
   });
   (void)buy;
 
-  // On the row itself, drawn under its content: it shows when the content
-  // is hidden.
-  ui::Caption(row, "-", 44, ui::kInk * platform::Color(1, 1, 1, 0.4f));
+  // In the content's place for a gun that does not sell this upgrade: the
+  // row dimmed, named, with "-" where the price would be.
+  GameObject& unsold = ui::Node(row, "NotSold", ui::Fill());
+  const platform::Color dim(1, 1, 1, 0.45f);
+  ui::Paint(unsold, ui::kPanelLight * platform::Color(1, 1, 1, 0.6f), false);
+  ui::Picture(ui::Node(unsold, "Icon", At({0, 0.5f}, {96, 96}, {70, 0})),
+              std::string("Sprites/Upgrades/") + std::string(UpgradeButton::UpgradeName(kind)), ui::kAccent * dim)
+      .raycastTarget = false;
+  ui::Caption(ui::Node(unsold, "Name", At({0, 0.5f}, {340, 60}, {300, 0})), UpgradeTitle(kind), 44, ui::kInk * dim,
+              true, platform::TextAnchor::MiddleLeft);
+  ui::Caption(ui::Node(unsold, "None", At({1, 0.5f}, {250, 110}, {-145, 0})), "-", 44, ui::kInk * dim, true);
   // Authored for the stored gun; the holder's OnSetGun keeps it right after.
   const bool sold = GunDisplayManger::gunId() == static_cast<int>(Gun::AR) || kind == UpgradeButton::Upgrades::Rate ||
                     kind == UpgradeButton::Upgrades::Damage;
   content.SetActive(sold);
+  unsold.SetActive(!sold);
   return out;
 }
 

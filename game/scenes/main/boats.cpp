@@ -5,6 +5,7 @@
 #include "game/enemies/boat.h"
 #include "game/enemies/enemy_helpers.h"
 #include "game/flow/enemy_spawn.h"
+#include "game/scenes/main/enemy_effects.h"
 #include "game/scenes/main/hit_zones.h"
 #include "game/scenes/scene_parts.h"
 #include "platform/anim/animator.h"
@@ -119,6 +120,10 @@ platform::Prefab BoatTemplate(EnemyType type, const EnemyLook& look, const platf
     // follow; the head is near enough the turret's axis to stay put as it turns.
     BoxZone(o, "Body Zone", boat, Vec3(0, 0.9f, 0) * scale, Vec3(2.8f, 2.6f, 7.4f) * scale);
     SphereZone(o, "Head Zone", boat, (kGunnerAt + Vec3(0, 1.35f, -0.15f)) * scale, 0.36f * scale, true);
+    auto& splash = o.AddComponent<DeathBurst>();
+    splash.enemy = boat;
+    splash.poolName = std::string(kSplashPoolName);
+    splash.scale = scale;
   });
 }
 

@@ -3,6 +3,7 @@
 // the scene's explosion pool, and the debris of a downed aircraft.
 
 #include <string>
+#include <string_view>
 
 #include "platform/engine/engine.h"
 
@@ -14,6 +15,9 @@ class EnemyAI;
 // the enemy dies, while the level runs (what the end of the level takes away
 // just vanishes), unless that is within `clearOfPlayer` of the player (a
 // blast in the gunner's face would hide the screen).
+// The pool of splash effects, thrown up where a boat goes down.
+inline constexpr std::string_view kSplashPoolName = "Splash";
+
 class DeathBurst : public platform::Component {
  public:
   platform::Handle<EnemyAI> enemy;

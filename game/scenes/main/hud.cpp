@@ -23,8 +23,8 @@ GameObject& BuildCoins(GameObject& parent) {
   ui::Picture(ui::Node(coins, "Coin", ui::At({0, 0.5f}, {64, 64}, {14, 0}, {0, 0.5f})), "Sprites/UI/Coin",
               Color::White());
   GameObject& amount = ui::Node(coins, "CoinDisplay", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {34, 0}, {-88, 0}});
-  ui::Label(amount, "$ 0", 48, true, ui::kInk, platform::TextAnchor::MiddleRight);
-  amount.AddComponent<CoinDisplay>();
+  ui::Label(amount, "0", 48, true, ui::kInk, platform::TextAnchor::MiddleRight);
+  amount.AddComponent<CoinDisplay>().SetPrefix("");  // the coin icon says what it counts
   return coins;
 }
 

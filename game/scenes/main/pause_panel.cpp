@@ -5,6 +5,7 @@
 #include "game/scenes/common/fit_on_screen.h"
 #include "game/flow/game_manager.h"
 #include "game/hud/gauges/coin_display.h"
+#include "game/progression/call_reload_scene.h"
 #include "game/progression/gun_data.h"
 #include "game/progression/gun_display_manger.h"
 #include "game/progression/upgrade_manager.h"
@@ -12,6 +13,7 @@
 #include "game/scenes/common/options_panel.h"
 #include "game/scenes/common/ui_kit.h"
 #include "game/scenes/common/upgrade_row.h"
+#include "game/scenes/menu/gun_screen_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -69,8 +71,8 @@ PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& valu
   GameObject& gunIcon = ui::Node(card, "Gun", At({0.5f, 1}, {300, 131}, {-250, -200}));
   auto& icon = ui::Paint(gunIcon, Color::White(), false);
   if (gun) icon.sprite = gun->gunSprite;
-  ui::Caption(ui::Node(card, "Gun Name", At({0.5f, 1}, {480, 80}, {170, -200})), gun ? std::string(GunName(gun->gun)) : "",
-            56, ui::kInk, true, platform::TextAnchor::MiddleLeft);
+  ui::Caption(ui::Node(card, "Gun Name", At({0.5f, 1}, {480, 80}, {170, -200})), gun ? GunTitle(gun->gun) : "", 56,
+              ui::kInk, true, platform::TextAnchor::MiddleLeft);
 
   const Up kinds[] = {Up::Rate, Up::Damage, Up::Ammunition, Up::ReloadSpeed};
   for (int i = 0; i < 4; ++i)
@@ -81,8 +83,10 @@ PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& valu
   ui::Caption(hint, "Spend your coins on an upgrade", 32, ui::kAccent);
   hint.SetActive(false);
 
-  GameObject& resume = Button(card, "Resume", "Resume", At({0.5f, 0}, {400, 120}, {-220, 90}), ui::kAccent);
-  GameObject& more = Button(card, "Options", "Options", At({0.5f, 0}, {400, 120}, {220, 90}), ui::kPanelLight * Color(2, 2, 2));
+  GameObject& resume = Button(card, "Resume", "Resume", At({0.5f, 0}, {270, 120}, {-295, 90}), ui::kAccent);
+  GameObject& more = Button(card, "Options", "Options", At({0.5f, 0}, {270, 120}, {0, 90}), ui::kPanelLight * Color(2, 2, 2));
+  GameObject& toMenu = Button(card, "Menu", "Menu", At({0.5f, 0}, {270, 120}, {295, 90}), ui::kPanelLight * Color(2, 2, 2));
+  auto& leave = toMenu.AddComponent<CallReloadScene>();
 
   // On the panel itself: the level's start hides the object that carries it.
   auto& screen = panel.AddComponent<UpgradeUI>();
@@ -101,12 +105,21 @@ PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& valu
   more.GetComponent<platform::Button>()->onClick.Add(&more, [optionsHandle] {
     if (auto* o = optionsHandle.get()) o->SetActive(true);
   });
+  // The game stands still while the panel is open: it runs again for the
+  // loading screen's move to the menu.
+  toMenu.GetComponent<platform::Button>()->onClick.Add(
+      &toMenu, [managerHandle, leaveHandle = platform::Handle<CallReloadScene>(leave)] {
+        if (auto* m = managerHandle.get()) m->SaveUpgrade(false);
+        if (auto* l = leaveHandle.get()) l->Menu();
+      });
   auto& pauseButton = pause.AddComponent<platform::Button>();
   pauseButton.onClick.Add(&pause, [panelHandle, managerHandle] {
     if (auto* p = panelHandle.get()) p->SetActive(true);
     if (auto* m = managerHandle.get()) m->SaveUpgrade(true);
   });
 
+  out.resume = resume.GetComponent<platform::Button>();
+  out.pauseButton = &pauseButton;
   return out;
 }
 

@@ -176,7 +176,12 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     volume.weight = 1;
     cam.volume = volume;
     GameObject& shake = Child(intro, "Shake", {0, 0, 0});
-    shake.AddComponent<HitShake>().animator = hurt;
+    auto& hitShake = shake.AddComponent<HitShake>();
+    hitShake.animator = hurt;
+    const platform::SceneSection shakeValues = values.Section("HitShake");
+    shakeValues.Read("amount", hitShake.amount);
+    shakeValues.Read("duration", hitShake.duration);
+    shakeValues.Read("roll", hitShake.roll);
 
     GameObject& camObj = Child(shake, "Main Camera", {0, 0, 0});
     camObj.SetTag("MainCamera");

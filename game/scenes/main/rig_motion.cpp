@@ -59,6 +59,7 @@ void LookSway::LateUpdate() {
 
 void HitShake::Awake() {
   rest_ = transform().localPosition();
+  restEuler_ = transform().localEulerAngles();
   if (auto* a = animator.get())
     a->stateEntered.Add(this, [this](const std::string& s) {
       if (s == "Hit") left_ = duration;
@@ -76,6 +77,7 @@ void HitShake::LateUpdate() {
   const float k = duration > 0 ? left_ / duration : 0;
   const float t = left_ * 60.0f;
   transform().SetLocalPosition(rest_ + platform::Vec3(std::sin(t * 1.3f), std::sin(t * 1.9f + 1), 0) * (amount * k));
+  transform().SetLocalEulerAngles(restEuler_ + platform::Vec3(0, 0, std::sin(t * 1.1f + 2) * roll * k));
 }
 
 void RaiseOnStart::Awake() {

@@ -61,12 +61,15 @@ class HitShake : public platform::Component {
   platform::Handle<platform::Animator> animator;
   float amount = 0.06f;  // metres at the start, fading out
   float duration = 0.35f;
+  // Degrees of roll at the start: a turn about the view axis leaves the
+  // centre of the screen, where shots go, where it was.
+  float roll = 0;
 
  private:
   void Awake() override;
   void OnDestroy() override;
   void LateUpdate() override;
-  platform::Vec3 rest_{0, 0, 0};
+  platform::Vec3 rest_{0, 0, 0}, restEuler_{0, 0, 0};
   float left_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "game/scenes/menu/gun_screen_parts.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/scene_values.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -43,7 +44,8 @@ void BuildGunButton(GameObject& parent, Gun gun, int levelToUnlock, float x) {
                             ui::kDarkInk);
     GameObject& lock = ui::Node(o, "Locked", ui::Fill());
     ui::Panel(lock, Color(0.02f, 0.03f, 0.06f, 0.78f)).raycastTarget = false;
-    ui::Picture(ui::Node(lock, "Padlock", ui::At({0.5f, 0.5f}, {84, 84}, {0, 30})), "Sprites/UI/Lock", ui::kInk)
+    // Over the picture, clear of the gun's name under it.
+    ui::Picture(ui::Node(lock, "Padlock", ui::At({0.5f, 0.5f}, {72, 72}, {0, 76})), "Sprites/UI/Lock", ui::kInk)
         .raycastTarget = false;
     ui::Label(ui::Node(lock, "When", ui::At({0.5f, 0.5f}, {270, 44}, {0, -50})),
               "After level " + std::to_string(levelToUnlock), 30, true, ui::kInk);
@@ -71,7 +73,13 @@ void BuildGunButton(GameObject& parent, Gun gun, int levelToUnlock, float x) {
 }
 
 // One statistic row; its object is named as the row reads.
-void BuildStatRow(GameObject& parent, const char* title, Up kind, const platform::RectLayout& layout) {
+struct StatTuning {
+  int damagePerLevel = 0;
+  float reloadPerLevel = 0;
+};
+
+void BuildStatRow(GameObject& parent, const char* title, Up kind, const platform::RectLayout& layout,
+                  const StatTuning& tuning) {
   ui::Node(parent, title, layout, [&](GameObject& o) {
     ui::Panel(o, Color(0.02f, 0.04f, 0.08f, 0.5f)).raycastTarget = false;
     auto& image = ui::Panel(ui::Node(o, "Icon", ui::At({0, 0.5f}, {50, 50}, {34, 0})), ui::kAccent);
@@ -84,6 +92,8 @@ void BuildStatRow(GameObject& parent, const char* title, Up kind, const platform
     stats.statsTxt = value;
     stats.icon = image;
     stats.upgrade = kind;
+    stats.damagePerLevel = tuning.damagePerLevel;
+    stats.reloadPerLevel = tuning.reloadPerLevel;
     try {
       stats.iconSprite = platform::Sprites::Load("Sprites/Upgrades/" + std::string(UpgradeButton::UpgradeName(kind)));
     } catch (const platform::SpriteError& e) {
@@ -93,7 +103,7 @@ void BuildStatRow(GameObject& parent, const char* title, Up kind, const platform
 }
 
 // The equipped gun: its picture and name over four statistic rows.
-void BuildEquipped(GameObject& parent) {
+void BuildEquipped(GameObject& parent, const StatTuning& tuning) {
   // Authored as the stored gun stands: the screen is closed when the holder
   // announces the starting gun, and opens to follow every change after.
   const GunDataPtr stored = GunData::LoadForId(GunDisplayManger::gunId());
@@ -107,7 +117,7 @@ void BuildEquipped(GameObject& parent) {
                                                          ui::kAccent, platform::TextAnchor::MiddleLeft);
   const char* titles[] = {"Fire rate", "Damage", "Ammunition", "Reload"};
   for (int i = 0; i < 4; ++i)
-    BuildStatRow(parent, titles[i], kKinds[i], ui::At({1, 1}, {440, 66}, {-20, -20.0f - 74.0f * i}, {1, 1}));
+    BuildStatRow(parent, titles[i], kKinds[i], ui::At({1, 1}, {440, 66}, {-20, -20.0f - 74.0f * i}, {1, 1}), tuning);
 }
 
 }  // namespace
@@ -142,7 +152,11 @@ GameObject& BuildGunScreen(GameObject& canvas, const platform::SceneValues& valu
   GameObject& equipped = ui::Node(card, "EquippedPanel", {});
   Responsive(equipped, ui::At({0.5f, 1}, {880, 320}, {0, -620}), ui::At({0, 1}, {880, 320}, {470, -640}));
   ui::Panel(equipped, Color(0.02f, 0.04f, 0.08f, 0.35f)).raycastTarget = false;
-  BuildEquipped(equipped);
+  // The damage a level adds is the one play deals, read from the game scene.
+  StatTuning tuning;
+  tuning.damagePerLevel = platform::SceneValues::Load("Main").Section("PlayerShoot").Get("damagePerLevel", 0);
+  values.Section("GunStatsDisplay").Read("reloadPerLevel", tuning.reloadPerLevel);
+  BuildEquipped(equipped, tuning);
 
   GameObject& upgrades = ui::Node(card, "Upgrades", {});
   Responsive(upgrades, ui::At({0.5f, 1}, {880, 600}, {0, -1100}), ui::At({1, 1}, {880, 600}, {-470, -450}));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/progression/level_map.h"
+#include "game/progression/tap_hint.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/scene_parts.h"
 #include "platform/render/line_renderer.h"
@@ -79,6 +80,8 @@ void BuildMarker(GameObject& point, int level, const platform::SceneSection& map
   levelButton.text = number;
   levelButton.button = button;
   button.onClick.Add(&levelButton, &LevelButton::Play);
+  // A level ahead of the next one is opened by winning the one before it.
+  marker.AddComponent<RefusedTapHint>().message = [level] { return "Win level " + std::to_string(level - 1) + " first"; };
 
   auto& menu = point.AddComponent<LevelMenu>();
   menu.level = level;
@@ -157,9 +160,8 @@ LevelMap BuildLevelMap(platform::Engine& engine, const platform::SceneValues& va
                 {side * (amplitude + 2.4f + 0.6f * Jitter(level, 6)), at.y + 0.8f * Jitter(level, 7), 1.0f},
                 land[section], shore[std::min(section, shore.size() - 1)]);
   }
-  // The faint path runs on to the fort.
+  // The faint path ends at the last level; the fort lies beyond it.
   const Vec3 fort = {0, MapPoint(map, levels + 7).y, 0};
-  faint.positions.push_back({fort.x, fort.y - 2.5f, 0});
   BuildGoal(root, fort);
 
   GameObject& progress = Child(root, "Progress", {0, 0, 0});

@@ -11,7 +11,10 @@ void MapComplete::Start() {
   const MenuUI* menu = MenuUI::instance.get();
   if (!menu || GameManager::Level() < menu->maxLevel) return;
   if (auto* b = play.get()) b->interactable = false;
-  if (auto* t = playLabel.get()) t->text = "ALL CLEAR";
+  if (auto* t = playLabel.get()) {
+    t->text = "ALL CLEAR";
+    if (clearFontSize > 0) t->fontSize = clearFontSize;
+  }
   if (auto* o = banner.get()) o->SetActive(true);
 }
 

@@ -16,6 +16,7 @@ class MapComplete : public platform::Component {
   platform::Handle<platform::Button> play;
   platform::Handle<platform::Text> playLabel;
   platform::Handle<platform::GameObject> banner;  // inactive until then
+  int clearFontSize = 0;  // the label's size for "ALL CLEAR" (0: as it is)
 
  private:
   void Start() override;

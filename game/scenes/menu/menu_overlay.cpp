@@ -1,12 +1,14 @@
 #include "game/scenes/menu/menu_overlay.h"
 
 #include "game/hud/gauges/coin_display.h"
+#include "game/progression/back_key.h"
 #include "game/progression/call_reload_scene.h"
 #include "game/progression/level_map.h"
 #include "game/progression/tweening_button_scale_on_click.h"
 #include "game/progression/upgrade_button.h"
 #include "game/scenes/common/aspect_layout.h"
 #include "game/scenes/common/options_panel.h"
+#include "game/scenes/common/tap_hint_line.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/common/upgrade_row.h"
 #include "game/scenes/menu/gun_progress.h"
@@ -50,7 +52,9 @@ void BuildTopBar(GameObject& canvas, const platform::SceneValues& values, MenuOv
   ui::Label(ui::Node(level, "Caption", ui::At({0.5f, 1}, {320, 50}, {0, -26})), "LEVEL", 34, true, ui::kMuted);
   GameObject& number = ui::Node(level, "Number", ui::At({0.5f, 0}, {320, 100}, {0, 52}));
   ui::Label(number, "", 84, true, ui::kInk);
-  number.AddComponent<LevelDisplay>().offset = values.Section("LevelDisplay").Get("offset", 1);
+  auto& display = number.AddComponent<LevelDisplay>();
+  display.offset = values.Section("LevelDisplay").Get("offset", 1);
+  display.maxLevel = values.Section("MenuUI").Get("maxLevel", 24);
 
   GameObject& coins = ui::Node(bar, "Coins", ui::At({1, 0.5f}, {300, 96}, {-24, 0}, {1, 0.5f}));
   ui::Panel(coins, Color(0, 0, 0, 0.45f));
@@ -58,8 +62,8 @@ void BuildTopBar(GameObject& canvas, const platform::SceneValues& values, MenuOv
               Color::White())
       .raycastTarget = false;
   GameObject& amount = ui::Node(coins, "CoinDisplay", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {36, 0}, {-100, 0}});
-  ui::Label(amount, "$ 0", 50, true, ui::kInk, platform::TextAnchor::MiddleRight);
-  amount.AddComponent<CoinDisplay>();
+  ui::Label(amount, "0", 50, true, ui::kInk, platform::TextAnchor::MiddleRight);
+  amount.AddComponent<CoinDisplay>().SetPrefix("");  // the coin icon says what it counts
 }
 
 // The upgrades every gun has, under the map: so their prices are on screen
@@ -134,6 +138,7 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   complete.play = button;
   complete.playLabel = play.transform().Find("Label")->gameObject().GetComponent<platform::Text>();
   complete.banner = banner;
+  complete.clearFontSize = 60;  // "ALL CLEAR" on one line inside the button
 
   // The screens that open over the menu sit on a canvas above the identity
   // panel's.
@@ -147,6 +152,10 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   const OptionsPanel options = BuildOptionsPanel(modals, values);
   Opens(*out.options, *options.root);
   out.optionsPanel = *options.root;
+  // The back key closes the screen on top: the options, then the gun screen.
+  auto& back = modals.AddComponent<BackKey>();
+  back.layers = {{*options.root, *options.close},
+                 {gunScreen, gunScreen.transform().Find("Card")->Find("Close")->gameObject().GetComponent<platform::Button>()}};
 
   // A first launch skips the menu: this covers it until "Main" is loaded.
   GameObject& cover = ui::Node(modals, "FirstLaunch", ui::Fill());
@@ -156,6 +165,13 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
             ui::kMuted);
   cover.SetActive(false);
   out.firstLaunchCover = cover;
+
+  // Why a tapped control cannot be used, over everything else.
+  GameObject& hints = engine.CreateObject("MenuHint");
+  auto& h = hints.AddComponent<platform::Canvas>();
+  h.referenceResolution = {1080, 1920};
+  h.sortingOrder = m.sortingOrder + 10;
+  BuildTapHint(hints, values);
   return out;
 }
 

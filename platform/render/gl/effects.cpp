@@ -1,5 +1,7 @@
 #include "platform/render/gl/effects.h"
 
+#include <cmath>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/line_renderer.h"
@@ -38,15 +40,24 @@ void Effects::Draw(const Engine& engine, const Camera& camera, const Mat4& viewP
   program_.Use();
   UniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
 
+  // Each particle is a soft round puff facing the camera: a fan from its
+  // centre, in its colour, out to a rim that is clear.
+  constexpr int kRim = 10;
+  Vec3 rim[kRim];
+  for (int k = 0; k < kRim; ++k) {
+    const float a = 6.2831853f * static_cast<float>(k) / kRim;
+    rim[k] = right * std::cos(a) + up * std::sin(a);
+  }
   for (ParticleSystem* ps : engine.FindObjectsOfType<ParticleSystem>()) {
     if (!ps->enabled()) continue;
     for (int i = 0, n = ps->particleCount(); i < n; ++i) {
       const ParticleSystem::Particle p = ps->particle(i);
-      const float h = ps->SizeOf(p) * 0.5f;
+      const float r = ps->SizeOf(p) * 0.6f;
       const Color c = ps->ColorOf(p);
-      const Vec3 a = p.position - right * h - up * h, b = p.position + right * h - up * h;
-      const Vec3 d = p.position + right * h + up * h, e = p.position - right * h + up * h;
-      Vertex(a, c), Vertex(b, c), Vertex(d, c), Vertex(a, c), Vertex(d, c), Vertex(e, c);
+      const Color clear{c.r, c.g, c.b, 0};
+      for (int k = 0; k < kRim; ++k)
+        Vertex(p.position, c), Vertex(p.position + rim[k] * r, clear),
+            Vertex(p.position + rim[(k + 1) % kRim] * r, clear);
     }
   }
   Flush();

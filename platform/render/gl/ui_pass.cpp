@@ -16,13 +16,8 @@ namespace {
 
 constexpr int kFloatsPerVertex = 9;  // x y z u v r g b a
 
-Color TintOf(const Graphic& g) {
-  Color c = g.color;
-  // A control tints the graphic it targets by its state.
-  for (Selectable* s : g.gameObject().GetComponents<Selectable>())
-    if (s->target() == &g) c = c * s->StateTint();
-  return c;
-}
+// A control tints the graphic it targets by its state.
+Color TintOf(const Graphic& g) { return DrawnColor(g); }
 
 }  // namespace
 
