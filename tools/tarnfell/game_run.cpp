@@ -36,6 +36,7 @@
 #include "sdk/services_env.h"
 #include "tools/tarnfell/deep_link_start.h"
 #include "tools/tarnfell/run_options.h"
+#include "tools/tarnfell/store_access.h"
 #include "tools/tarnfell/tune_command.h"
 
 namespace tarnfell {
@@ -111,12 +112,21 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   }
   if (auto why = ApplyTuning(o.assets, o.tune)) return Refuse(*why);
 
+  // Outlives the engine, which holds its channel as a system. A start that
+  // hands its link to the running game touches no data folder.
+  DeepLinkStart links(o.deepLink);
+  if (links.handedOff()) {
+    std::cout << "deep link handed to the running game\n";
+    return 0;
+  }
+
   TempFolder replayFolder;
   if (replay && o.dataDir.empty()) {
     o.dataDir = replayFolder.Make().string();
     if (o.dataDir.empty()) return Refuse("cannot make a temporary data folder for the replay");
   }
   if (!o.dataDir.empty()) platform::SetDataFolder(o.dataDir);
+  if (auto status = OpenStore("tarnfell", true)) return *status;
   nlohmann::json startSettings;
   try {
     platform::SettingsStore& store = platform::Settings();
@@ -159,13 +169,6 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   if (!o.record.empty()) {
     recordFile.open(o.record);
     if (!recordFile) return Refuse("--record " + o.record + ": cannot be written");
-  }
-
-  // Outlives the engine, which holds its channel as a system.
-  DeepLinkStart links(o.deepLink);
-  if (links.handedOff()) {
-    std::cout << "deep link handed to the running game\n";
-    return 0;
   }
 
   platform::Engine engine;
@@ -277,6 +280,7 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   if (capped) std::cout << "stopped at the cap of " << kCapMinutes << " minutes of game time before the level ended\n";
   if (watch) std::cout << FormatReport(watch->Read(engine));
   if (!o.screenshot.empty()) std::cout << "screenshot: " << o.screenshot << "\n";
+  status = StoredStatus("tarnfell", status);
   if (o.renderStats && window) {
     const platform::RenderStats& st = window->renderer().stats();
     std::cout << "render: " << st.drawCalls << " draw calls, " << st.sceneBatches << " mesh batches, " << st.uiBatches

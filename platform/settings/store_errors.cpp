@@ -1,0 +1,67 @@
+#include "platform/settings/store_errors.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform::store_detail {
+namespace {
+
+using Cause = SettingsError::Cause;
+
+struct Meaning {
+  Cause cause;
+  std::string text;
+};
+
+// SQLite folds several errno values into one code; the errno tells them apart.
+Meaning Explain(int rc, int err) {
+  const int primary = rc & 0xff;
+  // An errno left from an earlier probe says nothing about other failures.
+  if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_FULL && primary != SQLITE_READONLY)
+    err = 0;
+  if (err == EMFILE || err == ENFILE) return {Cause::TooManyFiles, "too many open files: raise `ulimit -n`"};
+  if (err == ENOSPC) return {Cause::DiskFull, "the disk is full"};
+  if (err == EDQUOT) return {Cause::DiskFull, "the disk quota is used up"};
+  if (err == EFBIG) return {Cause::DiskFull, "the file size limit is reached (`ulimit -f`)"};
+  if (err == EROFS) return {Cause::ReadOnly, "the disk is read-only"};
+  if (err == ENOMEM) return {Cause::OutOfMemory, "out of memory"};
+  switch (primary) {
+    case SQLITE_FULL: return {Cause::DiskFull, "the disk is full"};
+    case SQLITE_READONLY: return {Cause::ReadOnly, "the file is read-only (its permissions, or a read-only disk)"};
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return {Cause::Damaged, "the file is damaged"};
+    case SQLITE_NOMEM: return {Cause::OutOfMemory, "out of memory"};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return {Cause::Busy, "another program keeps the store locked"};
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return {Cause::ReadOnly, "permission denied"};
+    case SQLITE_CANTOPEN:
+      if (err == EACCES || err == EPERM) return {Cause::ReadOnly, "permission denied"};
+      if (err == ENOENT || err == ENOTDIR) return {Cause::Other, "its folder does not exist or is not a folder"};
+      if (err == EISDIR) return {Cause::Other, "a folder stands where the file should be"};
+      break;
+    case SQLITE_IOERR:
+      if (err == EACCES || err == EPERM) return {Cause::ReadOnly, "permission denied"};
+      break;
+    default: break;
+  }
+  std::string text = primary == SQLITE_IOERR ? "a read or write of the disk failed" : sqlite3_errstr(rc);
+  if (err != 0) text += std::string(" (") + std::strerror(err) + ")";
+  return {Cause::Other, text};
+}
+
+}  // namespace
+
+SettingsError StoreError(sqlite3* db, int rc, const std::filesystem::path& file, std::string_view doing) {
+  const int err = db ? sqlite3_system_errno(db) : 0;
+  const Meaning m = Explain(rc, err);
+  std::string what = "settings: " + file.string() + ": cannot " + std::string(doing) + ": " + m.text;
+  const char* raw = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (raw && *raw) what += std::string(" [SQLite: ") + raw + "]";
+  return SettingsError(what, m.cause);
+}
+
+}  // namespace platform::store_detail
