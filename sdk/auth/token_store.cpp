@@ -24,9 +24,10 @@ void TokenStore::Save(std::string_view gameId, std::string_view token) {
 }
 
 std::string TokenStore::Load(std::string_view gameId) {
-  const std::string stored = platform::Settings().GetString(KeyFor(gameId), "");
-  if (!platform::crypto::DeviceCipher::IsSealed(stored)) return stored;
   try {
+    // A read of the store that fails throws (it is not taken for "no token").
+    const std::string stored = platform::Settings().GetString(KeyFor(gameId), "");
+    if (!platform::crypto::DeviceCipher::IsSealed(stored)) return stored;
     const platform::crypto::DeviceCipher cipher(DeviceKeyFile());
     return cipher.Open(stored).value_or("");
   } catch (const std::exception& e) {

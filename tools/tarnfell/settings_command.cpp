@@ -152,7 +152,8 @@ void AddSettingsCommand(CLI::App& app, std::function<int()>& run, const std::str
   CLI::App* set = cmd->add_subcommand("set", "Store a value of the key's type");
   set->add_option("KEY", args->key, "The key; \"level\" names the level number's key")->required();
   set->add_option("VALUE", args->value, "The value")->required();
-  CLI::App* reset = cmd->add_subcommand("reset", "Remove every stored key, as on a fresh install");
+  CLI::App* reset = cmd->add_subcommand(
+      "reset", "Remove every stored key, as on a fresh install (a damaged store is replaced; its copy stays)");
   for (CLI::App* sub : {list, get, set, reset})
     sub->add_option("--data-dir", args->dataDir, "Folder of the settings store");
   cmd->callback([args, list, get, set, &run, &dataDir] {
