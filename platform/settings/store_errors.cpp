@@ -1,7 +1,11 @@
 #include "platform/settings/store_errors.h"
 
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace platform::store_detail {
 namespace {
@@ -14,7 +18,21 @@ struct Meaning {
 };
 
 // SQLite folds several errno values into one code; the errno tells them apart.
-Meaning Explain(int rc, int err) {
+// SQLite's errno is the thread's errno when it reports, which later calls on
+// its failure path may have changed: the disk itself is asked instead.
+std::optional<Meaning> Probe(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  struct statvfs st {};
+  if (::statvfs(folder.c_str(), &st) == 0 && st.f_bavail * st.f_frsize < 2 * 4096)
+    return Meaning{Cause::DiskFull, "the disk is full"};
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    return Meaning{Cause::DiskFull, "the file size limit may be reached (`ulimit -f` is " +
+                                        std::to_string(limit.rlim_cur / 1024) + ")"};
+  return std::nullopt;
+}
+
+Meaning Explain(int rc, int err, const std::filesystem::path& file) {
   const int primary = rc & 0xff;
   // An errno left from an earlier probe says nothing about other failures.
   if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_FULL && primary != SQLITE_READONLY)
@@ -45,6 +63,7 @@ Meaning Explain(int rc, int err) {
       break;
     case SQLITE_IOERR:
       if (err == EACCES || err == EPERM) return {Cause::ReadOnly, "permission denied"};
+      if (auto m = Probe(file)) return *m;
       break;
     default: break;
   }
@@ -57,7 +76,7 @@ Meaning Explain(int rc, int err) {
 
 SettingsError StoreError(sqlite3* db, int rc, const std::filesystem::path& file, std::string_view doing) {
   const int err = db ? sqlite3_system_errno(db) : 0;
-  const Meaning m = Explain(rc, err);
+  const Meaning m = Explain(rc, err, file);
   std::string what = "settings: " + file.string() + ": cannot " + std::string(doing) + ": " + m.text;
   const char* raw = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   if (raw && *raw) what += std::string(" [SQLite: ") + raw + "]";

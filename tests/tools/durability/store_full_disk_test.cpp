@@ -3,11 +3,13 @@
 // status 4, and the store keeps the progress it had.
 //
 // The disk is a small tmpfs in a mount namespace of this test's own (in a
-// user namespace too where plain root may not mount).
+// user namespace too where plain root may not mount). A file size limit
+// (`ulimit -f`) stands in for it on a machine where none can be mounted.
 
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/tools/durability/store_runs.h"
 
@@ -121,6 +124,39 @@ TEST_F(StoreFullDisk, ALevelOnAReadOnlyDiskSaysItsRewardIsNotStored) {
   EXPECT_TRUE(Has(r.output, "coins (not stored)\n")) << r.output;
   EXPECT_TRUE(Has(r.output, "coins: 500\n")) << r.output;
   EXPECT_TRUE(Has(r.output, "read-only")) << r.output;
+  EXPECT_EQ(ReadProgress(dir), (Progress{2, 500, -1}));
+}
+
+// A limit on file sizes needs no mount. The store's write-ahead log has
+// grown (another tool's writes, never folded into the store) so that the
+// level's end is the write that passes the limit. SQLite's own 32 KiB index
+// beside the store is made at open, so the limit cannot be lower.
+TEST(StoreFileSizeLimit, ALevelThatEndsAtTheLimitSaysItsRewardIsNotStored) {
+  ScratchDir scratch;
+  const fs::path dir = scratch.path() / "data";
+  Seed(dir, 2, 500);
+  std::vector<std::string> sql{"sqlite3", (dir / "settings.db").string(), ".dbconfig no_ckpt_on_close on"};
+  for (int coin : {501, 502, 503, 504, 505, 506, 507, 508, 500})
+    sql.push_back("UPDATE settings SET value = " + std::to_string(coin) + " WHERE key = 'Coin'");
+  const ChildResult grown = Child::Start(sql).Wait();
+  ASSERT_EQ(grown.status, 0) << grown.output;
+  constexpr rlim_t kLimit = 32768;
+  ASSERT_GT(fs::file_size(dir / "settings.db-wal"), kLimit - 4096) << "the log did not grow";
+  fs::create_symlink("/dev/null", dir / "analytics.jsonl");
+
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit limited = old;
+  limited.rlim_cur = kLimit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  Child game = Child::Start(LevelEnd(dir), {"TARNFELL_CACHE_DIR=off"});
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+  const ChildResult r = game.Wait();
+  EXPECT_EQ(r.status, 4) << r.output;
+  EXPECT_TRUE(Has(r.output, "result: You Win")) << r.output;
+  EXPECT_TRUE(Has(r.output, "coins (not stored)\n")) << r.output;
+  EXPECT_TRUE(Has(r.output, "coins: 500\n")) << r.output;
+  EXPECT_TRUE(Has(r.output, dir.string() + "/settings.db: cannot write: the file size limit")) << r.output;
   EXPECT_EQ(ReadProgress(dir), (Progress{2, 500, -1}));
 }
 
