@@ -1,12 +1,7 @@
 #include "platform/settings/settings.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -15,6 +10,7 @@
 #include "platform/settings/data_folder.h"
 #include "platform/settings/store_check.h"
 #include "platform/settings/store_errors.h"
+#include "platform/settings/write_stamp.h"
 
 namespace platform {
 namespace {
@@ -38,42 +34,6 @@ class Statement {
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
-};
-
-// A counter beside the database, mapped shared by every store that opens
-// it: each write bumps it after its commit, so a reader that finds it
-// unchanged knows its remembered values are current without asking SQLite
-// (whose read transaction costs two file locks). A store that cannot map
-// it reads through every time.
-class WriteStamp {
- public:
-  explicit WriteStamp(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    struct stat st {};
-    // Written, not only sized: a page of a sparse file that a full disk
-    // cannot back would kill the process (SIGBUS) at its first bump.
-    static constexpr uint64_t kZero = 0;
-    if (::fstat(fd, &st) == 0 && (st.st_size >= 8 || ::pwrite(fd, &kZero, 8, 0) == 8)) {
-      void* p = ::mmap(nullptr, 8, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-      if (p != MAP_FAILED) count_ = static_cast<uint64_t*>(p);
-    }
-    ::close(fd);
-  }
-  ~WriteStamp() {
-    if (count_) ::munmap(count_, 8);
-  }
-  WriteStamp(const WriteStamp&) = delete;
-  WriteStamp& operator=(const WriteStamp&) = delete;
-
-  bool mapped() const { return count_ != nullptr; }
-  uint64_t Read() const { return std::atomic_ref<uint64_t>(*count_).load(std::memory_order_acquire); }
-  void Bump() {
-    if (count_) std::atomic_ref<uint64_t>(*count_).fetch_add(1, std::memory_order_acq_rel);
-  }
-
- private:
-  uint64_t* count_ = nullptr;
 };
 
 SettingsStore::Type TypeOf(int kind, int column) {
@@ -152,7 +112,7 @@ struct SettingsStore::Impl {
   sqlite3* db = nullptr;
   std::filesystem::path file;
   std::unique_ptr<Statement> get, put, del;
-  std::unique_ptr<WriteStamp> stamp;
+  std::unique_ptr<store_detail::WriteStamp> stamp;
   mutable std::mutex mutex;
   mutable std::unordered_map<std::string, Row, KeyHash, std::equal_to<>> rows;
   mutable uint64_t rowsAt = 0;
@@ -274,47 +234,6 @@ struct SettingsStore::Impl {
     sqlite3_busy_timeout(db, 2000);
   }
 
-  // Refuses a file that is not a store or whose pages do not hold together,
-  // before anything writes to it.
-  void Check() {
-    std::string problems;
-    size_t more = 0;
-    int rc = SQLITE_OK;
-    {
-      sqlite3_stmt* s = nullptr;
-      // The full check, not the quick one: only it sees a table row that its
-      // key index does not (a key stored twice), and a store is a few pages.
-      rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
-      while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-        rc = sqlite3_step(s);
-        if (rc != SQLITE_ROW) break;
-        const auto* t = sqlite3_column_text(s, 0);
-        const std::string line = t ? reinterpret_cast<const char*>(t) : "";
-        if (line == "ok" || line.rfind("***", 0) == 0) continue;  // "*** in database main ***" heads the list
-        if (problems.empty()) {
-          problems = line;
-        } else {
-          ++more;
-        }
-      }
-      sqlite3_finalize(s);
-    }
-    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
-      SettingsError e = StoreError(db, rc, file, "open");
-      if (e.cause() != SettingsError::Cause::Damaged) throw e;
-      problems = sqlite3_errmsg(db);
-    }
-    if (problems.empty()) return;
-    if (more) problems += " (and " + std::to_string(more) + " more)";
-    // Closing must not fold the write-ahead log into the damaged file.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close(db);
-    db = nullptr;
-    const std::filesystem::path copy = store_detail::KeepDamagedCopy(file);
-    std::string what = "settings: " + file.string() + " is damaged (" + problems + "); nothing was written to it";
-    if (!copy.empty()) what += "; a copy is kept as " + copy.string();
-    throw SettingsDamaged(what, copy);
-  }
 };
 
 SettingsStore::SettingsStore(const std::filesystem::path& file) : impl_(new Impl), file_(file) {
@@ -326,7 +245,7 @@ SettingsStore::SettingsStore(const std::filesystem::path& file) : impl_(new Impl
   s.Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   try {
     try {
-      s.Check();
+      store_detail::CheckWhole(s.db, file);
     } catch (const SettingsDamaged&) {
       throw;
     } catch (const SettingsError& e) {
@@ -340,7 +259,7 @@ SettingsStore::SettingsStore(const std::filesystem::path& file) : impl_(new Impl
       sqlite3_close(s.db);
       s.db = nullptr;
       s.Open(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, "file:" + UriPath(file) + "?immutable=1");
-      s.Check();
+      store_detail::CheckWhole(s.db, file);
     }
     if (empty) Log::Info("settings: " + file.string() + " is empty (0 bytes): it is taken as a fresh store");
     if (readOnly()) {
@@ -365,7 +284,7 @@ SettingsStore::SettingsStore(const std::filesystem::path& file) : impl_(new Impl
     s.db = nullptr;
     throw;
   }
-  s.stamp = std::make_unique<WriteStamp>(file.string() + "-stamp");
+  s.stamp = std::make_unique<store_detail::WriteStamp>(file.string() + "-stamp");
 }
 
 SettingsStore::~SettingsStore() {

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/settings/store_errors.h"
+
 namespace platform::store_detail {
 namespace {
 
@@ -63,6 +65,46 @@ fs::path KeepDamagedCopy(const fs::path& file) {
   }
   if (fs::file_size(Wal(file), ec) > 0 && !ec) fs::copy_file(Wal(file), Wal(copy), ec);
   return copy;
+}
+
+void CheckWhole(sqlite3*& db, const std::filesystem::path& file) {
+  std::string problems;
+  size_t more = 0;
+  int rc = SQLITE_OK;
+  {
+    sqlite3_stmt* s = nullptr;
+    // The full check, not the quick one: only it sees a table row that its
+    // key index does not (a key stored twice), and a store is a few pages.
+    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+      rc = sqlite3_step(s);
+      if (rc != SQLITE_ROW) break;
+      const auto* t = sqlite3_column_text(s, 0);
+      const std::string line = t ? reinterpret_cast<const char*>(t) : "";
+      if (line == "ok" || line.rfind("***", 0) == 0) continue;  // "*** in database main ***" heads the list
+      if (problems.empty()) {
+        problems = line;
+      } else {
+        ++more;
+      }
+    }
+    sqlite3_finalize(s);
+  }
+  if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+    SettingsError e = StoreError(db, rc, file, "open");
+    if (e.cause() != SettingsError::Cause::Damaged) throw e;
+    problems = sqlite3_errmsg(db);
+  }
+  if (problems.empty()) return;
+  if (more) problems += " (and " + std::to_string(more) + " more)";
+  // Closing must not fold the write-ahead log into the damaged file.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db);
+  db = nullptr;
+  const std::filesystem::path copy = store_detail::KeepDamagedCopy(file);
+  std::string what = "settings: " + file.string() + " is damaged (" + problems + "); nothing was written to it";
+  if (!copy.empty()) what += "; a copy is kept as " + copy.string();
+  throw SettingsDamaged(what, copy);
 }
 
 }  // namespace platform::store_detail
