@@ -65,6 +65,11 @@ TEST(StoreFailures, AFailedReadThrowsInsteadOfReadingAsAbsent) {
 
 // Run in a child, whose descriptors can all be taken.
 TEST(StoreFailures, TooFewDescriptorsSaysRaiseUlimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' type checks open a pipe of their own, which a process
+  // without a free descriptor cannot: they would report a false fault.
+  GTEST_SKIP() << "needs a build without sanitizers";
+#endif
   ScratchDir dir;
   const auto file = dir.path() / "s.db";
   int pipefd[2];
@@ -75,8 +80,8 @@ TEST(StoreFailures, TooFewDescriptorsSaysRaiseUlimit) {
     close(pipefd[0]);
     const rlimit few{16, 16};
     setrlimit(RLIMIT_NOFILE, &few);
-    while (dup(0) >= 0) {
-    }
+    std::vector<int> taken;
+    for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
     std::string got = "opened";
     int cause = -1;
     try {
@@ -85,8 +90,7 @@ TEST(StoreFailures, TooFewDescriptorsSaysRaiseUlimit) {
       got = e.what();
       cause = static_cast<int>(e.cause());
     }
-    for (int fd = 3; fd < 16; ++fd)
-      if (fd != pipefd[1]) close(fd);
+    for (int fd : taken) close(fd);
     got = std::to_string(cause) + " " + got;
     [[maybe_unused]] auto n = write(pipefd[1], got.data(), got.size());
     _exit(0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,6 +28,13 @@ namespace fs = std::filesystem;
   skip = true;
   return ::testing::AssertionFailure() << "strace cannot trace a program here (ptrace is not permitted?): "
                                        << r.output;
+}
+
+// The leak checker traces the program at its exit, which it cannot do under
+// strace: it stays off there (the same runs without strace keep it).
+EnvChanges UntracedLeakCheck() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"};
 }
 
 struct Scenario {
@@ -55,7 +63,7 @@ void KillAtEverySync(const Scenario& s) {
     std::vector<std::string> argv{"strace", "-f", "-o", "/dev/null", "-e", "trace=fdatasync",
                                   "-e", "inject=fdatasync:signal=KILL:when=" + std::to_string(n)};
     for (std::string& a : s.args(dir)) argv.push_back(std::move(a));
-    const ChildResult r = Child::Start(argv).Wait();
+    const ChildResult r = Child::Start(argv, UntracedLeakCheck()).Wait();
     Progress p;
     try {
       p = ReadProgress(dir);
