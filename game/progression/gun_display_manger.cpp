@@ -6,15 +6,18 @@ namespace tarnfell {
 
 int GunDisplayManger::gunId() { return progress::Read(gunKey, 0); }
 
-void GunDisplayManger::gunId(int value) {
-  progress::Change("the equipped gun " + std::to_string(value)).Set(gunKey, value).Commit();
+bool GunDisplayManger::gunId(int value) {
+  return progress::Change("the equipped gun " + std::to_string(value)).Set(gunKey, value).Commit();
 }
 
-void GunDisplayManger::EquipeWepon(GunDataPtr gunData) {
-  if (!gunData) return;
+bool GunDisplayManger::EquipeWepon(GunDataPtr gunData) {
+  if (!gunData) return false;
+  // Stored first: a gun the store refused is not shown as equipped, as the
+  // next scene would load the stored one.
+  if (!gunId(static_cast<int>(gunData->gun))) return false;
   currentGunData = std::move(gunData);
-  gunId(static_cast<int>(currentGunData->gun));
   OnSetGun.Raise(*currentGunData);
+  return true;
 }
 
 void GunDisplayManger::SetGun(int newGunId) { gunId(newGunId); }

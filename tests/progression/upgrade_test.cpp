@@ -240,6 +240,25 @@ TEST_F(UpgradeTest, TheHolderEquipsTheStoredGun) {
   EXPECT_EQ(announced.back(), Gun::M2Browning);
 }
 
+// A stored gun the game cannot read is left as it is: the holder starts on
+// the default without writing, and an equip that would write over it is
+// refused with the stored value, the equipped gun and the listeners as they were.
+TEST_F(UpgradeTest, AnEquipTheStoreRefusesChangesNothing) {
+  platform::Settings().SetString("Gun", "MiniGun");
+  std::vector<Gun> announced;
+  GunDisplayManger::OnSetGun.Add(this, [&](const GunData& d) { announced.push_back(d.gun); });
+  GunDisplayManger* holder = nullptr;
+  engine->CreateObject("Guns", [&](platform::GameObject& o) { holder = &o.AddComponent<GunDisplayManger>(); });
+  engine->Step(0.02f);
+  ASSERT_EQ(announced, std::vector<Gun>{Gun::AR});
+  EXPECT_EQ(tarnfell::progress::FirstNotStored(), "") << "starting on the default writes nothing";
+  EXPECT_FALSE(holder->EquipeWepon(GunData::Load("Gun/M2Browning")));
+  EXPECT_EQ(announced, std::vector<Gun>{Gun::AR});
+  EXPECT_EQ(holder->currentGunData->gun, Gun::AR);
+  EXPECT_EQ(platform::Settings().GetString("Gun", ""), "MiniGun");
+  EXPECT_NE(tarnfell::progress::FirstNotStored(), "");
+}
+
 // The upgrade panel stands the game still while open.
 TEST_F(UpgradeTest, SavingTheUpgradePanelSetsTheTimeScale) {
   int saved = 0;
