@@ -8,6 +8,9 @@
 //                                calls, 10 due / with 10 pending, 10 due (<= 2)
 //   routine_resume_ns            cost of resuming one waiting routine (<= 100)
 //   settings_write_us            one durable settings write (reported)
+//   settings_commit_us           one level end: two keys in one transaction (reported)
+//   settings_open_us             opening a store of the game's keys, with its
+//                                whole-file check (reported)
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -166,6 +170,24 @@ int Figures() {
     store.SetInt("Coin", i++);
     const double t = Median(5, 20, [&] { store.SetInt("Coin", i++); });
     std::printf("settings_write_us: %.1f\n", t * 1e6);
+    const double c = Median(5, 20, [&] {
+      ++i;
+      store.Commit(SettingsStore::Batch().SetInt("Coin", i).SetInt("", i % 24));
+    });
+    std::printf("settings_commit_us: %.1f\n", c * 1e6);
+  }
+  {
+    tests::ScratchDir dir;
+    {
+      SettingsStore store(dir.path() / "settings.db");
+      SettingsStore::Batch keys;
+      keys.SetInt("", 6).SetInt("Coin", 777).SetInt("Gun", 1).SetFloat("Senci", 1.5f);
+      for (const char* gun : {"AR", "M2Browning", "MiniGun"})
+        for (const char* up : {"Rate", "Damage", "Ammunition", "ReloadSpeed"}) keys.SetInt(std::string(gun) + up, 3);
+      store.Commit(keys);
+    }
+    const double t = Median(5, 20, [&] { SettingsStore opened(dir.path() / "settings.db"); });
+    std::printf("settings_open_us: %.1f\n", t * 1e6);
   }
   return 0;
 }

@@ -1,36 +1,25 @@
 #include "game/flow/game_manager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "game/flow/loading_manager.h"
+#include "game/flow/progress_store.h"
 
 #include "game/hud/end_text_list.h"
 #include "platform/analytics/analytics.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/random.h"
 #include "platform/log/log.h"
-#include "platform/settings/settings.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 
 namespace tarnfell {
 
-int GameManager::Level() {
-  try {
-    return platform::Settings().GetInt(levelKey, 0);
-  } catch (const std::exception& e) {
-    platform::Log::Error(std::string("Level not read: ") + e.what());
-    return 0;
-  }
-}
+int GameManager::Level() { return progress::Read(levelKey, 0); }
 
-void GameManager::Level(int value) {
-  try {
-    platform::Settings().SetInt(levelKey, value);
-  } catch (const std::exception& e) {
-    platform::Log::Error("Level " + std::to_string(value) + " not stored: " + e.what());
-  }
-}
+void GameManager::Level(int value) { progress::Change("the level number").Set(levelKey, value).Commit(); }
 
 void GameManager::Coin(int value) {
   coin = value;
@@ -49,13 +38,7 @@ void GameManager::ResetStaticsForTests() {
 
 void GameManager::Awake() {
   instance = this;
-  int stored = coin;
-  try {
-    stored = platform::Settings().GetInt(coinKey, coin);
-  } catch (const std::exception& e) {
-    platform::Log::Error(std::string("Coins not read: ") + e.what());
-  }
-  Coin(stored);
+  Coin(progress::Read(coinKey, coin));
 }
 
 void GameManager::Start() {
@@ -67,11 +50,10 @@ void GameManager::Start() {
 }
 
 void GameManager::StoreCoin() {
-  try {
-    platform::Settings().SetInt(coinKey, coin);
-  } catch (const std::exception& e) {
-    platform::Log::Error("Coin total " + std::to_string(coin) + " not stored: " + e.what());
-  }
+  // Rewards and purchases store the total as they happen; this catches a
+  // total set in memory alone, and never writes over what it could not read.
+  if (progress::Blocked(coinKey) || progress::Read(coinKey, coin) == coin) return;
+  progress::Change("the coin total " + std::to_string(coin)).Set(coinKey, coin).Commit();
 }
 
 void GameManager::OnDisable() { StoreCoin(); }
@@ -80,11 +62,16 @@ void GameManager::StartGame() { OnStartGame.Raise(); }
 
 void GameManager::WinGame() {
   if (complete_) return;
-  platform::Analytics::NewProgressionEvent(platform::ProgressionStatus::Complete,
-                                           std::to_string(Level()), "");
-  SetCoin(1.0f);
+  const int level = Level();
+  platform::Analytics::NewProgressionEvent(platform::ProgressionStatus::Complete, std::to_string(level), "");
+  const int total = Reward(1.0f);
   complete_ = true;
-  Level(Level() + 1);
+  // The reward and the next level number are one change: a program killed
+  // between them would pay the same level again at its next start.
+  progress::Change change("the reward of " + std::to_string(endCoin) + " coins and the level number " +
+                          std::to_string(level + 1));
+  change.Set(coinKey, total).Set(levelKey, progress::AddWithin(levelKey, level, 1));
+  PayReward(change, total);
   OnEndGame.Raise();
   SetPanel("You Win");
   StartCoroutine(AddEndTexts());
@@ -94,7 +81,9 @@ void GameManager::GameOver() {
   if (endGame_) return;
   platform::Analytics::NewProgressionEvent(platform::ProgressionStatus::Fail,
                                            std::to_string(Level()), "");
-  SetCoin(0.5f);
+  const int total = Reward(0.5f);
+  progress::Change change("the reward of " + std::to_string(endCoin) + " coins");
+  PayReward(change.Set(coinKey, total), total);
   endGame_ = true;
   OnEndGame.Raise();
   complete_ = false;
@@ -120,15 +109,27 @@ void GameManager::SetPanel(const std::string& text) {
 
 void GameManager::SetYouDiePannel() { SetPanel("You Lose"); }
 
-void GameManager::SetCoin(float mult) {
+int GameManager::Reward(float mult) {
   const float r = platform::Random::Range(0.1f, 2.0f);
-  const int bonus = static_cast<int>(r * static_cast<float>(kills));
-  endCoin = static_cast<int>(static_cast<float>(endCoin + bonus) * mult);
-  if (bossLevel) endCoin = 2 * endCoin;
-  Coin(coin + endCoin);
-  // Stored at once, like the level number: a program killed on the end panel
-  // keeps the reward it has just shown.
-  StoreCoin();
+  const int64_t bonus = static_cast<int64_t>(r * static_cast<float>(kills));
+  // Held inside 32 bits at each step: a tuned base near the top neither wraps
+  // nor reaches the undefined conversion of a float too big for an int.
+  const float f = static_cast<float>(int64_t{endCoin} + bonus) * mult;
+  constexpr float kTop = 2147483648.0f;
+  endCoin = f >= kTop ? INT32_MAX : f <= -kTop ? INT32_MIN : static_cast<int>(f);
+  if (bossLevel) endCoin = static_cast<int>(std::clamp<int64_t>(2 * int64_t{endCoin}, INT32_MIN, INT32_MAX));
+  return progress::AddWithin(coinKey, coin, endCoin);
+}
+
+void GameManager::PayReward(progress::Change& change, int total) {
+  rewardStored_ = change.Commit();
+  // A reward that is not stored is not shown as the total either: the
+  // player's real total is what the store still holds.
+  if (rewardStored_) {
+    Coin(total);
+  } else {
+    OnSetCoin.Raise(coin);
+  }
   OnSetCoin.Raise(coin);
 }
 

@@ -7,9 +7,10 @@
 //           OnSetCoin).
 //   Start   re-announces the coins, reports the level as started, StartGame().
 //   OnDisable  writes the coin total to the store.
-// WinGame and GameOver each act once per level; either pays the reward (and
-// stores the new total at once), raises OnEndGame and runs the end-of-level
-// summary.
+// WinGame and GameOver each act once per level; either pays the reward (a
+// win stores the new total and the next level number in one transaction),
+// raises OnEndGame and runs the end-of-level summary. A reward the store
+// refuses leaves the total in memory as the store holds it.
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ class Text;
 }  // namespace platform
 
 namespace tarnfell {
+namespace progress {
+class Change;
+}
 
 class GameManager : public platform::Component {
  public:
@@ -76,6 +80,8 @@ class GameManager : public platform::Component {
 
   bool complete() const { return complete_; }
   bool endGame() const { return endGame_; }
+  // The level's reward (and on a win its level number) reached the store.
+  bool rewardStored() const { return rewardStored_; }
 
   // Tests only: puts the run-wide statics back to program start.
   static void ResetStaticsForTests();
@@ -90,13 +96,16 @@ class GameManager : public platform::Component {
 
   void SetPanel(const std::string& text);
   void SetYouDiePannel();
-  void SetCoin(float mult);
+  // Draws and sets the reward `endCoin`; returns the new total, within range.
+  int Reward(float mult);
+  void PayReward(progress::Change& change, int total);
   void StoreCoin();
   platform::Routine AddEndTexts();
 
   float timeToAddEndText_ = 1.0f;
   bool endGame_ = false;
   bool complete_ = false;
+  bool rewardStored_ = false;
 };
 
 }  // namespace tarnfell

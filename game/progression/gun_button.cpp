@@ -54,10 +54,11 @@ void GunButton::Equipe() {
     platform::Log::Error("GunButton on '" + gameObject().name() + "' has no gun to equip");
     return;
   }
-  if (auto* holder = GunDisplayManger::instance.get())
-    holder->EquipeWepon(gunData);
-  else
+  if (auto* holder = GunDisplayManger::instance.get()) {
+    if (!holder->EquipeWepon(gunData)) return;  // the log says why; the stored gun stays equipped
+  } else {
     platform::Log::Error("GunButton: no equipped-gun holder in this scene");
+  }
   OnEquip.Raise();
   if (auto* t = text.get()) t->text = "Equipped";
 }

@@ -1,32 +1,23 @@
 #include "game/progression/gun_display_manger.h"
 
-#include "platform/log/log.h"
-#include "platform/settings/settings.h"
+#include "game/flow/progress_store.h"
 
 namespace tarnfell {
 
-int GunDisplayManger::gunId() {
-  try {
-    return platform::Settings().GetInt(gunKey, 0);
-  } catch (const std::exception& e) {
-    platform::Log::Error(std::string("equipped gun not read: ") + e.what());
-    return 0;
-  }
+int GunDisplayManger::gunId() { return progress::Read(gunKey, 0); }
+
+bool GunDisplayManger::gunId(int value) {
+  return progress::Change("the equipped gun " + std::to_string(value)).Set(gunKey, value).Commit();
 }
 
-void GunDisplayManger::gunId(int value) {
-  try {
-    platform::Settings().SetInt(gunKey, value);
-  } catch (const std::exception& e) {
-    platform::Log::Error("equipped gun " + std::to_string(value) + " not stored: " + e.what());
-  }
-}
-
-void GunDisplayManger::EquipeWepon(GunDataPtr gunData) {
-  if (!gunData) return;
+bool GunDisplayManger::EquipeWepon(GunDataPtr gunData) {
+  if (!gunData) return false;
+  // Stored first: a gun the store refused is not shown as equipped, as the
+  // next scene would load the stored one.
+  if (!gunId(static_cast<int>(gunData->gun))) return false;
   currentGunData = std::move(gunData);
-  gunId(static_cast<int>(currentGunData->gun));
   OnSetGun.Raise(*currentGunData);
+  return true;
 }
 
 void GunDisplayManger::SetGun(int newGunId) { gunId(newGunId); }
@@ -37,6 +28,18 @@ void GunDisplayManger::UpdateGunData() {
 
 void GunDisplayManger::Awake() { instance = this; }
 
-void GunDisplayManger::Start() { EquipeWepon(GunData::LoadForId(gunId())); }
+void GunDisplayManger::Start() {
+  const int stored = gunId();
+  GunDataPtr data = GunData::LoadForId(stored);
+  if (!data) return;
+  // The stored gun (or the default) equipped again has nothing new to store,
+  // and a stored value the game cannot read is left as it is.
+  if (stored == static_cast<int>(data->gun) || progress::Blocked(gunKey)) {
+    currentGunData = std::move(data);
+    OnSetGun.Raise(*currentGunData);
+    return;
+  }
+  EquipeWepon(std::move(data));
+}
 
 }  // namespace tarnfell

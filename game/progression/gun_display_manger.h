@@ -23,12 +23,14 @@ class GunDisplayManger : public platform::Component {
   GunDataPtr currentGunData;
 
   static constexpr std::string_view gunKey = "Gun";
-  // The stored equipped gun ("Gun", default 0, the AR); writing stores it.
+  // The stored equipped gun ("Gun", default 0, the AR); writing stores it
+  // and says whether the store took it.
   static int gunId();
-  static void gunId(int value);
+  static bool gunId(int value);
 
-  // Makes `gunData` the equipped gun, stores its gun and raises OnSetGun.
-  void EquipeWepon(GunDataPtr gunData);
+  // Stores `gunData`'s gun, then makes it the equipped gun and raises
+  // OnSetGun. False, with nothing changed, when the store refuses it.
+  bool EquipeWepon(GunDataPtr gunData);
   // Stores `newGunId`; raises nothing.
   void SetGun(int newGunId);
   // Raises OnSetGun with the current gun again.

@@ -1,33 +1,13 @@
 #include "game/progression/upgrade_button.h"
 
 #include "game/flow/game_manager.h"
+#include "game/flow/progress_store.h"
 #include "game/progression/gun_display_manger.h"
 #include "platform/log/log.h"
-#include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
 namespace tarnfell {
-namespace {
-
-int ReadInt(std::string_view key) {
-  try {
-    return platform::Settings().GetInt(key, 0);
-  } catch (const std::exception& e) {
-    platform::Log::Error("\"" + std::string(key) + "\" not read: " + e.what());
-    return 0;
-  }
-}
-
-void WriteInt(std::string_view key, int value) {
-  try {
-    platform::Settings().SetInt(key, value);
-  } catch (const std::exception& e) {
-    platform::Log::Error("\"" + std::string(key) + "\" = " + std::to_string(value) + " not stored: " + e.what());
-  }
-}
-
-}  // namespace
 
 std::string_view UpgradeButton::UpgradeName(Upgrades upgrade) {
   switch (upgrade) {
@@ -43,7 +23,7 @@ std::string UpgradeButton::Key(Gun gun, Upgrades upgrade) {
   return std::string(GunName(gun)) + std::string(UpgradeName(upgrade));
 }
 
-int UpgradeButton::GetLevel(Gun gun, Upgrades upgradeToGet) { return ReadInt(Key(gun, upgradeToGet)); }
+int UpgradeButton::GetLevel(Gun gun, Upgrades upgradeToGet) { return progress::Read(Key(gun, upgradeToGet), 0); }
 
 void UpgradeButton::Awake() {
   button = GetComponent<platform::Button>();
@@ -86,7 +66,7 @@ void UpgradeButton::CheckCust() {
     if (auto* o = canUpgradeObj.get()) o->SetActive(false);
     if (auto* t = custText.get()) t->text = "Max";
   }
-  if (ReadInt(GameManager::coinKey) < currentCust) {
+  if (progress::Read(GameManager::coinKey, 0) < currentCust) {
     if (auto* o = canUpgradeObj.get()) o->SetActive(false);
     SetInteractable(false);
   }
@@ -94,21 +74,34 @@ void UpgradeButton::CheckCust() {
 }
 
 void UpgradeButton::Upgrade() {
-  int level = GetLevel(gun, upgrade);
+  const int level = GetLevel(gun, upgrade);
   currentCust = Price(level);
-  const bool buy = Interactable();
-  int coins = 0;
-  if (buy) {
-    coins = ReadInt(GameManager::coinKey) - currentCust;
-    WriteInt(GameManager::coinKey, coins);
-    // The level flow keeps its own total and writes it back when the level
-    // ends; without this the purchase would be undone then.
-    if (GameManager::instance) GameManager::Coin(coins);
-    ++level;
-    OnBuy.Raise();
+  // Decided on what the store holds now, not on how the button was last
+  // drawn: its twin on another screen may have spent the coins since.
+  if (!Interactable() || level >= static_cast<int>(cost.size()) - 1) {
+    CheckCust();
+    return;
   }
-  WriteInt(Key(gun, upgrade), level);
-  if (buy) OnPurchase.Raise(Purchase{gun, upgrade, level, currentCust, coins});
+  const std::string key = Key(gun, upgrade);
+  const int coins = progress::Read(GameManager::coinKey, 0);
+  // A total the game cannot read is not "too few coins": the change below
+  // is refused and says why.
+  if (coins < currentCust && !progress::Blocked(GameManager::coinKey)) {
+    CheckCust();
+    return;
+  }
+  // Stored before anyone hears of it, the coins and the level together.
+  const int price = currentCust, left = coins - price;
+  progress::Change buy("the purchase of " + key + " level " + std::to_string(level + 1));
+  if (!buy.Set(GameManager::coinKey, left).Set(key, level + 1).Commit()) {
+    CheckCust();
+    return;
+  }
+  // The level flow keeps its own total and writes it back when the level
+  // ends; without this the purchase would be undone then.
+  if (GameManager::instance) GameManager::Coin(left);
+  OnBuy.Raise();  // every button, this one too, refreshes from the store
+  OnPurchase.Raise(Purchase{gun, upgrade, level + 1, price, left});
   CheckCust();
 }
 

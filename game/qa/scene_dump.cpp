@@ -65,9 +65,14 @@ Json Ui(const platform::GameObject& o, const platform::Vec2& screen) {
 
 Json Settings(const platform::SettingsStore& store) {
   Json out = Json::object();
-  for (const auto& e : store.Entries()) {
-    const SettingKey* k = FindSettingKey(e.key);
-    out[DisplayName(e.key)] = (k && k->sealed) ? Json("<sealed>") : Json(ReadStored(store, e));
+  try {
+    for (const auto& e : store.Entries()) {
+      const SettingKey* k = FindSettingKey(e.key);
+      out[DisplayName(e.key)] = (k && k->sealed) ? Json("<sealed>") : Json(ReadStored(store, e));
+    }
+  } catch (const platform::SettingsError& e) {
+    // A store that fails its reads is shown as such, not as empty.
+    return Json{{"error", e.what()}};
   }
   return out;
 }

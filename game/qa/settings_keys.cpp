@@ -10,29 +10,6 @@
 namespace tarnfell::qa {
 namespace {
 
-constexpr std::string_view kTokenPrefix = "lastKeltoUserToken_";
-
-std::vector<SettingKey> BuildTable() {
-  using T = SettingType;
-  std::vector<SettingKey> t;
-  t.push_back({"level", "", T::Int, "0", "levels won; the next level played is this + 1", 0});
-  t.push_back({"Coin", "Coin", T::Int, "0", "the coin total", 0});
-  t.push_back({"Gun", "Gun", T::Int, "0", "the equipped gun: 0 AR, 1 M2Browning, 2 MiniGun", 0, 2});
-  for (const char* gun : {"AR", "M2Browning", "MiniGun"})
-    for (const char* upgrade : {"Rate", "Damage", "Ammunition", "ReloadSpeed"})
-      t.push_back({std::string(gun) + upgrade, std::string(gun) + upgrade, T::Int, "0",
-                   std::string("bought ") + upgrade + " level of the " + gun, 0});
-  t.push_back({"Senci", "Senci", T::Float, "1.5", "aim sensitivity"});
-  t.push_back({"Hapitics", "Hapitics", T::Int, "0", "haptics, stored inverted: 0 on, 1 off", 0, 1});
-  t.push_back({"NewKeltoPlayer", "NewKeltoPlayer", T::Int, "0", "while 0, each login attempt is reported"});
-  SettingKey token{std::string(kTokenPrefix) + "<game id>", std::string(kTokenPrefix), T::String, "",
-                   "the last login's identity token, sealed"};
-  token.prefix = true;
-  token.sealed = true;
-  t.push_back(token);
-  return t;
-}
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -41,27 +18,9 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-const std::vector<SettingKey>& SettingKeys() {
-  static const std::vector<SettingKey> table = BuildTable();
-  return table;
-}
-
-const SettingKey* FindSettingKey(std::string_view nameOrKey) {
-  for (const SettingKey& k : SettingKeys()) {
-    if (k.prefix) {
-      if (nameOrKey.size() > k.storeKey.size() && nameOrKey.substr(0, k.storeKey.size()) == k.storeKey) return &k;
-    } else if (nameOrKey == k.name || nameOrKey == k.storeKey) {
-      return &k;
-    }
-  }
-  return nullptr;
-}
-
 std::string StoreKey(const SettingKey& key, std::string_view typed) {
   return key.prefix ? std::string(typed) : key.storeKey;
 }
-
-std::string DisplayName(std::string_view storeKey) { return storeKey.empty() ? "level" : std::string(storeKey); }
 
 std::string KnownSettingNames() {
   std::string out;
@@ -126,12 +85,18 @@ void WriteSetting(platform::SettingsStore& store, const std::string& storeKey, S
 }
 
 nlohmann::json ReadStored(const platform::SettingsStore& store, const platform::SettingsStore::Entry& e) {
-  switch (e.type) {
-    case SettingType::Int: return store.GetInt(e.key);
-    case SettingType::Float: return ShortestFloat(store.GetFloat(e.key));
-    case SettingType::String: return store.GetString(e.key);
+  const auto v = store.Get(e.key);
+  if (!v) return nullptr;
+  switch (v->type) {
+    case SettingType::Int: return v->integer;
+    case SettingType::Float: return ShortestFloat(static_cast<float>(v->real));
+    case SettingType::String: return v->text;
   }
   return nullptr;
+}
+
+bool InRange(const SettingKey& key, const nlohmann::json& stored) {
+  return key.type != SettingType::Int || (stored.is_number_integer() && key.InRange(stored.get<int64_t>()));
 }
 
 nlohmann::json SnapshotSettings(const platform::SettingsStore& store) {
@@ -139,7 +104,9 @@ nlohmann::json SnapshotSettings(const platform::SettingsStore& store) {
   for (const auto& e : store.Entries()) {
     const SettingKey* k = FindSettingKey(e.key);
     if (!k || k->sealed || k->type != e.type) continue;
-    out[DisplayName(e.key)] = ReadStored(store, e);
+    // What the game cannot read it does not play from.
+    nlohmann::json v = ReadStored(store, e);
+    if (InRange(*k, v)) out[DisplayName(e.key)] = std::move(v);
   }
   return out;
 }

@@ -39,6 +39,7 @@ MainSceneReport MainSceneWatch::Read(const platform::Engine& engine) const {
   r.won = gm->complete();
   r.ended = gm->complete() || gm->endGame();
   if (r.ended) r.reward = GameManager::endCoin;
+  r.rewardStored = gm->rewardStored();
   r.spawned = scheduled_;
   if (const EnemySpawn* spawn = EnemySpawn::instance.get()) r.missiles = std::max(0, spawn->enemySpawned - scheduled_);
   if (const Player* player = Player::instance.get()) {
@@ -68,7 +69,7 @@ std::string FormatReport(const MainSceneReport& r) {
     const std::string headline = r.result.empty() ? (r.won ? "You Win" : "You Lose") : r.result;
     out << "result: " << headline << (r.panelReady ? "" : " (end panel not yet interactable)") << "\n";
   }
-  out << "reward: " << r.reward << " coins\n";
+  out << "reward: " << r.reward << " coins" << (r.ended && !r.rewardStored ? " (not stored)" : "") << "\n";
   out << "coins: " << r.coins << "\n";
   out << "stored level: " << r.storedLevel << "\n";
   return out.str();

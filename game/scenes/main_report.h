@@ -22,7 +22,8 @@ struct MainSceneReport {
   std::string result;      // the end panel's headline, empty before it is shown
   bool panelReady = false; // the end panel's buttons are interactable
   int reward = 0;          // coins paid at the end, 0 before
-  int coins = 0;           // the coin total now
+  bool rewardStored = false;  // the reward (and a win's level number) reached the store
+  int coins = 0;           // the coin total now, as stored
   int storedLevel = 0;     // the level number in the settings store now
 };
 

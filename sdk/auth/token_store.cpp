@@ -28,9 +28,10 @@ void TokenStore::Save(std::string_view gameId, std::string_view token) {
 
 std::string TokenStore::Load(std::string_view gameId) {
   const std::string key = KeyFor(gameId);
-  const std::string stored = platform::Settings().GetString(key, "");
-  if (!platform::crypto::DeviceCipher::IsSealed(stored)) return stored;
   try {
+    // A read of the store that fails throws (it is not taken for "no token").
+    const std::string stored = platform::Settings().GetString(key, "");
+    if (!platform::crypto::DeviceCipher::IsSealed(stored)) return stored;
     const platform::crypto::DeviceCipher cipher(DeviceKeyFile());
     std::optional<std::string> token = cipher.Open(stored, key);
     // An old-style value opens this once; from now on it is bound to its name.

@@ -25,6 +25,7 @@
 #include "game/progression/upgrade_button.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/flow/pool_hub.h"
+#include "game/flow/progress_store.h"
 #include "platform/ads/ads.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
@@ -36,6 +37,7 @@ namespace tests {
 
 inline void ResetGameStatics() {
   tarnfell::GameManager::ResetStaticsForTests();
+  tarnfell::progress::ResetForTests();
   tarnfell::LoadingManager::ResetStaticsForTests();
   tarnfell::AdvertManager::ResetStaticsForTests();
   tarnfell::EnemySpawn::ResetStaticsForTests();

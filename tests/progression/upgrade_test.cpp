@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/game_manager.h"
+#include "game/flow/progress_store.h"
 #include "game/hud/gauges/coin_display.h"
 #include "game/progression/gun_display_manger.h"
 #include "game/progression/upgrade_button.h"
@@ -239,6 +240,25 @@ TEST_F(UpgradeTest, TheHolderEquipsTheStoredGun) {
   EXPECT_EQ(announced.back(), Gun::M2Browning);
 }
 
+// A stored gun the game cannot read is left as it is: the holder starts on
+// the default without writing, and an equip that would write over it is
+// refused with the stored value, the equipped gun and the listeners as they were.
+TEST_F(UpgradeTest, AnEquipTheStoreRefusesChangesNothing) {
+  platform::Settings().SetString("Gun", "MiniGun");
+  std::vector<Gun> announced;
+  GunDisplayManger::OnSetGun.Add(this, [&](const GunData& d) { announced.push_back(d.gun); });
+  GunDisplayManger* holder = nullptr;
+  engine->CreateObject("Guns", [&](platform::GameObject& o) { holder = &o.AddComponent<GunDisplayManger>(); });
+  engine->Step(0.02f);
+  ASSERT_EQ(announced, std::vector<Gun>{Gun::AR});
+  EXPECT_EQ(tarnfell::progress::FirstNotStored(), "") << "starting on the default writes nothing";
+  EXPECT_FALSE(holder->EquipeWepon(GunData::Load("Gun/M2Browning")));
+  EXPECT_EQ(announced, std::vector<Gun>{Gun::AR});
+  EXPECT_EQ(holder->currentGunData->gun, Gun::AR);
+  EXPECT_EQ(platform::Settings().GetString("Gun", ""), "MiniGun");
+  EXPECT_NE(tarnfell::progress::FirstNotStored(), "");
+}
+
 // The upgrade panel stands the game still while open.
 TEST_F(UpgradeTest, SavingTheUpgradePanelSetsTheTimeScale) {
   int saved = 0;
@@ -288,6 +308,81 @@ TEST_F(UpgradeTest, NoHintWhenNothingCanBeBought) {
   });
   engine->Step(0.02f);
   EXPECT_FALSE(hint.activeSelf());
+}
+
+// The menu strip and the gun screen each sell the same upgrade. Whatever the
+// order of taps, and even on a button still drawn as usable from before the
+// other spent the coins, a purchase is decided on the coins stored at that
+// moment: the total never goes below zero, and it always equals the start
+// less the prices of the levels stored.
+TEST_F(UpgradeTest, TwinButtonsNeverSpendWhatIsNotThere) {
+  const std::vector<int32_t> cost{100, 200, 400, 800};
+  auto spent = [&](int level) {
+    int sum = 0;
+    for (int l = 0; l < level; ++l) sum += cost[static_cast<size_t>(l)] * 2;  // the M2's prices
+    return sum;
+  };
+  GunDisplayManger::gunId(static_cast<int>(Gun::M2Browning));
+  Row buttons[] = {MakeButton(Up::Damage, cost), MakeButton(Up::Damage, cost), MakeButton(Up::Rate, cost),
+                   MakeButton(Up::Rate, cost)};
+  // Every sequence of three taps over the four buttons.
+  for (int order = 0; order < 64; ++order) {
+    SCOPED_TRACE("taps " + std::to_string(order % 4) + std::to_string(order / 4 % 4) + std::to_string(order / 16));
+    Coins(400);
+    for (Up u : {Up::Damage, Up::Rate}) platform::Settings().SetInt(UpgradeButton::Key(Gun::M2Browning, u), 0);
+    for (Row& r : buttons) r.button->CheckCust();
+    for (int tap : {order % 4, order / 4 % 4, order / 16}) {
+      UpgradeButton& b = *buttons[tap].button;
+      b.button->interactable = true;  // as drawn before the twin's purchase
+      b.Upgrade();
+      const int coins = StoredCoins();
+      ASSERT_GE(coins, 0);
+      EXPECT_EQ(coins, 400 - spent(UpgradeButton::GetLevel(Gun::M2Browning, Up::Damage)) -
+                           spent(UpgradeButton::GetLevel(Gun::M2Browning, Up::Rate)));
+    }
+  }
+}
+
+// OnBuy is raised once the purchase is stored, so the twin that refreshes on
+// it sees the new level and the smaller total, and is no longer usable at
+// the old price.
+TEST_F(UpgradeTest, OnBuyIsRaisedOnceThePurchaseIsStored) {
+  tarnfell::GameManager::Level(6);
+  Coins(400);
+  GunDisplayManger::gunId(static_cast<int>(Gun::M2Browning));
+  Row screen = MakeButton(Up::Damage, {100, 200, 400});
+  Row strip = MakeButton(Up::Damage, {100, 200, 400});
+  std::vector<std::pair<int, int>> heard;  // level and coins stored when OnBuy is raised
+  UpgradeButton::OnBuy.Add(this, [&] {
+    heard.emplace_back(UpgradeButton::GetLevel(Gun::M2Browning, Up::Damage), StoredCoins());
+  });
+  screen.button->button->onClick.Add(screen.button, &UpgradeButton::Upgrade);
+  strip.button->button->onClick.Add(strip.button, &UpgradeButton::Upgrade);
+  screen.button->button->Click();
+  EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{1, 200}}));
+  EXPECT_EQ(strip.price->text, "$ 400");
+  EXPECT_FALSE(strip.button->button->interactable);
+  strip.button->button->Click();
+  EXPECT_EQ(StoredCoins(), 200);
+  EXPECT_EQ(heard.size(), 1u);
+}
+
+// A level stored as another type is left as it is: the purchase that would
+// write over it is not made, and says which key stopped it.
+TEST_F(UpgradeTest, APurchaseThatCannotBeStoredIsNotMade) {
+  platform::CapturingLog log;
+  Coins(1000);
+  platform::Settings().SetFloat("ARDamage", 2.5f);
+  Row r = MakeButton(Up::Damage, {100, 200, 400});
+  int bought = 0;
+  UpgradeButton::OnBuy.Add(this, [&] { ++bought; });
+  ASSERT_TRUE(r.button->button->interactable);
+  r.button->Upgrade();
+  EXPECT_EQ(bought, 0);
+  EXPECT_EQ(StoredCoins(), 1000);
+  EXPECT_EQ(platform::Settings().GetFloat("ARDamage", -1), 2.5f);
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "the purchase of ARDamage level 1 not stored: \"ARDamage\""));
+  EXPECT_NE(tarnfell::progress::FirstNotStored(), "");
 }
 
 }  // namespace

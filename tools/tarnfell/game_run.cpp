@@ -43,6 +43,7 @@
 #include "tools/tarnfell/limits.h"
 #include "tools/tarnfell/run_checks.h"
 #include "tools/tarnfell/run_options.h"
+#include "tools/tarnfell/store_access.h"
 #include "tools/tarnfell/tune_command.h"
 
 namespace tarnfell {
@@ -132,6 +133,14 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   if (replay)
     if (auto why = CheckSceneName(o.scene, registerScenes)) return Refuse(o.replay + ": " + *why);
 
+  // Outlives the engine, which holds its channel as a system. A start that
+  // hands its link to the running game touches no data folder.
+  DeepLinkStart links(o.deepLink);
+  if (links.handedOff()) {
+    std::cout << "deep link handed to the running game\n";
+    return kExitOk;
+  }
+
   TempFolder replayFolder;
   if (replay && o.dataDir.empty()) {
     o.dataDir = replayFolder.Make().string();
@@ -139,6 +148,7 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   }
   if (!o.dataDir.empty()) platform::SetDataFolder(o.dataDir);
   Doing() = "opening the settings store";
+  if (auto status = OpenStore("tarnfell", true)) return *status;
   nlohmann::json startSettings;
   try {
     // The level about to be played and the guns, before anything is written.
@@ -186,12 +196,6 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   if (!o.trace.empty() && !traceFile.Open(o.trace)) return RefuseFile("--trace", traceFile);
   if (!o.record.empty() && !recordFile.Open(o.record)) return RefuseFile("--record", recordFile);
 
-  // Outlives the engine, which holds its channel as a system.
-  DeepLinkStart links(o.deepLink);
-  if (links.handedOff()) {
-    std::cout << "deep link handed to the running game\n";
-    return kExitOk;
-  }
   Doing() = "building the scene";
 
   platform::Engine engine;
@@ -335,6 +339,7 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   if (capped) std::cout << "stopped at the cap of " << kCapMinutes << " minutes of game time before the level ended\n";
   if (watch) std::cout << FormatReport(watch->Read(engine));
   if (!o.screenshot.empty()) std::cout << "screenshot: " << o.screenshot << "\n";
+  status = StoredStatus("tarnfell", status);
   if (o.renderStats && window) {
     const platform::RenderStats& st = window->renderer().stats();
     std::cout << "render: " << st.drawCalls << " draw calls, " << st.sceneBatches << " mesh batches, " << st.uiBatches

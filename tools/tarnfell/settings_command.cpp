@@ -10,6 +10,7 @@
 #include "game/qa/settings_keys.h"
 #include "platform/settings/data_folder.h"
 #include "platform/settings/settings.h"
+#include "tools/tarnfell/store_access.h"
 
 namespace tarnfell {
 namespace {
@@ -63,8 +64,11 @@ int List(SettingsStore& store) {
       row(k.name, qa::TypeName(k.type), k.defaultText,
           "stored as " + std::string(qa::TypeName(e->type)) + " " + Show(qa::ReadStored(store, *e)) +
               ", which the game reads as the default");
+    } else if (const nlohmann::json v = qa::ReadStored(store, *e); !qa::InRange(k, v)) {
+      row(k.name, qa::TypeName(k.type), k.defaultText,
+          "stored " + Show(v) + ", out of range (" + k.RangeText() + "), which the game reads as the default");
     } else {
-      row(k.name, qa::TypeName(k.type), Show(qa::ReadStored(store, *e)), "");
+      row(k.name, qa::TypeName(k.type), Show(v), "");
     }
   }
   for (const auto& e : entries)
@@ -82,8 +86,10 @@ int Get(SettingsStore& store, const std::string& typed) {
               << (store.HasKey(key) ? "one is stored" : "none is stored") << ")\n";
     return 2;
   }
+  // What the game reads: the default for a value of another type or out of range.
   const auto e = Stored(store, key);
-  std::cout << (e && e->type == k->type ? Show(qa::ReadStored(store, *e)) : k->defaultText) << "\n";
+  const nlohmann::json v = e && e->type == k->type ? qa::ReadStored(store, *e) : nlohmann::json();
+  std::cout << (!v.is_null() && qa::InRange(*k, v) ? Show(v) : k->defaultText) << "\n";
   return 0;
 }
 
@@ -104,12 +110,33 @@ int Set(SettingsStore& store, const std::string& typed, const std::string& text)
   return 0;
 }
 
-int Reset(SettingsStore& store) {
-  const size_t n = store.Entries().size();
-  store.DeleteAll();
-  std::cout << "settings reset: " << n << " key" << (n == 1 ? "" : "s") << " removed from " << store.file().string()
-            << "\n";
-  return 0;
+// Starts afresh, even from a store too damaged to open: that one is replaced
+// by a fresh store, its copy kept.
+int Reset() {
+  if (auto status = LockDataFolder("tarnfell settings")) return *status;
+  const auto file = platform::DataFolder() / "settings.db";
+  try {
+    SettingsStore& store = platform::Settings();
+    const size_t n = store.Entries().size();
+    store.DeleteAll();
+    std::cout << "settings reset: " << n << " key" << (n == 1 ? "" : "s") << " removed from " << file.string() << "\n";
+    return 0;
+  } catch (const platform::SettingsDamaged& damage) {
+    try {
+      SettingsStore::Remove(file);
+      (void)platform::Settings();
+    } catch (const platform::SettingsError& e) {
+      std::cerr << "tarnfell settings: " << e.what() << "\n";
+      return StoreErrorStatus(e);
+    }
+    std::cout << "settings reset: " << file.string() << " was damaged and is replaced by a fresh store";
+    if (!damage.copy().empty()) std::cout << "; the damaged one is kept as " << damage.copy().string();
+    std::cout << "\n";
+    return 0;
+  } catch (const platform::SettingsError& e) {
+    std::cerr << "tarnfell settings: " << e.what() << "\n";
+    return StoreErrorStatus(e);
+  }
 }
 
 }  // namespace
@@ -125,22 +152,25 @@ void AddSettingsCommand(CLI::App& app, std::function<int()>& run, const std::str
   CLI::App* set = cmd->add_subcommand("set", "Store a value of the key's type");
   set->add_option("KEY", args->key, "The key; \"level\" names the level number's key")->required();
   set->add_option("VALUE", args->value, "The value")->required();
-  CLI::App* reset = cmd->add_subcommand("reset", "Remove every stored key, as on a fresh install");
+  CLI::App* reset = cmd->add_subcommand(
+      "reset", "Remove every stored key, as on a fresh install (a damaged store is replaced; its copy stays)");
   for (CLI::App* sub : {list, get, set, reset})
     sub->add_option("--data-dir", args->dataDir, "Folder of the settings store");
   cmd->callback([args, list, get, set, &run, &dataDir] {
     run = [args, list, get, set, &dataDir] {
       const std::string& folder = args->dataDir.empty() ? dataDir : args->dataDir;
       if (!folder.empty()) platform::SetDataFolder(folder);
+      if (!list->parsed() && !get->parsed() && !set->parsed()) return Reset();
+      // Reads take no lock: they may look at the store of a game that runs.
+      if (auto status = OpenStore("tarnfell settings", set->parsed())) return *status;
       try {
         SettingsStore& store = platform::Settings();
         if (list->parsed()) return List(store);
         if (get->parsed()) return Get(store, args->key);
-        if (set->parsed()) return Set(store, args->key, args->value);
-        return Reset(store);
+        return Set(store, args->key, args->value);
       } catch (const platform::SettingsError& e) {
         std::cerr << "tarnfell settings: " << e.what() << "\n";
-        return 1;
+        return StoreErrorStatus(e);
       }
     };
   });

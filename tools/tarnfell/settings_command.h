@@ -1,7 +1,8 @@
 #pragma once
 // `tarnfell settings list|get KEY|set KEY VALUE|reset [--data-dir DIR]`: the
 // real settings store from the command line, typed by the game's table of
-// keys.
+// keys. set and reset take the data folder's lock (they wait for no game);
+// list and get only read, so they work beside a running game.
 
 #include <CLI/CLI.hpp>
 

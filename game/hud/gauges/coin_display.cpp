@@ -4,9 +4,8 @@
 #include <utility>
 
 #include "game/flow/game_manager.h"
+#include "game/flow/progress_store.h"
 #include "game/progression/upgrade_button.h"
-#include "platform/log/log.h"
-#include "platform/settings/settings.h"
 #include "platform/ui/text.h"
 
 namespace tarnfell {
@@ -14,12 +13,7 @@ namespace tarnfell {
 void CoinDisplay::Awake() {
   instance = this;
   text = GetComponent<platform::Text>();
-  int stored = 0;
-  try {
-    stored = platform::Settings().GetInt(GameManager::coinKey, 0);
-  } catch (const std::exception& e) {
-    platform::Log::Error(std::string("Coin display: coins not read: ") + e.what());
-  }
+  const int stored = progress::Read(GameManager::coinKey, 0);
   SetText(stored);
 }
 
