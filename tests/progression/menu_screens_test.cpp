@@ -16,6 +16,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -175,9 +176,16 @@ TEST_F(MenuScreensTest, ATapOnWhatCannotBeUsedSaysWhy) {
         cam->WorldToScreenPoint(Must("Map/Level " + std::to_string(level) + "/Marker").transform().position());
     return Vec2(p.x, p.y);
   };
-  Tap(markerAt(6));
+  // The first locked marker clear of the panels: the map puts away those under them.
+  int locked = 0;
+  for (int level = 5; level <= 24 && !locked; ++level) {
+    const auto* group = Must("Map/Level " + std::to_string(level) + "/Marker").GetComponent<platform::CanvasGroup>();
+    if (!group || group->interactable) locked = level;
+  }
+  ASSERT_NE(locked, 0) << "no locked marker on screen";
+  Tap(markerAt(locked));
   EXPECT_TRUE(Shown(hint));
-  EXPECT_EQ(TextAt(hint + "/Text"), "Win level 5 first");
+  EXPECT_EQ(TextAt(hint + "/Text"), "Win level " + std::to_string(locked - 1) + " first");
   Run(100, 1.0f / 60);
   EXPECT_FALSE(Shown(hint)) << "gone after its time";
 

@@ -51,8 +51,9 @@ TEST_F(TraceHudTest, EachClipThatStartsIsLoggedByItsSoundAsset) {
     if (l["event"] != "sound") continue;
     SCOPED_TRACE(l.dump());
     ASSERT_TRUE(l["clip"].is_string());
-    if (l["clip"] == "Explosion" || l["clip"] == "Splash")
+    if (l["clip"] == "Explosion" || l["clip"] == "Splash") {
       EXPECT_GE(l["frame"].get<int>(), firstDeath) << "no blast before something dies (the pool's copies are silent)";
+    }
     EXPECT_TRUE(assets.count(l["clip"].get<std::string>())) << "named as in the Sound folder";
     heard.insert(l["clip"].get<std::string>());
   }
