@@ -1,5 +1,7 @@
 #include "sdk/auth/kelto_auth.h"
 
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/browser/browser.h"
@@ -289,9 +291,11 @@ void KeltoAuth::Watch() {
 platform::Routine KeltoAuth::WatchRoutine() {
   while (pending_ || httpListener) {
     ServeRequests();
-    if (pending_ && Clock::now() >= pending_->deadline)
-      EndLogin("no login came back within " +
-               std::to_string(static_cast<int>(KeltoConsts::ServicesEnv::LoginTimeoutSeconds)) + " s");
+    if (pending_ && Clock::now() >= pending_->deadline) {
+      std::ostringstream why;
+      why << "no login came back within " << KeltoConsts::ServicesEnv::LoginTimeoutSeconds << " s";
+      EndLogin(why.str());
+    }
     co_await platform::NextFrame();
   }
   watching_ = false;

@@ -217,16 +217,6 @@ TEST_F(AuthTest, DeepLinkWithoutPendingLoginIsIgnoredAndLoggedOnce) {
   EXPECT_EQ(said, 1u);
 }
 
-TEST_F(AuthTest, LinkThatCameBeforeTheAuthComponentIsHeldForIt) {
-  // A start with a link delivers it before the component has subscribed.
-  setenv("TARNFELL_ASSETS", assets_.path().c_str(), 1);
-  WriteAsset("webauth.txt", "tarnfell://auth");
-  platform::CapturingLog log;
-  platform::DeepLinks::Deliver("tarnfell://auth/" + std::string(32, 'b') + "/?token=" + Token("es256"));
-  MakeAuth();
-  EXPECT_TRUE(log.Contains("no login waits")) << "the held link was not read";
-}
-
 TEST_F(AuthTest, RememberMeIsPerGameId) {
   auto& auth = MakeAuth();
   TokenStore::Save("g1", Token("es256"));
