@@ -41,6 +41,15 @@ using KeltoDNADefaultItem = KeltoEntities::DNA::KeltoDNADefaultItem;
 using AvatarPtr = std::shared_ptr<KeltoDNACustomAvatar>;
 using ItemPtr = std::shared_ptr<KeltoDNADefaultItem>;
 
+// The login as the cards show it.
+enum class LoginState {
+  LoggedOut,    // no login yet, or one that was cancelled
+  LoggingIn,    // the page is open; a cancel ends it
+  Unavailable,  // a login cannot start here (no browser or display, the return port taken)
+  Failed,       // a login ended without a user (its timeout); it may be tried again
+  LoggedIn,
+};
+
 class KeltoManager : public core::MonoSingleton<KeltoManager> {
  public:
   KeltoManager();
@@ -50,6 +59,7 @@ class KeltoManager : public core::MonoSingleton<KeltoManager> {
   static inline platform::Event<> OnLoginProccessed;  // a user is logged in
   static inline platform::Event<> OnAvatarListFetch;  // the avatar list has arrived
   static inline platform::Event<> OnItemListFetch;    // the item list has arrived
+  static inline platform::Event<> OnLoginStateChanged;  // loginState or loginProblem changed
 
   // The settings key read when a login starts; the game never writes it.
   static constexpr std::string_view newPlayerKey = "NewKeltoPlayer";
@@ -61,6 +71,8 @@ class KeltoManager : public core::MonoSingleton<KeltoManager> {
   bool loginIntentQueued = false;
   bool playerInfoGetStep = false;
   bool isUserLoggedIn = false;  // never cleared
+  LoginState loginState = LoginState::LoggedOut;
+  std::string loginProblem;  // why, for Unavailable and Failed
   // Login results are accepted only while it is true.
   static inline bool loginAreaAllowed = true;
   KeltoEntities::KeltoUser currentUser;
@@ -71,8 +83,13 @@ class KeltoManager : public core::MonoSingleton<KeltoManager> {
 
   void StartKeltoDB();
   // Starts a browser login, unless one is under way. With no display or
-  // browser to show the page, logs that once a run and starts nothing.
+  // browser to show the page, logs that once a run, starts nothing and
+  // turns Unavailable. A login that cannot start (the return port taken)
+  // is Unavailable too, and one that ends without a user is Failed; either
+  // may be started again.
   void StartLogin();
+  // Ends the pending login (the player said "Not now", or cancelled).
+  void CancelLogin();
   // The completion of both kinds of login.
   void OnUserLoggedIn(const KeltoEntities::KeltoUser& user);
   platform::Routine GetPlayerInfo();
@@ -113,6 +130,7 @@ class KeltoManager : public core::MonoSingleton<KeltoManager> {
  private:
   void Awake() override;
   void OnDestroy() override;
+  void SetLoginState(LoginState state, std::string problem = "");
 };
 
 }  // namespace tarnfell::identity
