@@ -6,8 +6,10 @@
 // Timing:
 //   Awake   makes the facade, keeps the object across loads and logs the
 //           last user back in from the stored token. With a stored token
-//           the whole login runs here: "Kelto Login Success", OnLoginProccessed
-//           and the start of the fetch all happen before Awake returns.
+//           and the issuer's key set cached (any earlier run) the whole
+//           login runs here: "Kelto Login Success", OnLoginProccessed and the
+//           start of the fetch all happen before Awake returns; without the
+//           key set, once it has been fetched. No frame waits for it.
 //           A second manager (brought in by a later load of the scene that
 //           made the first) does none of this and is removed after the load.
 //   login   OnUserLoggedIn: the user is kept, OnLoginProccessed is raised and
