@@ -64,6 +64,11 @@ void KeltoLoginOverlay::Start() { StartCoroutine(LoginAfterAFrame()); }
 
 platform::Routine KeltoLoginOverlay::LoginAfterAFrame() {
   co_await platform::NextFrame();
+  // Remember-me may still wait for the issuer's key set: its answer comes first.
+  co_await platform::WaitUntil([] {
+    const KeltoManager* m = KeltoManager::Instance();
+    return !m || !m->rememberMePending;
+  });
   const KeltoManager* manager = KeltoManager::Instance();
   if (manager && !manager->isUserLoggedIn) LoginBttn();
 }

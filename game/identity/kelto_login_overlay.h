@@ -8,7 +8,8 @@
 //   Awake      disables the canvas when the overlay was hidden before.
 //   OnEnable   listens to KeltoManager::OnLoginProccessed and to the login's
 //              state, which its message and button show (OnDisable stops).
-//   Start      one frame later: LoginBttn() unless logged in, hidden or not.
+//   Start      one frame later, and once remember-me has answered:
+//              LoginBttn() unless logged in, hidden or not.
 // The wait lets a remember-me login made while the manager was created take
 // effect first; a login that is pending makes the manager ignore the call,
 // so only the first overlay of a run opens the page.

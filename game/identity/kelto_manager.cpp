@@ -74,10 +74,19 @@ void KeltoManager::Awake() {
   }
   StartKeltoDB();
   platform::DontDestroyOnLoad(gameObject());
-  keltoCore->AuthenticateLastUser([this](const KeltoEntities::KeltoUser& user) { OnUserLoggedIn(user); },
-                                  [](const std::string& message) {
-                                    LogError("Remember me failed with error: " + message);
-                                  });
+  rememberMePending = true;
+  platform::Handle<KeltoManager> self(this);
+  keltoCore->AuthenticateLastUser(
+      [self](const KeltoEntities::KeltoUser& user) {
+        if (KeltoManager* m = self.get()) {
+          m->rememberMePending = false;
+          m->OnUserLoggedIn(user);
+        }
+      },
+      [self](const std::string& message) {
+        if (KeltoManager* m = self.get()) m->rememberMePending = false;
+        LogError("Remember me failed with error: " + message);
+      });
 }
 
 void KeltoManager::OnDestroy() {
@@ -133,6 +142,8 @@ void KeltoManager::OnUserLoggedIn(const KeltoEntities::KeltoUser& user) {
   if (!loginAreaAllowed) return;
   platform::Analytics::NewDesignEvent("Kelto Login Success");
   currentUser = user;
+  // A browser login still open (remember-me answered after it began) is not needed now.
+  if (loginIntentQueued && keltoCore) keltoCore->CancelAuthentication();
   loginIntentQueued = false;
   platform::Time::SetTimeScale(1);
   LogInfo("Login Success! User " + user.Name, "LOGIN");

@@ -73,6 +73,9 @@ class KeltoManager : public core::MonoSingleton<KeltoManager> {
   bool loginIntentQueued = false;
   bool playerInfoGetStep = false;
   bool isUserLoggedIn = false;  // never cleared
+  // Remember-me has not answered yet (it waits for the issuer's key set
+  // when none is cached).
+  bool rememberMePending = false;
   LoginState loginState = LoginState::LoggedOut;
   std::string loginProblem;  // why, for Unavailable and Failed
   // Login results are accepted only while it is true.

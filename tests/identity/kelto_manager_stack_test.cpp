@@ -9,6 +9,8 @@
 #include <set>
 
 #include "game/identity/kelto_manager.h"
+#include "game/scenes/common/identity_prompts.h"
+#include "platform/resources/scene_values.h"
 #include "sdk/kelto_core.h"
 #include "tests/common/engine_fixture.h"
 #include "tests/identity/identity_stack.h"
@@ -20,16 +22,24 @@ using tarnfell::identity::KeltoManager;
 
 using ManagerStackTest = StackFixture;
 
-TEST_F(ManagerStackTest, WithAStoredTokenButNoKeySetYetTheLoginComesOnceItIsFetched) {
+TEST_F(ManagerStackTest, WithAStoredTokenButNoKeySetYetTheLoginComesOnceItIsFetchedAndTheOverlayWaitsForIt) {
   KeltoServices::TokenStore::Save("KeltoDemo", TokenFor("dev"));
+  const platform::SceneValues values = platform::SceneValues::Load("Identity");
+  engine->RegisterScene("Menu", [&](platform::Engine& e) {
+    e.CreateObject("KeltoManager", [](platform::GameObject& o) { o.AddComponent<KeltoManager>(); });
+    tarnfell::BuildLoginOverlay(e, values);
+  });
   int logins = 0;
   KeltoManager::OnLoginProccessed.Add(this, [&] { ++logins; });
-  KeltoManager& manager = MakeManager();
+  engine->LoadScene("Menu");
+  KeltoManager& manager = *KeltoManager::Instance();
   // Nothing waited on the issuer during creation.
   EXPECT_FALSE(manager.isUserLoggedIn);
   ASSERT_TRUE(Pump([&] { return manager.isUserLoggedIn; }));
+  tests::Frames(*engine, 3);
   EXPECT_EQ(logins, 1);
   EXPECT_EQ(manager.currentUser.Name, "Dev Player");
+  // The overlay's own login waited for remember-me, so no page opened.
   EXPECT_TRUE(opened.empty());
 }
 
