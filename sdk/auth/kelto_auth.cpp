@@ -11,6 +11,7 @@
 #include "platform/net/deep_links.h"
 #include "platform/net/loopback_listener.h"
 #include "platform/resources/resources.h"
+#include "platform/settings/data_folder.h"
 #include "sdk/auth/deep_link_query.h"
 #include "sdk/auth/token_store.h"
 #include "sdk/auth/token_verifier.h"
@@ -26,10 +27,14 @@ constexpr const char* kNoDeepLink =
     "Deep Link uri is invalid or does not exist. Please generate from \"Window > Kelto Generator > "
     "Generate Deep Link\" Menu";
 
-// Run-wide: a token that logged in once cannot log in again, whichever
-// services object sees it.
+// A token that logged in once cannot log in again, whichever services
+// object sees it, in this run or a later one.
 UsedTokens& Used() {
-  static UsedTokens used;
+  static UsedTokens used = [] {
+    UsedTokens u;
+    u.SetFile([] { return platform::DataFolder() / "Kelto" / "used-tokens.json"; });
+    return u;
+  }();
   return used;
 }
 

@@ -97,7 +97,8 @@ class KeltoAuth : public platform::Component {
   // The pending login's return address; empty without one.
   std::string pendingReturnAddress() const;
 
-  // Tests only: forget the tokens used for browser logins in this run.
+  // Tests only: forget the tokens used for browser logins (in memory; the
+  // data folder's list is read again).
   static void ForgetUsedTokensForTests();
 
  private:

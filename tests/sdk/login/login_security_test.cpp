@@ -196,6 +196,8 @@ TEST_F(LoginSecurityTest, ATokenThatLoggedInOnceIsNotAcceptedForAnotherLogin) {
   Login();
   ASSERT_EQ(Get("/auth/" + State() + "/?token=" + Token("jtiFirst")).status, 200);
   ASSERT_EQ(users_.size(), 1u);
+  // A restart forgets nothing: the used tokens are kept in the data folder.
+  KeltoAuth::ForgetUsedTokensForTests();
   const struct {
     const char* what;
     const char* token;
