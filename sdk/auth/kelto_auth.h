@@ -116,7 +116,6 @@ class KeltoAuth : public platform::Component {
   void AcceptToken(const std::string& token, uint64_t serial, std::function<void(int, std::string)> answer);
 
   std::optional<std::string> currentGameId;
-  UserCallback onLoginCallback;
   std::unique_ptr<platform::LoopbackListener> httpListener;
   std::unique_ptr<Pending> pending_;
   uint64_t serial_ = 0;

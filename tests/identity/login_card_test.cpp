@@ -1,6 +1,7 @@
 // The login cards (the overlay and the identity panel) show the login's real
 // state: logging in with a cancel, unavailable here with the reason, failed
-// with a retry, and logged in; "Not now" also ends the pending login.
+// with a retry, and logged in; "Not now" also ends the pending login; and an
+// issuer that never answers holds no frame and no login.
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -17,6 +18,7 @@
 #include "platform/resources/scene_values.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
+#include "sdk/auth/token_store.h"
 #include "sdk/kelto_core.h"
 #include "tests/common/engine_fixture.h"
 #include "tests/identity/inventory_fixture.h"
@@ -163,6 +165,35 @@ TEST_F(LoginCardTest, ALoginShowsLoggedIn) {
   EXPECT_EQ(manager.loginState, LoginState::LoggedIn);
   EXPECT_EQ(Now().panel, "Logged in");
   EXPECT_FALSE(overlay->loginOverlayCanvas->enabled());
+}
+
+TEST_F(LoginCardTest, AnIssuerThatNeverAnswersHoldsNoFrameAndRememberMeFailsAtTheRequestTimeout) {
+  // It takes the connection and never answers.
+  const int port = identity_test::FreePort();
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(fd, 16), 0);
+  KeltoConsts::ServicesEnv::AuthJwksUrl = "http://127.0.0.1:" + std::to_string(port) + "/jwks.json";
+  KeltoConsts::ServicesEnv::RequestTimeoutSeconds = 3;
+  // A well-formed ES256 token, so that checking it needs the key set.
+  KeltoServices::TokenStore::Save("KeltoDemo", "eyJhbGciOiJFUzI1NiIsImtpZCI6ImsifQ.e30.AAAA");
+
+  engine->LoadScene("Menu");
+  KeltoManager& manager = *KeltoManager::Instance();
+  tests::Frames(*engine, 30);  // each frame returns while the issuer holds the request
+  EXPECT_TRUE(manager.rememberMePending);
+  EXPECT_TRUE(opened.empty()) << "the overlay's login did not wait for remember-me";
+
+  ASSERT_TRUE(integration::PumpUntil(*engine, [&] { return !manager.rememberMePending; }, 30));
+  EXPECT_EQ(LogCount("Remember me failed with error"), 1u);
+  tests::Frames(*engine, 2);
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(manager.loginState, LoginState::LoggingIn);
+  ::close(fd);
 }
 
 }  // namespace
