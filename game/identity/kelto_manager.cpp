@@ -121,8 +121,10 @@ void KeltoManager::StartLogin() {
                                        if (!m) return;
                                        m->loginIntentQueued = false;
                                        LogError("Login failed: " + why);
-                                       // One that could not even start is not going to work here as it is.
-                                       m->SetLoginState(*starting ? LoginState::Unavailable : LoginState::Failed, why);
+                                       // One that could not even start, or that no browser could show,
+                                       // is not going to work here as things are.
+                                       const bool here = *starting || why.rfind(KeltoServices::KeltoAuth::kNoBrowserReason, 0) == 0;
+                                       m->SetLoginState(here ? LoginState::Unavailable : LoginState::Failed, why);
                                      });
   *starting = false;
   if (!loginIntentQueued) return;

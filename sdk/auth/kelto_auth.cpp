@@ -80,6 +80,7 @@ struct KeltoAuth::Pending {
   UserCallback onDone;
   FailureCallback onFailure;
   Clock::time_point deadline;
+  std::shared_ptr<const platform::BrowserLaunch> browser;
 };
 
 KeltoAuth::KeltoAuth() = default;
@@ -148,7 +149,8 @@ void KeltoAuth::LoginUser(UserCallback onSucces, std::string gameId, FailureCall
                                        std::chrono::duration<double>(KeltoConsts::ServicesEnv::LoginTimeoutSeconds));
   pending_ = std::move(login);
   Watch();
-  if (!platform::OpenUrl(url)) EndLogin("the login page could not be opened: no browser could be started");
+  if (!platform::OpenUrl(url, &pending_->browser))
+    EndLogin(std::string(kNoBrowserReason) + ": no browser program could be started");
 }
 
 void KeltoAuth::CancelLogin() {
@@ -296,6 +298,10 @@ void KeltoAuth::Watch() {
 platform::Routine KeltoAuth::WatchRoutine() {
   while (pending_ || httpListener) {
     ServeRequests();
+    if (const platform::BrowserLaunch* b = pending_ ? pending_->browser.get() : nullptr; b && b->exited && b->status != 0) {
+      EndLogin(std::string(kNoBrowserReason) + ": " + b->program + " exited with status " + std::to_string(b->status));
+      continue;
+    }
     if (pending_ && Clock::now() >= pending_->deadline) {
       std::ostringstream why;
       why << "no login came back within " << KeltoConsts::ServicesEnv::LoginTimeoutSeconds << " s";

@@ -56,6 +56,8 @@ class KeltoAuth : public platform::Component {
   static constexpr std::string_view gameIdQueryName = "game_id";
   static constexpr std::string_view NoStoredLoginMessage = "No previous login found or token not provided";
   static constexpr size_t kStateBytes = 16;
+  // How the failure of a login that no browser could show begins.
+  static constexpr std::string_view kNoBrowserReason = "no browser could show the login page";
 
   KeltoAuth();
   ~KeltoAuth() override;
@@ -63,8 +65,9 @@ class KeltoAuth : public platform::Component {
   // Starts a browser login and returns at once. Replaces any pending login,
   // whose state is refused from then on and whose callbacks never run. The
   // login fails (onFailure, and no page opens) when the listener cannot
-  // bind or the page cannot be opened; with the deep-link return, a missing
-  // "webauth" throws KeltoAuthError instead.
+  // bind or the page cannot be opened, and later when the program that was
+  // to show it exits with an error (xdg-open without a browser); with the
+  // deep-link return, a missing "webauth" throws KeltoAuthError instead.
   void LoginUser(UserCallback onSucces, std::string gameId, FailureCallback onFailure = {});
   // Logs in from the token stored for `gameId`. With the key set cached it
   // reports before it returns; otherwise when the key set has been fetched

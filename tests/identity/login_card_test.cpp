@@ -55,11 +55,16 @@ class LoginCardTest : public IdentityFixture {
   }
   ~LoginCardTest() override {
     platform::AllowDesktopOpener(true);
-    if (savedBrowser_) setenv("BROWSER", savedBrowser_->c_str(), 1);
+    if (!touchedBrowser_) return;
+    if (savedBrowser_)
+      setenv("BROWSER", savedBrowser_->c_str(), 1);
+    else
+      unsetenv("BROWSER");
   }
   // No $BROWSER, no desktop opener: nowhere to show the page.
   void NoBrowser() {
     if (const char* b = std::getenv("BROWSER")) savedBrowser_ = b;
+    touchedBrowser_ = true;
     unsetenv("BROWSER");
     platform::SetUrlOpener({});
     platform::AllowDesktopOpener(false);
@@ -87,6 +92,7 @@ class LoginCardTest : public IdentityFixture {
   platform::SceneValues values = platform::SceneValues::Load("Identity");
   platform::Handle<KeltoLoginOverlay> overlay;
   std::optional<std::string> savedBrowser_;
+  bool touchedBrowser_ = false;
 };
 
 TEST_F(LoginCardTest, WithNowhereToShowThePageTheCardsSayLoginIsUnavailableAndWhy) {
@@ -103,6 +109,18 @@ TEST_F(LoginCardTest, WithNowhereToShowThePageTheCardsSayLoginIsUnavailableAndWh
   tests::Frames(*engine, 2);
   EXPECT_EQ(Now().panel, "Login unavailable here");
   EXPECT_FALSE(manager.loginIntentQueued);
+}
+
+TEST_F(LoginCardTest, ABrowserProgramThatCannotShowThePageMakesLoginUnavailable) {
+  // As xdg-open does on a desktop without a browser: it starts, and exits with an error.
+  NoBrowser();
+  setenv("BROWSER", "false", 1);
+  KeltoManager& manager = Menu();
+  ASSERT_TRUE(integration::PumpUntil(*engine, [&] { return manager.loginState != LoginState::LoggingIn; }, 20));
+  const std::string why = "no browser could show the login page: false exited with status 1";
+  EXPECT_EQ(Now(), (Shown{"Login unavailable here: " + why, "Retry", false, "Login unavailable here", why}));
+  EXPECT_FALSE(manager.loginIntentQueued);
+  EXPECT_FALSE(manager.keltoCore->auth()->listening());
 }
 
 TEST_F(LoginCardTest, LoggingInOffersACancelAndNotNowEndsThePendingLogin) {
