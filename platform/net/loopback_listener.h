@@ -3,8 +3,8 @@
 // binds 127.0.0.1 only, whatever host the URL names. Each GET under its
 // path waits, on the server's thread, until the main thread answers it (or
 // kAnswerTimeoutSeconds pass, or the listener stops: then 503), so that the
-// browser is told what became of its request. Other paths get 404 and other
-// methods 405 without reaching the main thread.
+// browser is told what became of its request. Other paths and methods are
+// refused by the server (404) without reaching the main thread.
 //
 // The server runs on its own threads; TakeRequests, Answer and failure are
 // safe to call from the main thread, which polls them each frame.
