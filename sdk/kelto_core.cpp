@@ -26,6 +26,10 @@ KeltoCore::KeltoCore(std::string gameId, bool enableDebug)
   _servicesObject = &services;
 }
 
+KeltoCore::~KeltoCore() {
+  if (KeltoAuth* auth = _auth.get()) auth->CancelLogin();
+}
+
 void KeltoCore::CompleteLogin(const KeltoEntities::KeltoUser& user, const UserCallback& onComplete) {
   CurrentUser = user;
   RecordAction(KeltoEnums::KeltoServicesAction::user_login, CurrentUser);
@@ -41,10 +45,11 @@ void KeltoCore::RecordAction(KeltoEnums::KeltoServicesAction action,
   if (KeltoAnalytics* analytics = _analytics.get()) analytics->RecordAction(action, _gameId, *user, user->Email);
 }
 
-void KeltoCore::AuthenticateCurrentUser(UserCallback onComplete, FailureCallback /*onFailure*/) {
+void KeltoCore::AuthenticateCurrentUser(UserCallback onComplete, FailureCallback onFailure) {
   KeltoAuth* auth = _auth.get();
   if (!auth) {
     platform::Log::Error("KeltoCore- the services object is gone; no login started");
+    if (onFailure) onFailure("the services object is gone");
     return;
   }
   std::weak_ptr<int> life = _life;
@@ -52,7 +57,10 @@ void KeltoCore::AuthenticateCurrentUser(UserCallback onComplete, FailureCallback
       [this, life, onComplete](const KeltoEntities::KeltoUser& user) {
         if (!life.expired()) CompleteLogin(user, onComplete);
       },
-      _gameId);
+      _gameId,
+      [life, onFailure](const std::string& why) {
+        if (!life.expired() && onFailure) onFailure(why);
+      });
 }
 
 void KeltoCore::AuthenticateLastUser(UserCallback onComplete, FailureCallback onFailure) {
@@ -61,10 +69,14 @@ void KeltoCore::AuthenticateLastUser(UserCallback onComplete, FailureCallback on
     if (onFailure) onFailure("Failed to authenticate last user: the services object is gone");
     return;
   }
+  std::weak_ptr<int> life = _life;
   auth->LoginUserFromToken(
-      _gameId, [this, onComplete](const KeltoEntities::KeltoUser& user) { CompleteLogin(user, onComplete); },
-      [onFailure](const std::string& reason) {
-        if (onFailure) onFailure("Failed to authenticate last user: " + reason);
+      _gameId,
+      [this, life, onComplete](const KeltoEntities::KeltoUser& user) {
+        if (!life.expired()) CompleteLogin(user, onComplete);
+      },
+      [life, onFailure](const std::string& reason) {
+        if (!life.expired() && onFailure) onFailure("Failed to authenticate last user: " + reason);
       });
 }
 

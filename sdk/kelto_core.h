@@ -5,9 +5,8 @@
 // across scene loads) and adds the service components to it, in order:
 // legacy records, analytics, authentication, ownership queries, overrides.
 // Each operation hands its work to one component and wraps the caller's
-// callback; every callback runs on the main thread. Nothing blocks except
-// AuthenticateLastUser, which reports before it returns. Needs a current
-// platform::Engine for its whole life.
+// callback; every callback runs on the main thread. Nothing blocks. Needs a
+// current platform::Engine for its whole life.
 
 #include <functional>
 #include <memory>
@@ -33,6 +32,8 @@ class KeltoCore {
   using FailureCallback = std::function<void(const std::string&)>;
 
   explicit KeltoCore(std::string gameId, bool enableDebug = true);
+  // Ends this facade's pending browser login: nobody is left to receive it.
+  ~KeltoCore();
   KeltoCore(const KeltoCore&) = delete;
   KeltoCore& operator=(const KeltoCore&) = delete;
 
@@ -41,13 +42,16 @@ class KeltoCore {
   // The logged-in user; empty until a login succeeds. Callers may set it.
   std::optional<KeltoEntities::KeltoUser> CurrentUser;
 
-  // Starts the browser login with this facade's game id. `onFailure` is
-  // never called; an abandoned login gives no callback at all.
+  // Starts the browser login with this facade's game id. `onFailure` gets
+  // why a login could not start (the listener cannot bind, no browser) or
+  // ended without a user (its timeout); a cancelled login calls neither.
   void AuthenticateCurrentUser(UserCallback onComplete = {}, FailureCallback onFailure = {});
-  // Logs the last user in from the token stored for this game id; success
-  // or "Failed to authenticate last user: " + reason before returning.
+  // Logs the last user in from the token stored for this game id: success,
+  // or "Failed to authenticate last user: " + reason. Before returning when
+  // the issuer's key set is cached (or no token is stored); otherwise as
+  // soon as the key set has been fetched, or its request has timed out.
   void AuthenticateLastUser(UserCallback onComplete = {}, FailureCallback onFailure = {});
-  // Does nothing to a pending browser login.
+  // Ends a pending browser login; its answers are refused from then on.
   void CancelAuthentication();
 
   // ---- Assets ----

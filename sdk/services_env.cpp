@@ -33,11 +33,16 @@ std::vector<StringSetting>& StringSettings() {
       {"SmartContractItems", &E::SmartContractItems, E::SmartContractItems},
       {"AuthIssuer", &E::AuthIssuer, E::AuthIssuer},
       {"AuthJwksUrl", &E::AuthJwksUrl, E::AuthJwksUrl},
+      {"AuthAudience", &E::AuthAudience, E::AuthAudience},
   };
   return table;
 }
 
 constexpr double kDefaultTimeout = 30.0;
+constexpr double kDefaultLoginTimeout = 300.0;
+
+// Keys whose value is a positive number of seconds.
+bool IsSeconds(std::string_view key) { return key == "RequestTimeoutSeconds" || key == "LoginTimeoutSeconds"; }
 constexpr int32_t kDefaultBatchLimit = 100;
 constexpr int32_t kDefaultLegacyReadsInFlight = 4;
 
@@ -123,9 +128,9 @@ void ServicesEnv::Apply(std::string_view jsonText, std::string_view origin) {
   if (!j.is_object()) throw ConfigError(where + ": the top level must be an object");
   // Check every key first so that a bad file changes nothing.
   for (const auto& [key, value] : j.items()) {
-    if (key == "RequestTimeoutSeconds") {
+    if (IsSeconds(key)) {
       if (!value.is_number() || value.get<double>() <= 0)
-        throw ConfigError(where + ": \"RequestTimeoutSeconds\" must be a positive number");
+        throw ConfigError(where + ": \"" + key + "\" must be a positive number");
       continue;
     }
     if (key == "BatchRequests") {
@@ -150,8 +155,8 @@ void ServicesEnv::Apply(std::string_view jsonText, std::string_view origin) {
     if (!value.is_string()) throw ConfigError(where + ": \"" + key + "\" must be a string");
   }
   for (const auto& [key, value] : j.items()) {
-    if (key == "RequestTimeoutSeconds") {
-      RequestTimeoutSeconds = value.get<double>();
+    if (IsSeconds(key)) {
+      (key == "LoginTimeoutSeconds" ? LoginTimeoutSeconds : RequestTimeoutSeconds) = value.get<double>();
       continue;
     }
     if (key == "BatchRequests") {
@@ -174,6 +179,7 @@ void ServicesEnv::Apply(std::string_view jsonText, std::string_view origin) {
 void ServicesEnv::ResetToDefaults() {
   for (auto& s : StringSettings()) *s.value = s.fallback;
   RequestTimeoutSeconds = kDefaultTimeout;
+  LoginTimeoutSeconds = kDefaultLoginTimeout;
   BatchRequests = false;
   for (const auto& s : IntSettings()) *s.value = s.fallback;
   for (const auto& s : BoundSettings()) *s.value = s.fallback;

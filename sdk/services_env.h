@@ -37,6 +37,10 @@ struct ServicesEnv {
   // The id token's required "iss", and where its signing keys (a JWKS) are.
   static inline std::string AuthIssuer = "http://127.0.0.1:8787";
   static inline std::string AuthJwksUrl = "http://127.0.0.1:8787/.well-known/jwks.json";
+  // When set, the id token's "aud" must contain it; empty: "aud" is not checked.
+  static inline std::string AuthAudience = "";
+  // Seconds a browser login waits for its token before it fails.
+  static inline double LoginTimeoutSeconds = 300.0;
   // Seconds after which an unanswered web request fails.
   static inline double RequestTimeoutSeconds = 30.0;
   // Fetches send the tokenOfOwnerByIndex and the tokenURI calls as one

@@ -64,6 +64,7 @@ async function startIdentity({ host, port, issuer, alg, players, allowedRedirect
       .setProtectedHeader({ alg, kid, typ: 'JWT' })
       .setIssuer(issuer)
       .setAudience(gameId || 'kelto')
+      .setJti(crypto.randomUUID())
       .setIssuedAt()
       .setExpirationTime(Math.floor(Date.now() / 1000) + tokenLifetimeSeconds)
       .sign(privateKey);

@@ -17,12 +17,12 @@ KeltoServices::TokenVerifier& Verifier() {
   static KeltoServices::TokenVerifier v = [] {
     KeltoServices::TokenVerifier t;
     t.SetIssuer("https://issuer.fuzz", "https://issuer.fuzz/jwks");
-    t.SetFetcher([](const std::string&, std::string*) -> std::optional<std::string> {
-      return R"({"keys":[
+    t.SetFetcher([](const std::string&, const KeltoServices::TokenVerifier::FetchDone& done) {
+      done(R"({"keys":[
         {"kty":"EC","crv":"P-256","kid":"es-1","alg":"ES256","use":"sig",
          "x":"G809Y3CbSX3RxWnaJUmOyHbkUuJHFIFUlOuZ78yOi1E","y":"_8y70oauQdZACM50oFouDVt3G_d-shMCMtrbVbyStdo"},
         {"kty":"RSA","kid":"rs-1","n":"AQAB","e":"AQAB"},
-        {"kty":"oct","kid":"hs-1","k":"c2VjcmV0"}]})";
+        {"kty":"oct","kid":"hs-1","k":"c2VjcmV0"}]})", "");
     });
     return t;
   }();

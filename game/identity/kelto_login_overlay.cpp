@@ -2,6 +2,7 @@
 
 #include "game/identity/kelto_manager.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
 
 namespace tarnfell::identity {
 
@@ -10,16 +11,64 @@ void KeltoLoginOverlay::Awake() {
     if (auto* canvas = loginOverlayCanvas.get()) canvas->SetEnabled(false);
 }
 
-void KeltoLoginOverlay::OnEnable() { KeltoManager::OnLoginProccessed.Add(this, &KeltoLoginOverlay::OnLoginProcessed); }
+void KeltoLoginOverlay::OnEnable() {
+  KeltoManager::OnLoginProccessed.Add(this, &KeltoLoginOverlay::OnLoginProcessed);
+  KeltoManager::OnLoginStateChanged.Add(this, &KeltoLoginOverlay::Refresh);
+  Refresh();
+}
 
 void KeltoLoginOverlay::OnDisable() {
   KeltoManager::OnLoginProccessed.Remove(this, &KeltoLoginOverlay::OnLoginProcessed);
+  KeltoManager::OnLoginStateChanged.Remove(this, &KeltoLoginOverlay::Refresh);
+}
+
+void KeltoLoginOverlay::Refresh() {
+  const KeltoManager* manager = KeltoManager::Instance();
+  const LoginState state = manager ? manager->loginState : LoginState::LoggedOut;
+  const std::string problem = manager ? manager->loginProblem : std::string();
+  std::string message = texts.invite, button = texts.login;
+  switch (state) {
+    case LoginState::LoggedOut: break;
+    case LoginState::LoggingIn:
+      message = texts.loggingIn + "\n" + texts.loggingInHint;
+      button = texts.cancel;
+      break;
+    case LoginState::Unavailable:
+      message = texts.unavailable + ": " + problem;
+      button = texts.retry;
+      break;
+    case LoginState::Failed:
+      message = texts.failed + ": " + problem;
+      button = texts.retry;
+      break;
+    case LoginState::LoggedIn: message = texts.loggedIn; break;
+  }
+  if (auto* t = messageText.get()) t->text = message;
+  if (auto* t = loginLabel.get()) t->text = button;
+}
+
+void KeltoLoginOverlay::PrimaryBttn() {
+  KeltoManager* manager = KeltoManager::Instance();
+  if (manager && manager->loginState == LoginState::LoggingIn)
+    manager->CancelLogin();
+  else
+    LoginBttn();
+}
+
+void KeltoLoginOverlay::Dismiss() {
+  if (KeltoManager* manager = KeltoManager::Instance()) manager->CancelLogin();
+  HideScreen();
 }
 
 void KeltoLoginOverlay::Start() { StartCoroutine(LoginAfterAFrame()); }
 
 platform::Routine KeltoLoginOverlay::LoginAfterAFrame() {
   co_await platform::NextFrame();
+  // Remember-me may still wait for the issuer's key set: its answer comes first.
+  co_await platform::WaitUntil([] {
+    const KeltoManager* m = KeltoManager::Instance();
+    return !m || !m->rememberMePending;
+  });
   const KeltoManager* manager = KeltoManager::Instance();
   if (manager && !manager->isUserLoggedIn) LoginBttn();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <utility>
 
 #include "platform/analytics/analytics.h"
@@ -58,6 +59,7 @@ void KeltoManager::ResetStaticsForTests() {
   OnLoginProccessed.Clear();
   OnAvatarListFetch.Clear();
   OnItemListFetch.Clear();
+  OnLoginStateChanged.Clear();
   loginAreaAllowed = true;
   toldNoBrowser = false;
 }
@@ -72,10 +74,19 @@ void KeltoManager::Awake() {
   }
   StartKeltoDB();
   platform::DontDestroyOnLoad(gameObject());
-  keltoCore->AuthenticateLastUser([this](const KeltoEntities::KeltoUser& user) { OnUserLoggedIn(user); },
-                                  [](const std::string& message) {
-                                    LogError("Remember me failed with error: " + message);
-                                  });
+  rememberMePending = true;
+  platform::Handle<KeltoManager> self(this);
+  keltoCore->AuthenticateLastUser(
+      [self](const KeltoEntities::KeltoUser& user) {
+        if (KeltoManager* m = self.get()) {
+          m->rememberMePending = false;
+          m->OnUserLoggedIn(user);
+        }
+      },
+      [self](const std::string& message) {
+        if (KeltoManager* m = self.get()) m->rememberMePending = false;
+        LogError("Remember me failed with error: " + message);
+      });
 }
 
 void KeltoManager::OnDestroy() {
@@ -85,27 +96,61 @@ void KeltoManager::OnDestroy() {
 
 void KeltoManager::StartKeltoDB() { keltoCore = std::make_unique<KeltoServices::KeltoCore>(_gameId, true); }
 
+void KeltoManager::SetLoginState(LoginState state, std::string problem) {
+  if (state == loginState && problem == loginProblem) return;
+  loginState = state;
+  loginProblem = std::move(problem);
+  OnLoginStateChanged.Raise();
+}
+
 void KeltoManager::StartLogin() {
   if (loginIntentQueued || !keltoCore) return;
   if (!platform::CanOpenUrl()) {
     if (!toldNoBrowser) LogError("Login not started: there is no display or browser to show the login page in");
     toldNoBrowser = true;
+    SetLoginState(LoginState::Unavailable, "there is no display or browser to show the login page in");
     return;
   }
   if (NewPlayerFlag() == 0) platform::Analytics::NewDesignEvent("Kelto Try Login");
   loginIntentQueued = true;
-  keltoCore->AuthenticateCurrentUser([this](const KeltoEntities::KeltoUser& user) { OnUserLoggedIn(user); });
+  auto starting = std::make_shared<bool>(true);
+  platform::Handle<KeltoManager> self(this);
+  keltoCore->AuthenticateCurrentUser([this](const KeltoEntities::KeltoUser& user) { OnUserLoggedIn(user); },
+                                     [self, starting](const std::string& why) {
+                                       KeltoManager* m = self.get();
+                                       if (!m) return;
+                                       m->loginIntentQueued = false;
+                                       LogError("Login failed: " + why);
+                                       // One that could not even start, or that no browser could show,
+                                       // is not going to work here as things are.
+                                       const bool here = *starting || why.rfind(KeltoServices::KeltoAuth::kNoBrowserReason, 0) == 0;
+                                       m->SetLoginState(here ? LoginState::Unavailable : LoginState::Failed, why);
+                                     });
+  *starting = false;
+  if (!loginIntentQueued) return;
+  SetLoginState(LoginState::LoggingIn);
   OnLoginRequest.Raise();
+}
+
+void KeltoManager::CancelLogin() {
+  if (!loginIntentQueued) return;
+  if (keltoCore) keltoCore->CancelAuthentication();
+  loginIntentQueued = false;
+  LogInfo("Login cancelled", "LOGIN");
+  SetLoginState(LoginState::LoggedOut);
 }
 
 void KeltoManager::OnUserLoggedIn(const KeltoEntities::KeltoUser& user) {
   if (!loginAreaAllowed) return;
   platform::Analytics::NewDesignEvent("Kelto Login Success");
   currentUser = user;
+  // A browser login still open (remember-me answered after it began) is not needed now.
+  if (loginIntentQueued && keltoCore) keltoCore->CancelAuthentication();
   loginIntentQueued = false;
   platform::Time::SetTimeScale(1);
   LogInfo("Login Success! User " + user.Name, "LOGIN");
   isUserLoggedIn = true;
+  SetLoginState(LoginState::LoggedIn);
   OnLoginProccessed.Raise();
   StartCoroutine(GetPlayerInfo());
 }

@@ -6,8 +6,10 @@
 // Timing:
 //   Awake   makes the facade, keeps the object across loads and logs the
 //           last user back in from the stored token. With a stored token
-//           the whole login runs here: "Kelto Login Success", OnLoginProccessed
-//           and the start of the fetch all happen before Awake returns.
+//           and the issuer's key set cached (any earlier run) the whole
+//           login runs here: "Kelto Login Success", OnLoginProccessed and the
+//           start of the fetch all happen before Awake returns; without the
+//           key set, once it has been fetched. No frame waits for it.
 //           A second manager (brought in by a later load of the scene that
 //           made the first) does none of this and is removed after the load.
 //   login   OnUserLoggedIn: the user is kept, OnLoginProccessed is raised and
@@ -41,6 +43,15 @@ using KeltoDNADefaultItem = KeltoEntities::DNA::KeltoDNADefaultItem;
 using AvatarPtr = std::shared_ptr<KeltoDNACustomAvatar>;
 using ItemPtr = std::shared_ptr<KeltoDNADefaultItem>;
 
+// The login as the cards show it.
+enum class LoginState {
+  LoggedOut,    // no login yet, or one that was cancelled
+  LoggingIn,    // the page is open; a cancel ends it
+  Unavailable,  // a login cannot start here (no browser or display, the return port taken)
+  Failed,       // a login ended without a user (its timeout); it may be tried again
+  LoggedIn,
+};
+
 class KeltoManager : public core::MonoSingleton<KeltoManager> {
  public:
   KeltoManager();
@@ -50,6 +61,7 @@ class KeltoManager : public core::MonoSingleton<KeltoManager> {
   static inline platform::Event<> OnLoginProccessed;  // a user is logged in
   static inline platform::Event<> OnAvatarListFetch;  // the avatar list has arrived
   static inline platform::Event<> OnItemListFetch;    // the item list has arrived
+  static inline platform::Event<> OnLoginStateChanged;  // loginState or loginProblem changed
 
   // The settings key read when a login starts; the game never writes it.
   static constexpr std::string_view newPlayerKey = "NewKeltoPlayer";
@@ -61,6 +73,11 @@ class KeltoManager : public core::MonoSingleton<KeltoManager> {
   bool loginIntentQueued = false;
   bool playerInfoGetStep = false;
   bool isUserLoggedIn = false;  // never cleared
+  // Remember-me has not answered yet (it waits for the issuer's key set
+  // when none is cached).
+  bool rememberMePending = false;
+  LoginState loginState = LoginState::LoggedOut;
+  std::string loginProblem;  // why, for Unavailable and Failed
   // Login results are accepted only while it is true.
   static inline bool loginAreaAllowed = true;
   KeltoEntities::KeltoUser currentUser;
@@ -71,8 +88,13 @@ class KeltoManager : public core::MonoSingleton<KeltoManager> {
 
   void StartKeltoDB();
   // Starts a browser login, unless one is under way. With no display or
-  // browser to show the page, logs that once a run and starts nothing.
+  // browser to show the page, logs that once a run, starts nothing and
+  // turns Unavailable. A login that cannot start (the return port taken)
+  // is Unavailable too, and one that ends without a user is Failed; either
+  // may be started again.
   void StartLogin();
+  // Ends the pending login (the player said "Not now", or cancelled).
+  void CancelLogin();
   // The completion of both kinds of login.
   void OnUserLoggedIn(const KeltoEntities::KeltoUser& user);
   platform::Routine GetPlayerInfo();
@@ -113,6 +135,7 @@ class KeltoManager : public core::MonoSingleton<KeltoManager> {
  private:
   void Awake() override;
   void OnDestroy() override;
+  void SetLoginState(LoginState state, std::string problem = "");
 };
 
 }  // namespace tarnfell::identity

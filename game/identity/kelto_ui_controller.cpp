@@ -52,6 +52,7 @@ void KeltoUIController::Awake() {
   }
   managerKelto = GetComponent<KeltoManager>();
   KeltoManager::OnLoginRequest.Add(this, &KeltoUIController::EnableLoadingButton);
+  KeltoManager::OnLoginStateChanged.Add(this, &KeltoUIController::RefreshLoginCard);
   KeltoManager::OnItemListFetch.Add(this, &KeltoUIController::PlayerInfoLoadedEnableBagButton);
   GameManager::OnStartGame.Add(this, &KeltoUIController::HidePanel);
   MenuUI::OnMenuOpened.Add(this, &KeltoUIController::ShowPanel);
@@ -62,6 +63,7 @@ void KeltoUIController::OnDestroy() {
   if (auto* button = loginBttn.get()) platform::Tweens::Kill(*button);
   if (!listening_) return;
   KeltoManager::OnLoginRequest.Remove(this, &KeltoUIController::EnableLoadingButton);
+  KeltoManager::OnLoginStateChanged.Remove(this, &KeltoUIController::RefreshLoginCard);
   KeltoManager::OnItemListFetch.Remove(this, &KeltoUIController::PlayerInfoLoadedEnableBagButton);
   GameManager::OnStartGame.Remove(this, &KeltoUIController::HidePanel);
   MenuUI::OnMenuOpened.Remove(this, &KeltoUIController::ShowPanel);
@@ -92,6 +94,41 @@ void KeltoUIController::BtnAnimation() {
 void KeltoUIController::EnableLoadingButton() {
   if (auto* b = loginBttn.get()) b->SetActive(false);
   if (auto* b = loadingBttn.get()) b->SetActive(true);
+}
+
+void KeltoUIController::RefreshLoginCard() {
+  const KeltoManager* m = managerKelto.get();
+  const LoginState state = m ? m->loginState : LoginState::LoggedOut;
+  std::string label, detail;
+  switch (state) {
+    case LoginState::LoggedOut: break;
+    case LoginState::LoggingIn:
+      label = loginTexts.loggingIn;
+      detail = loginTexts.cancel;
+      break;
+    case LoginState::Unavailable:
+      label = loginTexts.unavailable;
+      detail = m->loginProblem;
+      break;
+    case LoginState::Failed:
+      label = loginTexts.failed;
+      detail = loginTexts.retry;
+      break;
+    case LoginState::LoggedIn: label = loginTexts.loggedIn; break;
+  }
+  if (auto* b = loginBttn.get()) b->SetActive(state == LoginState::LoggedOut);
+  if (auto* b = loadingBttn.get()) b->SetActive(state != LoginState::LoggedOut);
+  if (auto* t = loadingLabel.get()) t->text = label;
+  if (auto* t = loadingDetail.get()) t->text = detail;
+}
+
+void KeltoUIController::LoginCardPressed() {
+  KeltoManager* m = managerKelto.get();
+  if (!m) return;
+  if (m->loginState == LoginState::LoggingIn)
+    m->CancelLogin();
+  else if (m->loginState != LoginState::LoggedIn)
+    m->StartLogin();
 }
 
 void KeltoUIController::PlayerInfoLoadedEnableBagButton() {

@@ -11,7 +11,8 @@
 //
 // Timing:
 //   Awake       starts the wiggle, finds the manager and listens to its
-//               login request and item list (until destroyed); the panel
+//               login request, login state and item list (until
+//               destroyed); the panel
 //               hides when a level starts (GameManager::OnStartGame) and
 //               shows when the menu opens. A second controller brought in by
 //               a scene load does none of this and goes with its object.
@@ -24,6 +25,7 @@
 #include "game/flow/mono_singleton.h"
 #include "game/identity/kelto_element.h"
 #include "game/identity/kelto_manager.h"
+#include "game/identity/login_card_texts.h"
 #include "platform/engine/engine.h"
 #include "platform/render/color.h"
 
@@ -73,7 +75,10 @@ class KeltoUIController : public core::MonoSingleton<KeltoUIController> {
   // ---- Scene-set ----
   platform::Handle<platform::GameObject> keltoUI;  // the whole panel
   platform::Handle<platform::GameObject> loginBttn;
-  platform::Handle<platform::GameObject> loadingBttn;
+  platform::Handle<platform::GameObject> loadingBttn;  // the login's state, when not logged out
+  platform::Handle<platform::Text> loadingLabel;
+  platform::Handle<platform::Text> loadingDetail;
+  LoginCardTexts loginTexts;
   platform::Handle<platform::CanvasGroup> loginCanvas;
   platform::Handle<platform::GameObject> inventoryBttn;
   platform::Handle<platform::CanvasGroup> inventoryCanvas;
@@ -112,6 +117,10 @@ class KeltoUIController : public core::MonoSingleton<KeltoUIController> {
   static KeltoElementEnum ElementStringToUIEnum(std::string_view element) { return ElementFromText(element); }
   void PlayerInfoLoadedEnableBagButton();
   void EnableLoadingButton();
+  // Shows the manager's login state on the panel.
+  void RefreshLoginCard();
+  // The state card: cancels a login under way, else tries again.
+  void LoginCardPressed();
   void BtnAnimation();
   void PopulateInventoryGrid(int page);
 

@@ -32,16 +32,21 @@ bool HasDesktop() {
   return false;
 }
 
-bool Spawn(std::vector<std::string> argv) {
+bool Spawn(std::vector<std::string> argv, std::shared_ptr<const BrowserLaunch>* launch) {
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
   pid_t pid = 0;
   if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+  auto watch = std::make_shared<BrowserLaunch>();
+  watch->program = argv[0];
+  if (launch) *launch = watch;
   // Reaped in the background so that a launcher that exits leaves no zombie.
-  std::thread([pid] {
+  std::thread([pid, watch] {
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (waitpid(pid, &status, 0) == pid)
+      watch->status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 0;
+    watch->exited = true;
   }).detach();
   return true;
 }
@@ -62,26 +67,26 @@ std::vector<std::string> Command(const std::string& entry, std::string_view url)
   return words;
 }
 
-bool OpenWithSystem(std::string_view url, bool desktopAllowed) {
+bool OpenWithSystem(std::string_view url, bool desktopAllowed, std::shared_ptr<const BrowserLaunch>* launch) {
   if (const char* browser = std::getenv("BROWSER"); browser && *browser) {
     std::stringstream list(browser);
     for (std::string entry; std::getline(list, entry, ':');) {
       auto argv = Command(entry, url);
-      if (!argv.empty() && Spawn(argv)) return true;
+      if (!argv.empty() && Spawn(argv, launch)) return true;
     }
   }
   if (!desktopAllowed || !HasDesktop()) {
     Log::Error("browser: no $BROWSER and no desktop session to open the login page in");
     return false;
   }
-  if (Spawn({"xdg-open", std::string(url)})) return true;
+  if (Spawn({"xdg-open", std::string(url)}, launch)) return true;
   Log::Error("browser: cannot start $BROWSER or xdg-open to open the login page");
   return false;
 }
 
 }  // namespace
 
-bool OpenUrl(std::string_view url) {
+bool OpenUrl(std::string_view url, std::shared_ptr<const BrowserLaunch>* launch) {
   std::function<bool(std::string_view)> opener;
   bool desktopAllowed = true;
   {
@@ -89,7 +94,8 @@ bool OpenUrl(std::string_view url) {
     opener = g_opener;
     desktopAllowed = g_desktopAllowed;
   }
-  return opener ? opener(url) : OpenWithSystem(url, desktopAllowed);
+  if (launch) launch->reset();
+  return opener ? opener(url) : OpenWithSystem(url, desktopAllowed, launch);
 }
 
 bool CanOpenUrl() {

@@ -5,15 +5,27 @@
 // opener is allowed. The program is started directly, never through a
 // shell, so the URL cannot become a command.
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
+// What became of the program OpenUrl started, filled in from another thread
+// when it exits (a launcher such as xdg-open exits at once, non-zero when it
+// found nothing to show the page with).
+struct BrowserLaunch {
+  std::string program;
+  std::atomic<bool> exited{false};
+  std::atomic<int> status{0};  // the exit status, or 128 + the signal
+};
+
 // Starts the browser and returns at once; false (logged) when no program
-// could be started.
-bool OpenUrl(std::string_view url);
+// could be started. With `launch`, it is set to the started program's watch
+// (left empty when a replaced opener handled the URL).
+bool OpenUrl(std::string_view url, std::shared_ptr<const BrowserLaunch>* launch = nullptr);
 // Replaces the opener for the rest of the run (tests); an empty function
 // restores the real one.
 void SetUrlOpener(std::function<bool(std::string_view)> opener);

@@ -38,7 +38,28 @@ Event<const std::string&>& Activated() {
   static Event<const std::string&> event;
   return event;
 }
-void Deliver(const std::string& url) { Activated().Raise(url); }
+namespace {
+constexpr size_t kMaxHeld = 8;
+int g_readers = 0;
+std::vector<std::string>& Held() {
+  static std::vector<std::string> held;
+  return held;
+}
+}  // namespace
+
+void Deliver(const std::string& url) {
+  if (g_readers == 0 && Held().size() < kMaxHeld) Held().push_back(url);
+  Activated().Raise(url);
+}
+
+std::vector<std::string> ReaderJoined() {
+  ++g_readers;
+  return std::exchange(Held(), {});
+}
+
+void ReaderLeft() {
+  if (g_readers > 0) --g_readers;
+}
 }  // namespace DeepLinks
 
 std::filesystem::path DefaultDeepLinkSocket() {

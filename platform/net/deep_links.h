@@ -22,8 +22,13 @@ namespace platform {
 namespace DeepLinks {
 // Raised with the full URL text of each deep link.
 Event<const std::string&>& Activated();
-// Raises Activated now, on the calling (main) thread.
+// Raises Activated now, on the calling (main) thread. While no reader has
+// joined, the link is also held for the first reader (a few at most).
 void Deliver(const std::string& url);
+// A reader of links subscribes to Activated and joins: it gets the links
+// held until then. It leaves when it unsubscribes.
+std::vector<std::string> ReaderJoined();
+void ReaderLeft();
 }  // namespace DeepLinks
 
 // $XDG_RUNTIME_DIR/tarnfell/deep-link.sock, else DataFolder()/deep-link.sock.

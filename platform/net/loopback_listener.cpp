@@ -70,22 +70,29 @@ struct LoopbackListener::Impl {
 LoopbackListener::LoopbackListener() : impl_(std::make_unique<Impl>()) {}
 LoopbackListener::~LoopbackListener() { Stop(); }
 
-bool LoopbackListener::Start(const ListenerUrl& url, std::string page, std::string* error) {
+bool LoopbackListener::Start(const ListenerUrl& url, std::string* error) {
   if (!impl_->server) {
     const loopback::EntryPoint make = ServerModule(error);
     if (!make) return false;
     impl_->server.reset(make());
   }
-  if (!impl_->server->Start(url.port, url.path, std::move(page), error)) return false;
+  if (!impl_->server->Start(url.port, url.path, error)) return false;
   impl_->port = url.port;
   return true;
 }
 
-bool LoopbackListener::HasResult() const { return impl_->server && impl_->server->HasResult(); }
+std::vector<LoopbackListener::Request> LoopbackListener::TakeRequests() {
+  if (!impl_->server) return {};
+  return impl_->server->TakeRequests();
+}
 
-std::optional<LoopbackListener::Result> LoopbackListener::TakeResult() {
+void LoopbackListener::Answer(uint64_t id, int status, std::string page) {
+  if (impl_->server) impl_->server->Answer(id, status, std::move(page));
+}
+
+std::optional<std::string> LoopbackListener::failure() const {
   if (!impl_->server) return std::nullopt;
-  return impl_->server->TakeResult();
+  return impl_->server->Failure();
 }
 
 void LoopbackListener::Stop() {

@@ -1,17 +1,21 @@
 #pragma once
-// A one-shot HTTP listener on the loopback host, for a browser login's
-// return. It binds 127.0.0.1 only, whatever host the URL names, answers the
-// first request under its path with a fixed page, and keeps that request's
-// query for the main thread. Other paths get 404 and do not count.
+// An HTTP listener on the loopback host, for a browser login's return. It
+// binds 127.0.0.1 only, whatever host the URL names. Each GET under its
+// path waits, on the server's thread, until the main thread answers it (or
+// kAnswerTimeoutSeconds pass, or the listener stops: then 503), so that the
+// browser is told what became of its request. Other paths and methods are
+// refused by the server (404) without reaching the main thread.
 //
-// The server runs on its own thread; HasResult and TakeResult are safe to
-// poll from the main thread (a routine waits with WaitUntil on HasResult).
+// The server runs on its own threads; TakeRequests, Answer and failure are
+// safe to call from the main thread, which polls them each frame.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,9 +30,13 @@ std::optional<ListenerUrl> ParseListenerUrl(std::string_view url);
 
 class LoopbackListener {
  public:
-  struct Result {
-    bool ok = false;
-    std::string error;                         // when !ok
+  static constexpr double kAnswerTimeoutSeconds = 60;
+
+  // One GET under the listener's path, waiting for its answer.
+  struct Request {
+    uint64_t id = 0;
+    std::string rest;                          // the path after the listener's path
+    std::string host;                          // the Host header
     std::map<std::string, std::string> query;  // decoded query parameters
   };
 
@@ -38,12 +46,16 @@ class LoopbackListener {
   LoopbackListener& operator=(const LoopbackListener&) = delete;
 
   // Binds 127.0.0.1:url.port and starts serving; false with `error` set
-  // when the port cannot be bound (taken, say).
-  bool Start(const ListenerUrl& url, std::string page, std::string* error);
-  // True once the one request was answered, or the server failed.
-  bool HasResult() const;
-  std::optional<Result> TakeResult();
-  // Stops serving and joins the thread; safe to call twice.
+  // (naming the address) when the port cannot be bound (taken, say).
+  bool Start(const ListenerUrl& url, std::string* error);
+  // The requests that arrived since the last call, oldest first.
+  std::vector<Request> TakeRequests();
+  // Answers a request with a status and an HTML page; an unknown or
+  // already answered id does nothing.
+  void Answer(uint64_t id, int status, std::string page);
+  // Why the server stopped on its own; none while it serves.
+  std::optional<std::string> failure() const;
+  // Stops serving (waiting requests get 503) and joins; safe to call twice.
   void Stop();
   int port() const;
 

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -14,13 +16,16 @@
 namespace platform::loopback {
 namespace {
 
-using Result = LoopbackListener::Result;
+using Request = LoopbackListener::Request;
+
+constexpr const char* kHtml = "text/html; charset=utf-8";
+constexpr const char* kNoAnswer = "<!doctype html><title>Login</title><p>The game did not answer this request.</p>";
 
 class HttplibServer final : public Server {
  public:
   ~HttplibServer() override { Stop(); }
 
-  bool Start(int port, const std::string& path, std::string page, std::string* error) override {
+  bool Start(int port, const std::string& path, std::string* error) override {
     // One request per connection, so stopping never waits on a kept-alive browser.
     server.set_keep_alive_max_count(1);
     server.set_read_timeout(10, 0);
@@ -34,58 +39,105 @@ class HttplibServer final : public Server {
       if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos) escaped += '\\';
       escaped += c;
     }
-    server.Get(escaped + ".*", [this, page](const httplib::Request& req, httplib::Response& res) {
-      if (answered.load()) {
-        res.status = 410;
-        return;
-      }
-      Result r;
-      r.ok = true;
-      for (const auto& [name, value] : req.params) r.query.emplace(name, value);
-      res.set_content(page, "text/html; charset=utf-8");
-      Set(std::move(r));
+    server.Get(escaped + ".*", [this, path](const httplib::Request& req, httplib::Response& res) {
+      Serve(req.path.substr(std::min(path.size(), req.path.size())), req, res);
     });
     if (!server.bind_to_port("127.0.0.1", port)) {
       if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(port) + " (is the port taken?)";
       return false;
     }
     thread = std::thread([this] {
-      if (!server.listen_after_bind()) Set(Result{false, "the loopback listener stopped with an error", {}});
+      const bool clean = server.listen_after_bind();
+      std::lock_guard lock(mutex);
+      if (!clean && !stopping) failure = "the loopback listener stopped with an error";
       finished = true;
     });
     // A stop that came before the server loop began would be lost, and the join would hang.
-    while (!server.is_running() && !finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (;;) {
+      {
+        std::lock_guard lock(mutex);
+        if (finished) break;
+      }
+      if (server.is_running()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
   }
 
-  bool HasResult() const override {
+  std::vector<Request> TakeRequests() override {
     std::lock_guard lock(mutex);
-    return result.has_value();
+    return std::exchange(queue, {});
   }
 
-  std::optional<Result> TakeResult() override {
+  void Answer(uint64_t id, int status, std::string page) override {
     std::lock_guard lock(mutex);
-    return std::exchange(result, std::nullopt);
+    const auto it = waiting.find(id);
+    if (it == waiting.end() || it->second.answered) return;
+    it->second = {true, status, std::move(page)};
+    answered.notify_all();
+  }
+
+  std::optional<std::string> Failure() const override {
+    std::lock_guard lock(mutex);
+    return failure;
   }
 
   void Stop() override {
-    answered = true;
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+      answered.notify_all();
+    }
     server.stop();
     if (thread.joinable()) thread.join();
   }
 
  private:
-  void Set(Result r) {
-    std::lock_guard lock(mutex);
-    if (!result && !answered.exchange(true)) result = std::move(r);
+  struct Reply {
+    bool answered = false;
+    int status = 0;
+    std::string page;
+  };
+
+  // On a server thread: hand the request to the main thread and wait for its answer.
+  void Serve(std::string rest, const httplib::Request& req, httplib::Response& res) {
+    std::unique_lock lock(mutex);
+    if (stopping) {
+      res.status = 503;
+      res.set_content(kNoAnswer, kHtml);
+      return;
+    }
+    const uint64_t id = ++nextId;
+    Request r;
+    r.id = id;
+    r.rest = std::move(rest);
+    r.host = req.get_header_value("Host");
+    for (const auto& [name, value] : req.params) r.query.emplace(name, value);
+    queue.push_back(std::move(r));
+    waiting[id];
+    answered.wait_for(lock, std::chrono::duration<double>(LoopbackListener::kAnswerTimeoutSeconds),
+                      [&] { return waiting[id].answered || stopping; });
+    Reply reply = std::move(waiting[id]);
+    waiting.erase(id);
+    if (!reply.answered) {
+      res.status = 503;
+      res.set_content(kNoAnswer, kHtml);
+      return;
+    }
+    res.status = reply.status;
+    res.set_content(reply.page, kHtml);
   }
 
   httplib::Server server;
   std::thread thread;
   mutable std::mutex mutex;
-  std::optional<Result> result;
-  std::atomic<bool> answered{false};
-  std::atomic<bool> finished{false};
+  std::condition_variable answered;
+  std::vector<Request> queue;
+  std::map<uint64_t, Reply> waiting;
+  uint64_t nextId = 0;
+  std::optional<std::string> failure;
+  bool stopping = false;
+  bool finished = false;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/net/loopback_listener.h"
 
@@ -15,10 +16,11 @@ namespace platform::loopback {
 class Server {
  public:
   virtual ~Server() = default;
-  // LoopbackListener's Start, HasResult, TakeResult and Stop.
-  virtual bool Start(int port, const std::string& path, std::string page, std::string* error) = 0;
-  virtual bool HasResult() const = 0;
-  virtual std::optional<LoopbackListener::Result> TakeResult() = 0;
+  // LoopbackListener's Start, TakeRequests, Answer, failure and Stop.
+  virtual bool Start(int port, const std::string& path, std::string* error) = 0;
+  virtual std::vector<LoopbackListener::Request> TakeRequests() = 0;
+  virtual void Answer(uint64_t id, int status, std::string page) = 0;
+  virtual std::optional<std::string> Failure() const = 0;
   virtual void Stop() = 0;
 };
 

@@ -5,18 +5,22 @@
 namespace KeltoServices {
 namespace {
 
-// RFC 3986: scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ), then ":".
+// The tarnfell scheme, in any letter case, then ":".
 bool HasScheme(std::string_view url) {
-  if (url.empty() || !std::isalpha(static_cast<unsigned char>(url[0]))) return false;
-  for (size_t i = 1; i < url.size(); ++i) {
-    const unsigned char c = url[i];
-    if (c == ':') return true;
-    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
-  }
-  return false;
+  if (url.size() <= kDeepLinkScheme.size() || url[kDeepLinkScheme.size()] != ':') return false;
+  for (size_t i = 0; i < kDeepLinkScheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kDeepLinkScheme[i]) return false;
+  return true;
 }
 
 }  // namespace
+
+std::optional<std::string> DeepLinkAddress(std::string_view url) {
+  if (!HasScheme(url)) return std::nullopt;
+  std::string out(kDeepLinkScheme);
+  out += url.substr(kDeepLinkScheme.size(), url.find_first_of("?#") - kDeepLinkScheme.size());
+  return out;
+}
 
 std::optional<DeepLinkQuery> ParseDeepLinkQuery(std::string_view url) {
   if (!HasScheme(url)) return std::nullopt;

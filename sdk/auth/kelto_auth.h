@@ -1,20 +1,32 @@
 #pragma once
 // KeltoAuth: the login component of the SDK's services object.
 //
-// A browser login opens the identity service's page with the return address
-// and the game id; the id token comes back either as a deep link (the
-// tarnfell:// handler) or as a request to the loopback listener. A token that
-// verifies (TokenVerifier) becomes the user, is stored sealed under the
-// game id's key, and is handed to the newest pending login's callback. The
-// listener, when used, is started before the page opens; its request is
-// handled on the main thread in a routine of this component.
+// A browser login opens the identity service's page with a return address
+// that carries a fresh random state (128 bits) and the game id; the id
+// token comes back either to the loopback listener, at
+// HttpListenerUrl + state + "/", or as a deep link, at the "webauth"
+// address + "/" + state + "/" (tarnfell: links only). Only an answer for
+// the pending login's state is read, and only a token that verifies
+// (TokenVerifier) and was not used for a browser login before ends it: the
+// token becomes the user, is stored sealed under the game id's key and goes
+// to the login's callback. Anything else is refused (the browser gets a
+// 4xx page and the login goes on). A login also ends when it is cancelled,
+// replaced, or has waited LoginTimeoutSeconds.
+//
+// The listener is bound before the page opens: a login whose listener
+// cannot bind fails at once and opens nothing. Requests and the timeout are
+// handled on the main thread, in a routine of this component.
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
@@ -37,34 +49,44 @@ class KeltoAuth : public platform::Component {
  public:
   using UserCallback = std::function<void(const KeltoEntities::KeltoUser&)>;
   using FailureCallback = std::function<void(const std::string&)>;
+  // A checked token's user, or none with why not.
+  using CheckCallback = std::function<void(std::optional<KeltoEntities::KeltoUser>, const std::string& why)>;
 
   static constexpr std::string_view redirectUrlQueryName = "success_url";
   static constexpr std::string_view gameIdQueryName = "game_id";
   static constexpr std::string_view NoStoredLoginMessage = "No previous login found or token not provided";
+  static constexpr size_t kStateBytes = 16;
+  // How the failure of a login that no browser could show begins.
+  static constexpr std::string_view kNoBrowserReason = "no browser could show the login page";
 
   KeltoAuth();
   ~KeltoAuth() override;
 
-  // Starts a browser login and returns at once. Replaces any pending login:
-  // only the newest callback runs when a token arrives. With the loopback
-  // return (the desktop default), starts the listener first unless one is
-  // already waiting, and the return address is HttpListenerUrl; otherwise
-  // the return address is LoadRedirectUrl(), whose error reaches the caller.
-  void LoginUser(UserCallback onSucces, std::string gameId);
-  // Logs in from the token stored for `gameId`; reports before returning.
-  // A verified token with an unusable payload throws TokenPayloadError.
+  // Starts a browser login and returns at once. Replaces any pending login,
+  // whose state is refused from then on and whose callbacks never run. The
+  // login fails (onFailure, and no page opens) when the listener cannot
+  // bind or the page cannot be opened, and later when the program that was
+  // to show it exits with an error (xdg-open without a browser); with the
+  // deep-link return, a missing "webauth" throws KeltoAuthError instead.
+  void LoginUser(UserCallback onSucces, std::string gameId, FailureCallback onFailure = {});
+  // Logs in from the token stored for `gameId`. With the key set cached it
+  // reports before it returns; otherwise when the key set has been fetched
+  // (at most RequestTimeoutSeconds). A verified token with an unusable
+  // payload reports its error through onFailure.
   void LoginUserFromToken(std::string_view gameId, UserCallback onComplete, FailureCallback onFailure = {});
-  // Does nothing; a pending login stays pending.
-  void CancelLogin() {}
-  // The user of a token that passes the token check, or none (with `why`).
-  // Throws TokenPayloadError for a verified payload without a wallet or
-  // with fields of the wrong JSON type.
+  // Ends the pending login without a callback; its answers are refused.
+  void CancelLogin();
+  // The user of a token that passes the token check with the key set at
+  // hand, or none (with `why`). Throws TokenPayloadError for a verified
+  // payload without a wallet or with fields of the wrong JSON type.
   std::optional<KeltoEntities::KeltoUser> HandleToken(std::string_view token, std::string* why = nullptr);
+  // The same check, fetching the key set when needed; `done` runs once.
+  void CheckToken(std::string token, CheckCallback done);
   // A deep link delivered while the application runs.
   void OnDeepLinkActivated(const std::string& url);
-  // Starts the loopback listener and returns at once; its one request is
-  // handled in a routine on this component.
-  void ListenHttpResponse();
+  // Binds the loopback listener unless it listens already; false with
+  // `error` set (naming the address) when it cannot.
+  bool ListenHttpResponse(std::string* error = nullptr);
   // The text of the resource "webauth"; throws KeltoAuthError without it.
   std::string LoadRedirectUrl();
 
@@ -74,18 +96,35 @@ class KeltoAuth : public platform::Component {
 
   const std::optional<std::string>& currentGameIdValue() const { return currentGameId; }
   bool listening() const { return httpListener != nullptr; }
+  bool loginPending() const { return pending_ != nullptr; }
+  // The pending login's return address; empty without one.
+  std::string pendingReturnAddress() const;
+
+  // Tests only: forget the tokens used for browser logins (in memory; the
+  // data folder's list is read again).
+  static void ForgetUsedTokensForTests();
 
  private:
+  struct Pending;
   void Start() override;
   void OnDestroy() override;
-  platform::Routine ListenRoutine();
-  // Steps after a token arrived on either return path.
-  void AcceptToken(const std::string& token);
+  platform::Routine WatchRoutine();
+  void Watch();
+  void ServeRequests();
+  // Ends the pending login: the listener stops; `why` reaches onFailure
+  // when given.
+  void EndLogin(const std::optional<std::string>& why);
+  // A token that came back for the pending login `serial`; `answer` tells
+  // the browser (status, page) when there is one to tell.
+  void AcceptToken(const std::string& token, uint64_t serial, std::function<void(int, std::string)> answer);
 
   std::optional<std::string> currentGameId;
-  UserCallback onLoginCallback;
   std::unique_ptr<platform::LoopbackListener> httpListener;
+  std::unique_ptr<Pending> pending_;
+  uint64_t serial_ = 0;
+  std::string successPage_;
   bool subscribed_ = false;
+  bool watching_ = false;
 };
 
 }  // namespace KeltoServices

@@ -22,6 +22,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/log/log.h"
+#include "sdk/auth/kelto_auth.h"
+#include "sdk/auth/token_verifier.h"
 #include "sdk/services_env.h"
 #include "tests/common/scratch.h"
 
@@ -43,6 +45,8 @@ inline void ResetIdentityStatics() {
   tarnfell::GameManager::ResetStaticsForTests();
   tarnfell::core::PoolHub::Instance().ResetForTests();
   platform::Random::SetSource(nullptr);
+  KeltoServices::TokenVerifier::Shared().ClearCache();
+  KeltoServices::KeltoAuth::ForgetUsedTokensForTests();
 }
 
 class IdentityFixture : public ::testing::Test {

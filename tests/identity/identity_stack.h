@@ -85,9 +85,14 @@ class StackFixture : public IdentityFixture {
     EXPECT_EQ(back.rfind(prefix, 0), 0u) << back;
     return back.rfind(prefix, 0) == 0 ? back.substr(prefix.size()) : "";
   }
-  // Stores `player`'s token as the last login of `gameId`, for remember-me.
-  static void RememberLogin(const std::string& player, const std::string& gameId = "KeltoDemo") {
-    KeltoServices::TokenStore::Save(gameId, TokenFor(player, gameId));
+  // Stores `player`'s token as the last login of `gameId`, for remember-me,
+  // with the issuer's key set cached as an earlier run would have left it.
+  void RememberLogin(const std::string& player, const std::string& gameId = "KeltoDemo") {
+    const std::string token = TokenFor(player, gameId);
+    KeltoServices::TokenStore::Save(gameId, token);
+    auto checked = std::make_shared<bool>(false);
+    KeltoServices::TokenVerifier::Shared().Check(token, [checked](auto, auto) { *checked = true; });
+    ASSERT_TRUE(Pump([checked] { return *checked; }, 30)) << "no key set from the issuer";
   }
 
   // Legacy reads that passed the proxy for one asset kind ("avatar", "item").

@@ -16,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "tests/common/engine_fixture.h"
 #include "tests/identity/identity_stack.h"
+#include "tests/integration/frame_pump.h"
 
 namespace {
 
@@ -117,6 +118,36 @@ TEST_F(DemoTest, FailuresShowOnScreenAndInTheLog) {
   tests::Frames(*engine, 1);
   EXPECT_TRUE(Has(Messages(demo), "error: KeltoDemo- legacy records not read")) << Messages(demo);
   EXPECT_TRUE(Has(demo.legacyText->text, "could not be read"));
+}
+
+// No stack runs: the demo says so plainly, with the address, and keeps the
+// raw log lines in its log panel.
+class DemoWithoutServicesTest : public identity_test::IdentityFixture {};
+
+TEST_F(DemoWithoutServicesTest, SaysTheServicesCannotBeReachedAndKeepsTheRawLogInTheLogPanel) {
+  KeltoConsts::ServicesEnv::AuthServiceUrl = "http://127.0.0.1:9/login/";
+  engine->RegisterScene("kelto-demo", tarnfell::BuildKeltoDemoScene);
+  engine->LoadScene("kelto-demo");
+  KeltoDemo& demo = *engine->FindObjectOfType<KeltoDemo>();
+  ASSERT_TRUE(integration::PumpUntil(*engine, [&] { return !demo.servicesReachable(); }, 30));
+  tests::Frames(*engine, 1);
+  const std::string unreachable = "The Kelto services cannot be reached at http://127.0.0.1:9/login/";
+  EXPECT_TRUE(Has(demo.statusText->text, unreachable)) << demo.statusText->text;
+  EXPECT_TRUE(Has(demo.messagesText->text, "warning: KeltoDemo- the identity service at http://127.0.0.1:9/login/"))
+      << demo.messagesText->text;
+
+  // The login does not wait for a page that cannot load.
+  demo.Login();
+  tests::Frames(*engine, 1);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(Has(demo.statusText->text, unreachable)) << demo.statusText->text;
+
+  demo.Fetch();
+  tests::Frames(*engine, 1);
+  EXPECT_TRUE(Has(demo.statusText->text, "Log in first")) << demo.statusText->text;
+  EXPECT_TRUE(Has(demo.messagesText->text, "error: KeltoDemo- fetch: nobody is logged in")) << demo.messagesText->text;
+  // Raw lines stay out of the status line.
+  for (const char* raw : {"error:", "warning:", "KeltoDemo-"}) EXPECT_FALSE(Has(demo.statusText->text, raw)) << raw;
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <set>
 
 #include "game/identity/kelto_manager.h"
+#include "game/scenes/common/identity_prompts.h"
+#include "platform/resources/scene_values.h"
 #include "sdk/kelto_core.h"
 #include "tests/common/engine_fixture.h"
 #include "tests/identity/identity_stack.h"
@@ -18,6 +21,27 @@ using identity_test::StackFixture;
 using tarnfell::identity::KeltoManager;
 
 using ManagerStackTest = StackFixture;
+
+TEST_F(ManagerStackTest, WithAStoredTokenButNoKeySetYetTheLoginComesOnceItIsFetchedAndTheOverlayWaitsForIt) {
+  KeltoServices::TokenStore::Save("KeltoDemo", TokenFor("dev"));
+  const platform::SceneValues values = platform::SceneValues::Load("Identity");
+  engine->RegisterScene("Menu", [&](platform::Engine& e) {
+    e.CreateObject("KeltoManager", [](platform::GameObject& o) { o.AddComponent<KeltoManager>(); });
+    tarnfell::BuildLoginOverlay(e, values);
+  });
+  int logins = 0;
+  KeltoManager::OnLoginProccessed.Add(this, [&] { ++logins; });
+  engine->LoadScene("Menu");
+  KeltoManager& manager = *KeltoManager::Instance();
+  // Nothing waited on the issuer during creation.
+  EXPECT_FALSE(manager.isUserLoggedIn);
+  ASSERT_TRUE(Pump([&] { return manager.isUserLoggedIn; }));
+  tests::Frames(*engine, 3);
+  EXPECT_EQ(logins, 1);
+  EXPECT_EQ(manager.currentUser.Name, "Dev Player");
+  // The overlay's own login waited for remember-me, so no page opened.
+  EXPECT_TRUE(opened.empty());
+}
 
 TEST_F(ManagerStackTest, WithAStoredTokenTheWholeLoginRunsDuringCreation) {
   RememberLogin("dev");
@@ -111,10 +135,12 @@ TEST_F(ManagerStackTest, ABrowserLoginThroughTheIssuersPageOpensItOnceAndIsRemem
   // to the game's loopback listener with the token.
   const std::string back = identity_test::SignInOnThePage(opened[0], "other");
   ASSERT_EQ(back.rfind(KeltoConsts::ServicesEnv::HttpListenerUrl, 0), 0u) << back;
-  const auto answer = integration::HttpRequest("GET", back);
-  EXPECT_EQ(answer.status, 200) << answer.body;
-
+  // The listener answers once the game has checked the token, in a frame.
+  auto answer = std::async(std::launch::async, [back] { return integration::HttpRequest("GET", back); });
   ASSERT_TRUE(Pump([&] { return manager.isUserLoggedIn; }));
+  const auto page = answer.get();
+  EXPECT_EQ(page.status, 200) << page.body;
+  EXPECT_NE(page.body.find("You are logged in"), std::string::npos) << page.body;
   EXPECT_FALSE(manager.loginIntentQueued);
   EXPECT_EQ(manager.currentUser.Name, "Other Player");
   EXPECT_EQ(engine->timeScale(), 1.0f);

@@ -9,6 +9,7 @@
 #include "sdk/services_env.h"
 #include "tests/common/scratch.h"
 #include "tests/integration/dev_stack.h"
+#include "tests/integration/frame_pump.h"
 
 namespace {
 
@@ -50,8 +51,13 @@ TEST_F(IdentityTest, SigningInReturnsATokenTheSdkAccepts) {
   ASSERT_EQ(location.rfind(prefix, 0), 0u) << location;
 
   auto& auth = engine_.CreateObject("KeltoServices").AddComponent<KeltoServices::KeltoAuth>();
-  std::string why;
-  const auto user = auth.HandleToken(location.substr(prefix.size()), &why);
+  std::optional<KeltoEntities::KeltoUser> user;
+  std::string why = "no answer";
+  auth.CheckToken(location.substr(prefix.size()), [&](auto u, const std::string& reason) {
+    user = std::move(u);
+    why = reason;
+  });
+  ASSERT_TRUE(integration::PumpUntil(engine_, [&] { return user || why != "no answer"; }, 30));
   ASSERT_TRUE(user) << why;
   EXPECT_EQ(user->PublicKey, stack().Player("dev")["publicKey"].get<std::string>());
   EXPECT_EQ(user->Email, "dev@kelto.dev");
@@ -71,11 +77,15 @@ TEST_F(IdentityTest, ReturnAddressesOutsideLoopbackAndTheAppAreRefused) {
     EXPECT_EQ(post->status, 400);
     EXPECT_TRUE(post->get_header_value("Location").empty());
   }
-  const auto loopback = client.Post("/login/", "player=other&success_url=http%3A%2F%2F127.0.0.1%3A6700%2Fauth%2F",
+  // The game's return address carries its login's state in the path: the
+  // issuer keeps it and appends the token as the query.
+  const std::string back = "http://127.0.0.1:6700/auth/0123456789abcdef0123456789abcdef/";
+  const auto loopback = client.Post("/login/", "player=other&success_url=" + FormEncode(back),
                                     "application/x-www-form-urlencoded");
   ASSERT_TRUE(loopback);
   EXPECT_EQ(loopback->status, 302);
-  EXPECT_EQ(loopback->get_header_value("Location").rfind("http://127.0.0.1:6700/auth/?token=", 0), 0u);
+  EXPECT_EQ(loopback->get_header_value("Location").rfind(back + "?token=", 0), 0u)
+      << loopback->get_header_value("Location");
 }
 
 }  // namespace

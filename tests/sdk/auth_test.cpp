@@ -9,6 +9,7 @@
 #include "platform/browser/browser.h"
 #include "platform/crypto/device_cipher.h"
 #include "platform/engine/engine.h"
+#include "platform/log/log.h"
 #include "platform/net/deep_links.h"
 #include "platform/resources/resources.h"
 #include "platform/settings/settings.h"
@@ -20,6 +21,7 @@
 #include "sdk/kelto_core.h"
 #include "sdk/services_env.h"
 #include "tests/common/scratch.h"
+#include "tests/integration/frame_pump.h"
 #include "tests/sdk/sdk_test_support.h"
 
 namespace {
@@ -38,20 +40,28 @@ TEST(DeepLinkQuery, SplitsWithoutUnescaping) {
     const char* url;
     std::optional<Q> want;
   } cases[] = {
-      {"app://auth?token=T", Q{{"token", "T"}}},
-      {"app://auth?state=1&token=T", Q{{"state", "1"}, {"token", "T"}}},
-      {"app://auth?flag&token=T", Q{{"flag", std::nullopt}, {"token", "T"}}},
-      {"app://auth?token=a%2Eb", Q{{"token", "a%2Eb"}}},
-      {"app://auth?token=a=b", Q{{"token", "a"}}},
-      {"app://auth?token=T#frag", Q{{"token", "T"}}},
+      {"tarnfell://auth?token=T", Q{{"token", "T"}}},
+      {"tarnfell://auth?state=1&token=T", Q{{"state", "1"}, {"token", "T"}}},
+      {"tarnfell://auth?flag&token=T", Q{{"flag", std::nullopt}, {"token", "T"}}},
+      {"tarnfell://auth?token=a%2Eb", Q{{"token", "a%2Eb"}}},
+      {"tarnfell://auth?token=a=b", Q{{"token", "a"}}},
+      {"tarnfell://auth?token=T#frag", Q{{"token", "T"}}},
       {"tarnfell://auth/?token=", Q{{"token", ""}}},
-      {"app://auth", std::nullopt},
-      {"app://auth?", std::nullopt},
-      {"app://auth?token=1&token=2", std::nullopt},
+      {"TarnFell://auth?token=T", Q{{"token", "T"}}},
+      {"tarnfell://auth", std::nullopt},
+      {"tarnfell://auth?", std::nullopt},
+      {"tarnfell://auth?token=1&token=2", std::nullopt},
+      // Only tarnfell: links are read.
+      {"app://auth?token=T", std::nullopt},
+      {"javascript:alert(1)//?token=T", std::nullopt},
+      {"https://tarnfell.example/auth?token=T", std::nullopt},
+      {"tarnfellx://auth?token=T", std::nullopt},
       {"no scheme?token=T", std::nullopt},
       {"?token=T", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseDeepLinkQuery(c.url), c.want) << c.url;
+  EXPECT_EQ(KeltoServices::DeepLinkAddress("TARNFELL://auth/abc/?token=T#x"), "tarnfell://auth/abc/");
+  EXPECT_EQ(KeltoServices::DeepLinkAddress("javascript:x?token=T"), std::nullopt);
 }
 
 // A scratch data folder and asset root, an engine, the key set on loopback,
@@ -67,6 +77,7 @@ class AuthTest : public ::testing::Test {
     });
     KeltoServices::TokenVerifier::Shared().ClearCache();
     KeltoServices::TokenVerifier::Shared().SetIssuer(kIssuer, server_->Url("/jwks"));
+    KeltoAuth::ForgetUsedTokensForTests();
     platform::SetUrlOpener([this](std::string_view url) {
       opened_.emplace_back(url);
       return true;
@@ -105,15 +116,24 @@ class AuthTest : public ::testing::Test {
   platform::Engine engine_;
 };
 
-TEST_F(AuthTest, LoginUrlCarriesReturnAddressAndGameId) {
+TEST_F(AuthTest, LoginUrlCarriesReturnAddressWithAFreshStateAndGameId) {
   setenv("TARNFELL_ASSETS", assets_.path().c_str(), 1);
-  WriteAsset("webauth.txt", "app://auth");
+  WriteAsset("webauth.txt", "tarnfell://auth");
   auto& auth = MakeAuth();
   auth.LoginUser([](const KeltoUser&) {}, "g1");
+  const std::string first = auth.pendingReturnAddress();
   auth.LoginUser([](const KeltoUser&) {}, "");
+  const std::string second = auth.pendingReturnAddress();
+  // tarnfell://auth/ + 32 hexadecimal digits (128 bits) + /
+  for (const std::string& address : {first, second}) {
+    ASSERT_EQ(address.size(), std::string("tarnfell://auth/").size() + 33) << address;
+    EXPECT_EQ(address.rfind("tarnfell://auth/", 0), 0u) << address;
+    EXPECT_EQ(address.find_first_not_of("0123456789abcdef", 16), address.size() - 1) << address;
+  }
+  EXPECT_NE(first, second);
   ASSERT_EQ(opened_.size(), 2u);
-  EXPECT_EQ(opened_[0], "https://login.test/?success_url=app://auth&game_id=g1");
-  EXPECT_EQ(opened_[1], "https://login.test/?success_url=app://auth");
+  EXPECT_EQ(opened_[0], "https://login.test/?success_url=" + first + "&game_id=g1");
+  EXPECT_EQ(opened_[1], "https://login.test/?success_url=" + second);
 }
 
 TEST_F(AuthTest, MissingWebauthRaisesAndOpensNothing) {
@@ -133,48 +153,68 @@ TEST_F(AuthTest, MissingWebauthRaisesAndOpensNothing) {
 
 TEST_F(AuthTest, DeepLinkStoresTokenAndCallsOnlyTheNewestLogin) {
   setenv("TARNFELL_ASSETS", assets_.path().c_str(), 1);
-  WriteAsset("webauth.txt", "app://auth");
+  WriteAsset("webauth.txt", "tarnfell://auth");
   auto& auth = MakeAuth();
   int first = 0, second = 0;
   std::optional<KeltoUser> got;
   auth.LoginUser([&](const KeltoUser&) { ++first; }, "g0");
+  const std::string replaced = auth.pendingReturnAddress();
   auth.LoginUser([&](const KeltoUser& u) { ++second, got = u; }, "g1");
-  platform::DeepLinks::Deliver("app://auth?state=1&token=" + Token("es256"));
+  // The replaced login's state is refused.
+  platform::DeepLinks::Deliver(replaced + "?token=" + Token("rs256"));
+  platform::DeepLinks::Deliver(auth.pendingReturnAddress() + "?flag&token=" + Token("es256"));
+  ASSERT_TRUE(integration::PumpUntil(engine_, [&] { return second > 0; }, 20));
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(got, FixtureUser());
+  EXPECT_FALSE(auth.loginPending());
   EXPECT_EQ(TokenStore::Load("g1"), Token("es256"));
   EXPECT_EQ(TokenStore::Load("g0"), "");
   // Stored sealed, never in the clear.
   const std::string raw = platform::Settings().GetString("lastKeltoUserToken_g1");
   EXPECT_TRUE(platform::crypto::DeviceCipher::IsSealed(raw));
   EXPECT_EQ(raw.find(Token("es256")), std::string::npos);
-  // A second link logs in again through the same callback.
-  platform::DeepLinks::Deliver("app://auth?flag&token=" + Token("rs256"));
-  EXPECT_EQ(second, 2);
 }
 
-TEST_F(AuthTest, BadDeepLinksChangeNothing) {
+TEST_F(AuthTest, BadDeepLinksChangeNothingAndTheLoginGoesOn) {
+  setenv("TARNFELL_ASSETS", assets_.path().c_str(), 1);
+  WriteAsset("webauth.txt", "tarnfell://auth");
   auto& auth = MakeAuth();
   int calls = 0;
-  auth.useLoopbackListener = false;
-  setenv("TARNFELL_ASSETS", assets_.path().c_str(), 1);
-  WriteAsset("webauth.txt", "app://auth");
   auth.LoginUser([&](const KeltoUser&) { ++calls; }, "g1");
+  const std::string back = auth.pendingReturnAddress();
+  const std::string state = back.substr(std::string("tarnfell://auth/").size(), 32);
   for (const std::string& link : std::vector<std::string>{
-           "app://auth", "app://auth?state=1", "app://auth?token=" + Token("es256") + "&token=x",
-        "app://auth?token=" + (*fixtures_)["attacks"]["wrongIssuer"].get<std::string>(),
-        "app://auth?token=" + Token("noWallet")})
+           back, back + "?state=1", back + "?token=" + Token("es256") + "&token=x",
+           back + "?token=" + (*fixtures_)["attacks"]["wrongIssuer"].get<std::string>(),
+           back + "?token=" + (*fixtures_)["attacks"]["tamperedPayload"].get<std::string>(),
+           back + "?token=" + Token("noWallet"),
+           // another state, or none
+           "tarnfell://auth/" + std::string(32, '0') + "/?token=" + Token("es256"),
+           "tarnfell://auth?token=" + Token("es256"), "tarnfell://auth?state=" + state + "&token=" + Token("es256"),
+           // another scheme with the right path
+           "app://auth/" + state + "/?token=" + Token("es256"),
+           "javascript:auth/" + state + "/?token=" + Token("es256")})
     platform::DeepLinks::Deliver(link);
+  integration::PumpFor(engine_, 0.5);
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(platform::Settings().HasKey("lastKeltoUserToken_g1"));
+  // None of them ended the login: the real answer still logs in.
+  ASSERT_TRUE(auth.loginPending());
+  platform::DeepLinks::Deliver(back + "?token=" + Token("es256"));
+  ASSERT_TRUE(integration::PumpUntil(engine_, [&] { return calls > 0; }, 20));
+  EXPECT_EQ(TokenStore::Load("g1"), Token("es256"));
 }
 
-TEST_F(AuthTest, DeepLinkWithoutPendingLoginStoresUnderEmptyGameId) {
+TEST_F(AuthTest, DeepLinkWithoutPendingLoginIsIgnoredAndLoggedOnce) {
   MakeAuth();
-  platform::DeepLinks::Deliver("app://auth?token=" + Token("es256"));
-  EXPECT_EQ(TokenStore::Load(""), Token("es256"));
-  EXPECT_TRUE(platform::Settings().HasKey("lastKeltoUserToken_"));
+  platform::CapturingLog log;
+  platform::DeepLinks::Deliver("tarnfell://auth/" + std::string(32, 'a') + "/?token=" + Token("es256"));
+  integration::PumpFor(engine_, 0.2);
+  EXPECT_FALSE(platform::Settings().HasKey("lastKeltoUserToken_"));
+  size_t said = 0;
+  for (const auto& line : log.Lines()) said += line.text.find("no login waits") != std::string::npos;
+  EXPECT_EQ(said, 1u);
 }
 
 TEST_F(AuthTest, RememberMeIsPerGameId) {
@@ -187,7 +227,9 @@ TEST_F(AuthTest, RememberMeIsPerGameId) {
   auth.LoginUserFromToken("g1", ok, fail);
   auth.LoginUserFromToken("g2", ok, fail);
   auth.LoginUserFromToken("g3", ok, fail);
-  EXPECT_EQ(events, (std::vector<std::string>{"ok Ada", "fail No previous login found or token not provided",
+  ASSERT_TRUE(integration::PumpUntil(engine_, [&] { return events.size() == 3; }, 20));
+  // g3 has nothing stored: it answers at once, before the key set arrives.
+  EXPECT_EQ(events, (std::vector<std::string>{"fail No previous login found or token not provided", "ok Ada",
                                               "fail No previous login found or token not provided"}));
   // Replacing one game's token leaves the other's alone.
   TokenStore::Save("g2", Token("rs256"));
@@ -230,33 +272,39 @@ TEST_F(AuthTest, LoopbackReturnLogsInOnTheMainThread) {
   std::optional<KeltoUser> got;
   auth.LoginUser([&](const KeltoUser& u) { got = u; }, "g1");
   ASSERT_TRUE(auth.listening());
+  const std::string back = auth.pendingReturnAddress();
+  EXPECT_EQ(back.rfind(KeltoConsts::ServicesEnv::HttpListenerUrl, 0), 0u) << back;
   ASSERT_EQ(opened_.size(), 1u);
-  EXPECT_EQ(opened_[0], "https://login.test/?success_url=" + KeltoConsts::ServicesEnv::HttpListenerUrl + "&game_id=g1");
+  EXPECT_EQ(opened_[0], "https://login.test/?success_url=" + back + "&game_id=g1");
   // The browser comes back with the token.
-  auto request = platform::WebRequest::Get(KeltoConsts::ServicesEnv::HttpListenerUrl + "?token=" + Token("es256"));
+  auto request = platform::WebRequest::Get(back + "?token=" + Token("es256"));
   request->Send();
-  for (int i = 0; i < 400 && !(got && request->isDone()); ++i) {
-    engine_.Step(0.016f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(got);
+  ASSERT_TRUE(integration::PumpUntil(engine_, [&] { return got && request->isDone(); }, 20));
   EXPECT_EQ(*got, FixtureUser());
+  EXPECT_EQ(request->responseCode(), 200);
   EXPECT_EQ(request->text(), "<p>You may close this tab.</p>");
   EXPECT_EQ(TokenStore::Load("g1"), Token("es256"));
-  EXPECT_FALSE(auth.listening());  // one request, then it stops
+  EXPECT_FALSE(auth.listening());  // the login is over, and so is the listener
 }
 
-TEST_F(AuthTest, FacadeRemembersTheLastUserBeforeReturning) {
+TEST_F(AuthTest, FacadeRemembersTheLastUserBeforeReturningOnceTheKeySetIsCached) {
   KeltoServices::KeltoCore core("g1");
   TokenStore::Save("g1", Token("es256"));
   int raised = 0, completed = 0;
   core.OnUserProfileLoaded.Add(this, [&](const KeltoUser&) { ++raised; });
+  // The first check fetches the key set, so it answers in a later frame.
   core.AuthenticateLastUser([&](const KeltoUser&) { ++completed; });
-  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(completed, 0);
+  ASSERT_TRUE(integration::PumpUntil(engine_, [&] { return completed == 1; }, 20));
   EXPECT_EQ(raised, 0);
   EXPECT_EQ(core.CurrentUser, FixtureUser());
+  // Cached, in memory and on disk: the next ones report before returning.
   core.AuthenticateLastUser();
   EXPECT_EQ(raised, 1);
+  KeltoServices::TokenVerifier::Shared().ClearCache();
+  core.AuthenticateLastUser([&](const KeltoUser&) { ++completed; });
+  EXPECT_EQ(completed, 2);
+  EXPECT_EQ(server_->requestCount(), 1);
 
   KeltoServices::KeltoCore other("g2");
   std::string failure;

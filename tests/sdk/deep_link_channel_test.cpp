@@ -76,8 +76,8 @@ TEST(LoopbackListener, TakenPortIsReported) {
   const int port = sdktest::FreePort();
   platform::LoopbackListener first, second;
   std::string error;
-  ASSERT_TRUE(first.Start({"127.0.0.1", port, "/auth/"}, "page", &error)) << error;
-  EXPECT_FALSE(second.Start({"127.0.0.1", port, "/auth/"}, "page", &error));
+  ASSERT_TRUE(first.Start({"127.0.0.1", port, "/auth/"}, &error)) << error;
+  EXPECT_FALSE(second.Start({"127.0.0.1", port, "/auth/"}, &error));
   EXPECT_NE(error.find(std::to_string(port)), std::string::npos) << error;
 }
 

@@ -151,7 +151,11 @@ TEST_F(KeltoCli, LoginThroughTheLoopbackListenerStoresTheToken) {
   std::ifstream opened(data_.path() / "opened");
   std::string url;
   std::getline(opened, url);
-  EXPECT_EQ(url, "https://login.test/?success_url=" + listener + "&game_id=g1");
+  // The return address carries the login's state: 32 hexadecimal digits.
+  const std::string head = "https://login.test/?success_url=" + listener, tail = "/&game_id=g1";
+  ASSERT_EQ(url.size(), head.size() + 32 + tail.size()) << url;
+  EXPECT_EQ(url.substr(0, head.size()), head);
+  EXPECT_EQ(url.substr(head.size() + 32), tail);
   // The token is stored, sealed, for the next start.
   platform::ResetSettings();
   platform::SetDataFolder(data_.path());

@@ -123,4 +123,24 @@ void TestServer::SetHandler(Handler handler) {
   impl_->handler = std::move(handler);
 }
 
+std::optional<KeltoEntities::KeltoUser> CheckToken(platform::Engine& engine, KeltoServices::KeltoAuth& auth,
+                                                   const std::string& token, std::string* why) {
+  struct Answer {
+    bool given = false;
+    std::optional<KeltoEntities::KeltoUser> user;
+    std::string why;
+  };
+  auto answer = std::make_shared<Answer>();
+  auth.CheckToken(token, [answer](std::optional<KeltoEntities::KeltoUser> user, const std::string& reason) {
+    *answer = {true, std::move(user), reason};
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!answer->given && std::chrono::steady_clock::now() < until) {
+    engine.Step(0.016f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (why) *why = answer->given ? answer->why : "no answer within 20 s";
+  return answer->user;
+}
+
 }  // namespace sdktest

@@ -12,7 +12,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/engine.h"
+#include "sdk/auth/kelto_auth.h"
+
 namespace sdktest {
+
+// `auth`'s token check of `token`, stepping `engine` until it answers (the
+// key set may be fetched first), at most 20 s; `why` says why not.
+std::optional<KeltoEntities::KeltoUser> CheckToken(platform::Engine& engine, KeltoServices::KeltoAuth& auth,
+                                                   const std::string& token, std::string* why = nullptr);
+
 
 // The fixtures of tests/sdk/node/fixtures.cjs for `issuer`, made once per
 // process. Fails the test (and returns null) when Node or the devstack

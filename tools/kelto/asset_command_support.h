@@ -12,23 +12,12 @@
 
 #include "platform/engine/engine.h"
 #include "sdk/kelto_core.h"
+#include "sdk/services_env.h"
 #include "sdk/services/kelto_legacy_record.h"
 #include "tools/kelto/command.h"
 #include "tools/kelto/record_json.h"
 
 namespace kelto {
-
-// --public-key, else the login stored for the facade's game id.
-inline KeltoEntities::KeltoUser UserFor(KeltoServices::KeltoCore& core, const std::string& publicKey) {
-  if (!publicKey.empty()) {
-    core.CurrentUser = KeltoEntities::KeltoUser(publicKey);
-    return *core.CurrentUser;
-  }
-  std::string why;
-  core.AuthenticateLastUser({}, [&](const std::string& reason) { why = reason; });
-  if (!core.CurrentUser) throw Failure(why.empty() ? "no user: give --public-key or log in first" : why);
-  return *core.CurrentUser;
-}
 
 // Steps the frame loop until `done()` or `seconds` have passed; then lets
 // the routines still running (the usage reports) finish, briefly.
@@ -50,6 +39,21 @@ void RunUntil(platform::Engine& engine, F done, double seconds, const char* what
   }
   const auto drain = Clock::now() + std::chrono::seconds(5);
   while (engine.runningRoutineCount() > 0 && Clock::now() < drain) step();
+}
+
+// --public-key, else the login stored for the facade's game id (which may
+// wait for the issuer's key set).
+inline KeltoEntities::KeltoUser UserFor(KeltoServices::KeltoCore& core, const std::string& publicKey) {
+  if (!publicKey.empty()) {
+    core.CurrentUser = KeltoEntities::KeltoUser(publicKey);
+    return *core.CurrentUser;
+  }
+  std::optional<std::string> why;
+  core.AuthenticateLastUser({}, [&](const std::string& reason) { why = reason; });
+  RunUntil(platform::Engine::Current(), [&] { return core.CurrentUser || why; },
+           KeltoConsts::ServicesEnv::RequestTimeoutSeconds + 5, "from the issuer's key set");
+  if (!core.CurrentUser) throw Failure(why && !why->empty() ? *why : "no user: give --public-key or log in first");
+  return *core.CurrentUser;
 }
 
 inline nlohmann::ordered_json LegacyJson(const KeltoEntities::KeltoLegacyRecord& r) {

@@ -19,27 +19,27 @@ const bool registered = kelto::RegisterCommand([](CLI::App& app, kelto::Commands
   sub->add_option("--game-id", *gameId, "Game id the token is stored under")->capture_default_str();
   sub->add_option("--timeout", *timeout, "Seconds to wait for the browser")->check(CLI::PositiveNumber)->capture_default_str();
   commands.Run(sub, [gameId, timeout] {
+    KeltoConsts::ServicesEnv::LoginTimeoutSeconds = *timeout;
     platform::Engine engine;
     KeltoServices::KeltoCore core(*gameId);
     std::optional<KeltoEntities::KeltoUser> user;
+    std::optional<std::string> failure;
     core.auth()->useLoopbackListener = true;
-    core.AuthenticateCurrentUser([&](const KeltoEntities::KeltoUser& u) { user = u; });
-    if (!core.auth()->listening())
-      throw kelto::Failure("cannot listen on " + KeltoConsts::ServicesEnv::HttpListenerUrl + " (see the log above)");
+    core.AuthenticateCurrentUser([&](const KeltoEntities::KeltoUser& u) { user = u; },
+                                 [&](const std::string& why) { failure = why; });
+    // The listener is bound before the page opens; a login that could not bind opened nothing.
+    if (failure) throw kelto::Failure("the login cannot start: " + *failure);
     std::cerr << "kelto: finish the login in your browser; waiting on " << KeltoConsts::ServicesEnv::HttpListenerUrl
               << "\n";
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(*timeout);
     auto last = std::chrono::steady_clock::now();
-    while (!user) {
+    // The SDK ends the login at its timeout; stray or refused answers do not end it.
+    while (!user && !failure) {
       const auto now = std::chrono::steady_clock::now();
-      if (now > until) throw kelto::Failure("no login came back within " + std::to_string(int(*timeout)) + " s");
-      // The listener stops after its one request; without a user, that request failed.
-      if (!core.auth()->listening() && engine.runningRoutineCount() == 0)
-        throw kelto::Failure("the login came back without a usable token (see the log above)");
       engine.Step(std::chrono::duration<float>(now - last).count());
       last = now;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    if (!user) throw kelto::Failure("the login failed: " + *failure);
     return kelto::Print(kelto::UserJson(*user));
   });
 });

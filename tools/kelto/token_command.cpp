@@ -1,7 +1,9 @@
 // kelto token verify TOKEN
 
 #include "platform/engine/engine.h"
-#include "sdk/auth/kelto_auth.h"
+#include "sdk/kelto_core.h"
+#include "sdk/services_env.h"
+#include "tools/kelto/asset_command_support.h"
 #include "tools/kelto/command.h"
 #include "tools/kelto/user_json.h"
 
@@ -15,14 +17,17 @@ const bool registered = kelto::RegisterCommand([](CLI::App& app, kelto::Commands
   verify->add_option("TOKEN", *text, "The id token (a JWT)")->required();
   commands.Run(verify, [text] {
     platform::Engine engine;
-    auto& auth = engine.CreateObject("KeltoServices").AddComponent<KeltoServices::KeltoAuth>();
-    std::string why;
+    KeltoServices::KeltoCore core("KeltoDemo");
+    bool answered = false;
     std::optional<KeltoEntities::KeltoUser> user;
-    try {
-      user = auth.HandleToken(*text, &why);
-    } catch (const std::exception& e) {
-      throw kelto::Failure(std::string("the token verifies but cannot be used: ") + e.what());
-    }
+    std::string why;
+    core.auth()->CheckToken(*text, [&](std::optional<KeltoEntities::KeltoUser> u, const std::string& reason) {
+      answered = true;
+      user = std::move(u);
+      why = reason;
+    });
+    kelto::RunUntil(engine, [&] { return answered; }, KeltoConsts::ServicesEnv::RequestTimeoutSeconds + 5,
+                    "from the issuer's key set");
     if (!user) throw kelto::Failure("the token is not accepted: " + why);
     return kelto::Print(kelto::UserJson(*user));
   });

@@ -22,7 +22,7 @@ void DeepLinkStart::Attach(platform::Engine& engine) {
   }
   // Links carry login tokens: the log says that one came, never what it says.
   platform::DeepLinks::Activated().Add(this, [](const std::string&) { platform::Log::Info("Deep link received"); });
-  // Delivered after the scenes are built, so their subscribers hear it.
+  // Held until the auth component reads links, which is after its first frame.
   if (!url_.empty()) platform::DeepLinks::Deliver(url_);
 }
 

@@ -9,6 +9,7 @@
 #include "game/identity/player_avatar_character.h"
 #include "game/identity/skin_manager.h"
 #include "game/scenes/common/identity_avatar_figure.h"
+#include "game/scenes/common/identity_prompts.h"
 #include "game/scenes/common/identity_ui.h"
 #include "platform/resources/scene_values.h"
 #include "platform/ui/button.h"
@@ -66,9 +67,13 @@ void BuildPanel(GameObject& ui, KeltoUIController& c, const platform::RectLayout
     if (KeltoManager* m = KeltoManager::Instance()) m->StartLogin();
   });
   c.loginBttn = loginButton;
+  // The login's state; a press cancels a login under way or tries again.
   GameObject& loading = Node(login, "Loading", Fill());
   Panel(loading, p.panelLight);
-  Label(Node(loading, "Label", Fill(8)), "Logging in...", 30, p.ink, true);
+  auto& press = loading.AddComponent<platform::Button>();
+  press.onClick.Add(&press, OnController([](KeltoUIController& k) { k.LoginCardPressed(); }));
+  c.loadingLabel = Label(Node(loading, "Label", At({0.5f, 1}, {284, 52}, {0, -32})), c.loginTexts.loggingIn, 28, p.ink, true);
+  c.loadingDetail = Label(Node(loading, "Detail", At({0.5f, 0}, {284, 50}, {0, 30})), c.loginTexts.cancel, 18, p.muted);
   loading.SetActive(false);
   c.loadingBttn = loading;
 
@@ -195,6 +200,7 @@ IdentityObject BuildIdentityObject(platform::Engine& engine, const platform::Sce
     const platform::SceneSection controller = values.Section("KeltoUIController");
     controller.Read("selectedButtonColor", c.selectedButtonColor);
     ReadMotion(controller, c.motion);
+    ReadLoginTexts(values.Section("KeltoLoginOverlay"), c.loginTexts);
     made.manager = manager;
     made.controller = c;
 

@@ -5,9 +5,11 @@
 #include "game/scenes/common/fit_on_screen.h"
 #include "game/identity/kelto_login_cta.h"
 #include "game/identity/kelto_login_overlay.h"
+#include "game/identity/login_card_texts.h"
 #include "game/scenes/common/identity_ui.h"
 #include "platform/resources/scene_values.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
 
 namespace tarnfell {
 namespace {
@@ -31,6 +33,18 @@ platform::Canvas& ScreenCanvas(GameObject& o, int sortingOrder) {
 
 }  // namespace
 
+void ReadLoginTexts(const platform::SceneSection& look, identity::LoginCardTexts& t) {
+  look.Read("message", t.invite);
+  look.Read("login", t.login);
+  look.Read("loggingIn", t.loggingIn);
+  look.Read("loggingInHint", t.loggingInHint);
+  look.Read("cancel", t.cancel);
+  look.Read("unavailable", t.unavailable);
+  look.Read("failed", t.failed);
+  look.Read("retry", t.retry);
+  look.Read("loggedIn", t.loggedIn);
+}
+
 platform::Handle<identity::KeltoLoginOverlay> BuildLoginOverlay(platform::Engine& engine,
                                                                  const platform::SceneValues& values) {
   const identity_ui::Palette p = identity_ui::ReadPalette(values.Section("palette"));
@@ -47,16 +61,18 @@ platform::Handle<identity::KeltoLoginOverlay> BuildLoginOverlay(platform::Engine
     FitsOnScreen(card);
     Label(Node(card, "Title", At({0.5f, 1}, {780, 110}, {0, -90})), look.Get("title", std::string("Kelto")), 64,
           p.accent, true);
-    Label(Node(card, "Message", At({0.5f, 0.5f}, {760, 220}, {0, 40})),
-          look.Get("message", std::string("Log in to play with your avatars and items.")), 38, p.ink);
+    identity::LoginCardTexts& t = overlay.texts;
+    ReadLoginTexts(look, t);
+    overlay.messageText = Label(Node(card, "Message", At({0.5f, 0.5f}, {760, 220}, {0, 40})), t.invite, 38, p.ink);
     platform::Handle<identity::KeltoLoginOverlay> self = overlay;
-    TextButton(Node(card, identity_names::kOverlayLogin, At({0.5f, 0}, {600, 110}, {0, 210})),
-               look.Get("login", std::string("Log in")), 44, p.accent, p.darkInk, [self] {
-                 if (auto* ov = self.get()) ov->LoginBttn();
-               });
+    GameObject& login = Node(card, identity_names::kOverlayLogin, At({0.5f, 0}, {600, 110}, {0, 210}));
+    TextButton(login, t.login, 44, p.accent, p.darkInk, [self] {
+      if (auto* ov = self.get()) ov->PrimaryBttn();
+    });
+    overlay.loginLabel = login.transform().Find("Label")->gameObject().GetComponent<platform::Text>();
     TextButton(Node(card, identity_names::kOverlayDismiss, At({0.5f, 0}, {600, 90}, {0, 80})),
                look.Get("dismiss", std::string("Not now")), 36, p.panelLight, p.ink, [self] {
-                 if (auto* ov = self.get()) ov->HideScreen();
+                 if (auto* ov = self.get()) ov->Dismiss();
                });
   });
   return made;

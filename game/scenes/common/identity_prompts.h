@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 
 namespace platform {
+class SceneSection;
 class SceneValues;
 }
 
@@ -14,7 +15,11 @@ namespace tarnfell {
 namespace identity {
 class KeltoLoginOverlay;
 class KeltoLoginCTA;
+struct LoginCardTexts;
 }  // namespace identity
+
+// The login cards' texts from a data file section (the overlay's).
+void ReadLoginTexts(const platform::SceneSection& look, identity::LoginCardTexts& texts);
 
 platform::Handle<identity::KeltoLoginOverlay> BuildLoginOverlay(platform::Engine& engine,
                                                                  const platform::SceneValues& values);

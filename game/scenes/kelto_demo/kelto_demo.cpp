@@ -12,7 +12,9 @@
 #include "platform/ui/text.h"
 #include "sdk/auth/player_address.h"
 #include "sdk/dna/kelto_dna_filter.h"
+#include "platform/web/web_request.h"
 #include "sdk/kelto_core.h"
+#include "sdk/services_env.h"
 
 namespace tarnfell {
 namespace {
@@ -85,7 +87,28 @@ void KeltoDemo::OnDestroy() {
   core_.reset();
 }
 
-void KeltoDemo::Start() { RememberMe(); }
+void KeltoDemo::Start() {
+  CheckServices();
+  RememberMe();
+}
+
+std::string KeltoDemo::Unreachable() const {
+  return "The Kelto services cannot be reached at " + KeltoConsts::ServicesEnv::AuthServiceUrl +
+         ". Start them (node devstack/stack.js start) or point the config at them.";
+}
+
+void KeltoDemo::CheckServices() {
+  const std::string url = KeltoConsts::ServicesEnv::AuthServiceUrl;
+  auto request = platform::WebRequest::Get(url);
+  std::weak_ptr<int> life = life_;
+  request->OnComplete([this, life, url](platform::WebRequest& r) {
+    if (life.expired() || r.result() != platform::WebResult::ConnectionError) return;
+    reachable_ = false;
+    SetText(statusText, Unreachable());
+    platform::Log::Warning("KeltoDemo- the identity service at " + url + " does not answer: " + r.error());
+  });
+  request->Send();
+}
 
 void KeltoDemo::Update() {
   if (!collector_) return;
@@ -100,8 +123,9 @@ void KeltoDemo::Note(const std::string& line) {
   SetText(messagesText, text);
 }
 
-void KeltoDemo::Fail(const std::string& what) {
-  // The collector brings it onto the screen.
+void KeltoDemo::Fail(const std::string& said, const std::string& what) {
+  if (!said.empty()) SetText(statusText, said);
+  // The collector brings it into the log panel.
   platform::Log::Error("KeltoDemo- " + what);
 }
 
@@ -117,14 +141,23 @@ void KeltoDemo::LoggedIn(const KeltoEntities::KeltoUser& user) {
 void KeltoDemo::Login() {
   if (!core_) return;
   if (!platform::CanOpenUrl()) {
-    Fail("no display or browser to show the login page in");
+    Fail("Login unavailable here: there is no display or browser to show the login page in.",
+         "no display or browser to show the login page in");
+    return;
+  }
+  if (!reachable_) {
+    Fail(Unreachable(), "login: the identity service at " + KeltoConsts::ServicesEnv::AuthServiceUrl + " does not answer");
     return;
   }
   SetText(statusText, "Waiting for the login page in the browser...");
   std::weak_ptr<int> life = life_;
-  core_->AuthenticateCurrentUser([this, life](const KeltoEntities::KeltoUser& user) {
-    if (!life.expired()) LoggedIn(user);
-  });
+  core_->AuthenticateCurrentUser(
+      [this, life](const KeltoEntities::KeltoUser& user) {
+        if (!life.expired()) LoggedIn(user);
+      },
+      [this, life](const std::string& why) {
+        if (!life.expired()) Fail("The login did not finish: " + why + ".", "login failed: " + why);
+      });
 }
 
 void KeltoDemo::RememberMe() {
@@ -136,14 +169,14 @@ void KeltoDemo::RememberMe() {
       },
       [this, life](const std::string& message) {
         if (life.expired()) return;
-        SetText(statusText, "Not logged in: log in through the browser");
+        SetText(statusText, reachable_ ? "Not logged in: log in through the browser" : Unreachable());
         Note(message);
       });
 }
 
 void KeltoDemo::Fetch() {
   if (!core_ || !user_) {
-    Fail("fetch: nobody is logged in");
+    Fail("Log in first: the avatars and items are fetched for the logged-in player.", "fetch: nobody is logged in");
     return;
   }
   SetText(statusText, "Fetching avatars and items...");
@@ -152,7 +185,8 @@ void KeltoDemo::Fetch() {
     return [this, life, what](const std::string& message) {
       if (life.expired()) return;
       --pending_;
-      Fail(std::string(what) + " not fetched: " + message);
+      Fail(std::string("The ") + what + " could not be fetched from " + KeltoConsts::ServicesEnv::SmartContractUrl + ".",
+           std::string(what) + " not fetched: " + message);
     };
   };
   try {

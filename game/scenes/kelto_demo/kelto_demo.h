@@ -3,13 +3,15 @@
 // developer would try it out. It logs in (the browser login, or the stored
 // token), lists the user's avatars and items with their decoded fields and
 // a live preview of the one selected, reads that asset's legacy records and
-// adds one from a small form. Every warning and error the SDK logs also
-// shows on screen, in the message list.
+// adds one from a small form. The status line says in plain words what
+// happened (the services that cannot be reached, with their address); every
+// warning and error the SDK logs shows as it is in the log panel.
 //
 // Timing:
 //   Awake   makes the facade and starts collecting the log's warnings and
 //           errors (until destroyed).
-//   Start   tries the stored token (remember-me).
+//   Start   asks the identity service whether it is there, and tries the
+//           stored token (remember-me).
 //   Update  moves newly logged messages onto the screen.
 
 #include <deque>
@@ -93,6 +95,8 @@ class KeltoDemo : public platform::Component {
   const std::deque<std::string>& messages() const { return messages_; }
   // Lists being fetched, and legacy reads and adds under way.
   int pending() const { return pending_; }
+  // False once the identity service's address did not answer.
+  bool servicesReachable() const { return reachable_; }
 
  private:
   void Awake() override;
@@ -101,9 +105,13 @@ class KeltoDemo : public platform::Component {
   void OnDestroy() override;
 
   void LoggedIn(const KeltoEntities::KeltoUser& user);
-  // A line in the message list (and, for failures, in the log).
+  // A line in the log panel.
   void Note(const std::string& line);
-  void Fail(const std::string& what);
+  // `said` on the status line, `what` in the log (and so in the log panel).
+  void Fail(const std::string& said, const std::string& what);
+  void Fail(const std::string& what) { Fail("", what); }
+  void CheckServices();
+  std::string Unreachable() const;
   size_t ShownCount() const;
   std::shared_ptr<const void> SelectedAsset() const;
   void ShowList();
@@ -124,6 +132,7 @@ class KeltoDemo : public platform::Component {
   size_t kind_ = 0;
   int value_ = 1;
   int pending_ = 0;
+  bool reachable_ = true;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

@@ -52,6 +52,10 @@ async function main() {
   tokens.expiredInLeeway = await sign(claims({ exp: now - 30 }), es.privateKey, { alg: 'ES256', kid: 'es-1' });
   tokens.noWallet = await sign(claims({ wallets: [] }), es.privateKey, { alg: 'ES256', kid: 'es-1' });
   tokens.noKid = await sign(claims(), es.privateKey, { alg: 'ES256' });
+  // One "jti" signed twice: two texts, one token as far as replay goes.
+  tokens.jtiFirst = await sign(claims({ jti: 'j-1' }), es.privateKey, { alg: 'ES256', kid: 'es-1' });
+  tokens.jtiAgain = await sign(claims({ jti: 'j-1' }), es.privateKey, { alg: 'ES256', kid: 'es-1' });
+  tokens.audiences = await sign(claims({ aud: ['other-game', 'tarnfell'] }), es.privateKey, { alg: 'ES256', kid: 'es-1' });
 
   // RFC 8725 attacks: each must give no user.
   const attacks = {};
@@ -62,6 +66,8 @@ async function main() {
   attacks.hmacWithPublicKeyPem = await sign(claims(), new TextEncoder().encode(rsPem), { alg: 'HS256', kid: 'rs-1' });
   attacks.hmacWithPublicJwk = await sign(claims(), new TextEncoder().encode(JSON.stringify(esJwk)), { alg: 'HS256', kid: 'es-1' });
   attacks.wrongIssuer = await sign(claims({ iss: issuer + '/evil' }), es.privateKey, { alg: 'ES256', kid: 'es-1' });
+  const { exp: _unused, ...noExp } = claims();
+  attacks.noExp = await sign(noExp, es.privateKey, { alg: 'ES256', kid: 'es-1' });
   attacks.expired = await sign(claims({ exp: now - 3600 }), es.privateKey, { alg: 'ES256', kid: 'es-1' });
   attacks.notYetValid = await sign(claims({ nbf: now + 3600 }), es.privateKey, { alg: 'ES256', kid: 'es-1' });
   const tampered = b64url(JSON.stringify({ ...claims(), name: 'Mallory' }));
