@@ -149,7 +149,9 @@ TEST_F(TokenTest, AudienceIsCheckedOnlyWhenConfigured) {
     KeltoConsts::ServicesEnv::AuthAudience = c.audience;
     std::string why;
     EXPECT_EQ(Check(Token(c.token), &why).has_value(), c.accepted) << c.audience << " " << c.token << ": " << why;
-    if (!c.accepted) EXPECT_NE(why.find("audience"), std::string::npos) << why;
+    if (!c.accepted) {
+      EXPECT_NE(why.find("audience"), std::string::npos) << why;
+    }
   }
   KeltoConsts::ServicesEnv::AuthAudience = "";
 }
