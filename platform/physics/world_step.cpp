@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/math/functions.h"
 #include "platform/physics/broadphase_moves.h"
 #include "platform/physics/overlap_shapes.h"
 #include "platform/physics/bullet_convert.h"
@@ -154,8 +155,9 @@ void World::StepFree(float dt) {
     // Bullet's applyDamping, with its powers taken once per step length.
     if (b->dampedStep != dt) {
       b->dampedStep = dt;
-      b->linearKept = btPow(btScalar(1) - rigid->getLinearDamping(), dt);
-      b->angularKept = btPow(btScalar(1) - rigid->getAngularDamping(), dt);
+      // Our Pow, not Bullet's powf: the same bits in every build.
+      b->linearKept = Pow(btScalar(1) - rigid->getLinearDamping(), dt);
+      b->angularKept = Pow(btScalar(1) - rigid->getAngularDamping(), dt);
     }
     rigid->setLinearVelocity(rigid->getLinearVelocity() * b->linearKept);
     rigid->setAngularVelocity(rigid->getAngularVelocity() * b->angularKept);
