@@ -73,15 +73,17 @@ double Atan2(double y, double x) {
       a = left ? kPi.hi : 0.0;
     }
   } else {
-    // Brought near 1 by a power of two, so that no product below under- or
-    // overflows; the smaller may vanish, where the answer is 0 or pi/2 anyway.
+    // Scaled by a power of two, so that no product below under- or
+    // overflows; one product each, which rounds alike everywhere (the
+    // smaller may lose bits or vanish, where the answer is 0 or pi/2 anyway).
     double n = ay, d = ax;
     const double big = ay > ax ? ay : ax;
-    if (big > 0x1p500 || big < 0x1p-500) {
-      int e;
-      std::frexp(big, &e);
-      n = std::ldexp(ay, -e);
-      d = std::ldexp(ax, -e);
+    if (big > 0x1p500) {
+      n = ay * 0x1p-600;
+      d = ax * 0x1p-600;
+    } else if (big < 0x1p-500) {
+      n = ay * 0x1p600;
+      d = ax * 0x1p600;
     }
     const bool swapped = n > d;
     Pair r = swapped ? Sub(kPio2, AtanCore(d, n)) : AtanCore(n, d);

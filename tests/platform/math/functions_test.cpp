@@ -252,6 +252,17 @@ TEST(MathFunctions, StayWithinTheirUlpBoundsOverTheirRanges) {
   EXPECT_LE(worst, 1.0) << "Atan2 over all four quadrants";
 }
 
+// Only the ratio matters: huge and tiny pairs take the same path as the
+// ones near 1 and give the same bits.
+TEST(MathFunctions, Atan2OfScaledPairsIsTheSame) {
+  const double pairs[][2] = {{1, 2}, {-3, 0.5}, {2, -7}, {-0.25, -0.1}, {1e-5, 3}, {7, 7}};
+  for (const auto& p : pairs)
+    for (const double scale : {0x1p-1000, 0x1p-520, 0x1p510, 0x1p1000}) {
+      const double want = Atan2(p[0], p[1]);
+      EXPECT_TRUE(SameBits(Atan2(p[0] * scale, p[1] * scale), want)) << p[0] << ", " << p[1] << " times " << scale;
+    }
+}
+
 TEST(MathFunctions, KeepTheEdgeValuesOfTheCFunctions) {
   const double pi = 0x1.921fb54442d18p+1, halfPi = 0x1.921fb54442d18p+0;
   struct Case {
