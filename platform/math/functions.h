@@ -3,7 +3,7 @@
 // and compiler: written with + - x / and sqrt only, none of them fused, so a
 // game replayed in another build takes the same paths. Angles in radians.
 // Double versions are within about 1 ulp (see math.h); float versions are
-// the double result rounded once, so nearly always correctly rounded.
+// worked in double and rounded once, so nearly always correctly rounded.
 
 namespace platform {
 

@@ -106,9 +106,55 @@ double Acos(double x) {
   return Atan2(std::sqrt((1 - x) * (1 + x)), x);
 }
 
-float Atan2(float y, float x) { return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x))); }
-float Atan(float x) { return static_cast<float>(Atan(static_cast<double>(x))); }
-float Asin(float x) { return static_cast<float>(Asin(static_cast<double>(x))); }
-float Acos(float x) { return static_cast<float>(Acos(static_cast<double>(x))); }
+namespace {
+
+// atan2 for finite y and x of float range, to about 2^-50: plain double
+// steps where the double forms carry pairs, as a float needs far less.
+float AtanOfFloats(double y, double x) {
+  const double ay = std::abs(y), ax = std::abs(x);
+  double a;
+  if (ay == 0) {
+    a = std::signbit(x) ? kPi.hi : 0.0;
+  } else if (ax == 0) {
+    a = kPio2.hi;
+  } else {
+    const bool swapped = ay > ax;
+    const double n = swapped ? ax : ay, d = swapped ? ay : ax;
+    const int k = static_cast<int>(n / d * 4 + 0.5);
+    const double c = k * 0.25;
+    const double t = (n - c * d) / (d + c * n);
+    const double z = t * t;
+    const double s = -0x1.5555555555555p-2 +
+                     z * (0x1.999999999999ap-3 +
+                          z * (-0x1.2492492492492p-3 +
+                               z * (0x1.c71c71c71c71cp-4 + z * (-0x1.745d1745d1746p-4 + z * 0x1.3b13b13b13b14p-4))));
+    a = kAtanQuarter[k].hi + (t + t * z * s);
+    if (swapped) a = kPio2.hi - a;
+    if (std::signbit(x)) a = kPi.hi - a;
+  }
+  return static_cast<float>(std::signbit(y) ? -a : a);
+}
+
+}  // namespace
+
+float Atan2(float y, float x) {
+  if (!std::isfinite(y) || !std::isfinite(x)) return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x)));
+  return AtanOfFloats(y, x);
+}
+
+float Atan(float x) { return std::isfinite(x) ? AtanOfFloats(x, 1.0) : static_cast<float>(Atan(static_cast<double>(x))); }
+
+// A float's (1 - x)(1 + x) is exact in double.
+float Asin(float x) {
+  if (!(std::abs(x) <= 1)) return std::numeric_limits<float>::quiet_NaN();
+  const double d = x;
+  return AtanOfFloats(d, std::sqrt((1 - d) * (1 + d)));
+}
+
+float Acos(float x) {
+  if (!(std::abs(x) <= 1)) return std::numeric_limits<float>::quiet_NaN();
+  const double d = x;
+  return AtanOfFloats(std::sqrt((1 - d) * (1 + d)), d);
+}
 
 }  // namespace platform

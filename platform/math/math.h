@@ -17,7 +17,7 @@
 //   from functions.h, ours, in place of libm's, whose last bits differ
 //   between C libraries. Double results are within 1 ulp, Asin and Acos
 //   within 1.5; Sin, Cos and Tan lose accuracy (never sameness) past 5e7.
-//   Float results are the double ones rounded, nearly always correctly;
+//   Float results are correctly rounded but for rare near-ties;
 // - everything in this file: Euler, EulerAngles, AngleAxis, LookRotation,
 //   Slerp, RotateTowards, Angle, the lerps, moves and wraps.
 // Not so: std::sin and the rest of <cmath>'s transcendental functions, and

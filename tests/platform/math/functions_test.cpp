@@ -324,13 +324,42 @@ TEST(MathFunctions, KeepTheEdgeValuesOfTheCFunctions) {
   for (const Case& c : cases) EXPECT_TRUE(SameBits(c.got, c.want)) << c.what << " = " << c.got << ", not " << c.want;
 }
 
-TEST(MathFunctions, FloatFormsAreTheDoubleOnesRoundedOnce) {
-  const float xs[] = {-3.5f, -0.0f, 1e-20f, 0.3f, 2.0f, 77.7f};
-  for (float x : xs) {
-    EXPECT_TRUE(SameBits(Sin(x), static_cast<float>(Sin(static_cast<double>(x))))) << x;
-    EXPECT_TRUE(SameBits(Atan2(x, -1.25f), static_cast<float>(Atan2(static_cast<double>(x), -1.25)))) << x;
-    EXPECT_TRUE(SameBits(Pow(std::abs(x), 1.5f), static_cast<float>(Pow(std::abs(static_cast<double>(x)), 1.5))))
-        << x;
+TEST(MathFunctions, FloatFormsAreCorrectlyRoundedButForRareTies) {
+  if (std::numeric_limits<long double>::digits < 64) GTEST_SKIP() << "long double is no wider than double here";
+  const auto floatUlps = [](float got, long double want) {
+    int e;
+    std::frexp(static_cast<float>(want), &e);
+    return static_cast<double>(std::fabs(static_cast<long double>(got) - want) / std::ldexp(1.0L, std::max(e - 24, -149)));
+  };
+  struct Case {
+    const char* name;
+    float (*f)(float);
+    long double (*ref)(long double);
+    float lo, hi;
+  } cases[] = {
+      {"Sin", Sin, [](long double x) { return sinl(x); }, -100, 100},
+      {"Cos", Cos, [](long double x) { return cosl(x); }, -100, 100},
+      {"Tan", Tan, [](long double x) { return tanl(x); }, -1.5f, 1.5f},
+      {"Asin", Asin, [](long double x) { return asinl(x); }, -1, 1},
+      {"Acos", Acos, [](long double x) { return acosl(x); }, -1, 1},
+      {"Atan", Atan, [](long double x) { return atanl(x); }, -50, 50},
+      {"Atan2(x, 0.3 - x)", [](float x) { return Atan2(x, 0.3f - x); },
+       [](long double x) { return atan2l(x, static_cast<long double>(0.3f - static_cast<float>(x))); }, -20, 20},
+      {"Exp", Exp, [](long double x) { return expl(x); }, -80, 80},
+      {"Pow(x, 1.7)", [](float x) { return Pow(x, 1.7f); }, [](long double x) { return powl(x, static_cast<long double>(1.7f)); },
+       0.001f, 1000},
+  };
+  uint32_t state = 2463534242u;
+  for (const Case& c : cases) {
+    double worst = 0;
+    for (int i = 0; i < 20000; ++i) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      const float x = c.lo + (c.hi - c.lo) * static_cast<float>(state >> 8) / 16777216.0f;
+      worst = std::max(worst, floatUlps(c.f(x), c.ref(x)));
+    }
+    EXPECT_LE(worst, 0.501) << c.name;
   }
   // Hypot squares in double: no float overflow or underflow on the way.
   EXPECT_EQ(Hypot(3.0f, 4.0f), 5.0f);
