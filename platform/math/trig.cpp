@@ -113,8 +113,74 @@ double Tan(double x) {
   return (k.quadrant & 1) ? -Divide(c, s) : Divide(s, c);
 }
 
-float Sin(float x) { return static_cast<float>(Sin(static_cast<double>(x))); }
-float Cos(float x) { return static_cast<float>(Cos(static_cast<double>(x))); }
-float Tan(float x) { return static_cast<float>(Tan(static_cast<double>(x))); }
+namespace {
+
+// For floats, plain double steps to about 2^-45, which a float's rounding
+// needs; the double forms' pairs would cost twice as much.
+constexpr double kPio2Head = 0x1.921fb544p+0;  // 33 bits: n * head is exact for n < 2^20
+constexpr double kPio2Tail = 0x1.0b4611a626331p-34;
+constexpr double kFloatReduction = 0x1p20;
+
+double SinOfFloat(double r) {
+  const double z = r * r;
+  return r + r * z *
+                 (-0x1.5555555555555p-3 +
+                  z * (0x1.1111111111111p-7 +
+                       z * (-0x1.a01a01a01a01ap-13 +
+                            z * (0x1.71de3a556c734p-19 + z * (-0x1.ae64567f544e4p-26 + z * 0x1.6124613a86d09p-33)))));
+}
+
+double CosOfFloat(double r) {
+  const double z = r * r;
+  return 1 - 0.5 * z +
+         z * z *
+             (0x1.5555555555555p-5 +
+              z * (-0x1.6c16c16c16c17p-10 +
+                   z * (0x1.a01a01a01a01ap-16 + z * (-0x1.27e4fb7789f5cp-22 + z * 0x1.1eed8eff8d898p-29))));
+}
+
+// x = n pi/2 + r for |x| < 2^20: the first difference is exact.
+int ReduceFloat(double x, double& r) {
+  const double fn = std::nearbyint(x * kTwoOverPi);
+  r = (x - fn * kPio2Head) - fn * kPio2Tail;
+  return static_cast<int>(fn) & 3;
+}
+
+}  // namespace
+
+float Sin(float x) {
+  const double d = x;
+  if (!(std::abs(d) < kFloatReduction)) return static_cast<float>(Sin(d));  // also inf and NaN
+  if (d == 0) return x;
+  double r;
+  switch (ReduceFloat(d, r)) {
+    case 0: return static_cast<float>(SinOfFloat(r));
+    case 1: return static_cast<float>(CosOfFloat(r));
+    case 2: return static_cast<float>(-SinOfFloat(r));
+    default: return static_cast<float>(-CosOfFloat(r));
+  }
+}
+
+float Cos(float x) {
+  const double d = x;
+  if (!(std::abs(d) < kFloatReduction)) return static_cast<float>(Cos(d));
+  double r;
+  switch (ReduceFloat(d, r)) {
+    case 0: return static_cast<float>(CosOfFloat(r));
+    case 1: return static_cast<float>(-SinOfFloat(r));
+    case 2: return static_cast<float>(-CosOfFloat(r));
+    default: return static_cast<float>(SinOfFloat(r));
+  }
+}
+
+float Tan(float x) {
+  const double d = x;
+  if (!(std::abs(d) < kFloatReduction)) return static_cast<float>(Tan(d));
+  if (d == 0) return x;
+  double r;
+  const int q = ReduceFloat(d, r);
+  const double s = SinOfFloat(r), c = CosOfFloat(r);
+  return static_cast<float>((q & 1) ? -c / s : s / c);
+}
 
 }  // namespace platform
