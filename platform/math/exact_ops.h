@@ -39,6 +39,14 @@ inline Pair TwoProduct(double a, double b) {
   return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
 }
 
+// x rounded to the nearest integer, ties to even, for |x| < 2^51: adding
+// and taking away 1.5 * 2^52 drops the fraction in the default rounding,
+// without nearbyint's call and its saving of the floating-point state.
+inline double RoundToInteger(double x) {
+  constexpr double kShift = 0x1.8p52;
+  return (x + kShift) - kShift;
+}
+
 // 2^n as a double, for n in [-1022, 1023].
 inline double Pow2(int n) { return std::bit_cast<double>(static_cast<uint64_t>(n + 1023) << 52); }
 

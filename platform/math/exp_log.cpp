@@ -182,7 +182,7 @@ double ExpReduced(double r, double rlo, int n) {
 double ExpPair(double hi, double lo) {
   if (hi > 710) return std::numeric_limits<double>::infinity();
   if (hi < -746) return 0;
-  const double fn = std::nearbyint(hi * kInvLn2);
+  const double fn = detail::RoundToInteger(hi * kInvLn2);
   const double r = hi - fn * kLn2Hi;  // exact
   const Pair s = detail::TwoSum(r, lo - fn * kLn2Lo);
   return ExpReduced(s.hi, s.lo, static_cast<int>(fn));
@@ -202,7 +202,7 @@ double Exp2(double x) {
   if (std::isnan(x)) return x;
   if (x > 1025) return std::numeric_limits<double>::infinity();
   if (x < -1080) return 0;
-  const double fn = std::nearbyint(x);
+  const double fn = detail::RoundToInteger(x);
   const double r = x - fn;  // exact
   const Pair rl = detail::TwoProduct(r, 0x1.62e42fefa39efp-1);
   return ExpReduced(rl.hi, rl.lo + r * 0x1.abc9e3b39803fp-56, static_cast<int>(fn));

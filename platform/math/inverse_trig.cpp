@@ -120,7 +120,8 @@ float AtanOfFloats(double y, double x) {
   } else {
     const bool swapped = ay > ax;
     const double n = swapped ? ax : ay, d = swapped ? ay : ax;
-    const int k = static_cast<int>(n / d * 4 + 0.5);
+    // The nearest quarter to n / d, by products rather than a division.
+    const int k = (n > 0.125 * d) + (n > 0.375 * d) + (n > 0.625 * d) + (n > 0.875 * d);
     const double c = k * 0.25;
     const double t = (n - c * d) / (d + c * n);
     const double z = t * t;

@@ -25,7 +25,7 @@ struct Reduced {
 
 Reduced Reduce(double x) {
   if (std::abs(x) <= 0x1.921fb54442d18p-1) return {0, {x, 0.0}};
-  const double fn = std::nearbyint(x * kTwoOverPi);
+  const double fn = detail::RoundToInteger(x * kTwoOverPi);
   if (std::abs(fn) >= kExactReduction) {
     // Whole turns of the double nearest 2 pi go first (fmod is exact); the
     // error of that double grows with the number of turns.
@@ -141,7 +141,7 @@ double CosOfFloat(double r) {
 
 // x = n pi/2 + r for |x| < 2^20: the first difference is exact.
 int ReduceFloat(double x, double& r) {
-  const double fn = std::nearbyint(x * kTwoOverPi);
+  const double fn = detail::RoundToInteger(x * kTwoOverPi);
   r = (x - fn * kPio2Head) - fn * kPio2Tail;
   return static_cast<int>(fn) & 3;
 }
