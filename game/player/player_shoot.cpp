@@ -79,7 +79,7 @@ void PlayerShoot::FixedUpdate() {
   // The physics engine promises no order; nearest first keeps every step's
   // list in the same order, so that overlapping damage routines walking it
   // by index meet each part once.
-  std::sort(hits_.begin(), hits_.end(),
+  std::stable_sort(hits_.begin(), hits_.end(),
             [](const platform::RaycastHit& a, const platform::RaycastHit& b) { return a.distance < b.distance; });
   enemys.clear();
   if (auto* a = aimUI.get()) a->SetAim(!hits_.empty());

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/math/functions.h"
+
 namespace tarnfell::qa {
 namespace {
 
@@ -100,7 +102,7 @@ Vec2 Autopilot::DragToward(const Vec2& screen, const Vec2& motion, const Project
   float share = style_.aimGain;
   const float dt = engine_.unscaledDeltaTime();
   const float frames = dt > 0 ? std::ceil((style_.lookInterval - kTimeSlack) / dt) : 1;
-  if (frames > 1) share = (1 - std::pow(1 - style_.aimGain, frames)) / frames;
+  if (frames > 1) share = (1 - platform::Pow(1 - style_.aimGain, frames)) / frames;
   Vec2 drag(0);
   for (int axis = 0; axis < 2; ++axis) {
     const float g = gain_[axis] != 0 ? gain_[axis] : kPriorTurnPerPixel;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/enemies/enemy_ai.h"
+#include "platform/math/functions.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace tarnfell::qa {
@@ -82,7 +83,7 @@ bool ShootableKind(const platform::GameObject& object, TargetKind& kind) {
 Projection::Projection(const platform::Camera& camera) {
   viewProjection_ = camera.projectionMatrix() * camera.worldToCameraMatrix();
   size_ = Vec2(static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()));
-  focal_ = size_.y * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  focal_ = size_.y * 0.5f / platform::Tan(glm::radians(camera.fieldOfView) * 0.5f);
   position_ = camera.transform().position();
   forward_ = camera.transform().forward();
 }
@@ -96,7 +97,7 @@ Vec3 Projection::Project(const Vec3& world) const {
 
 Vec2 Projection::AngleFromCentre(const Vec2& screen) const {
   const Vec2 d = screen - centre();
-  return {glm::degrees(std::atan(d.x / focal_)), glm::degrees(std::atan(d.y / focal_))};
+  return {glm::degrees(platform::Atan(d.x / focal_)), glm::degrees(platform::Atan(d.y / focal_))};
 }
 
 void ScreenView::Search(const platform::Engine& engine, bool everything) {

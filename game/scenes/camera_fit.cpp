@@ -1,6 +1,7 @@
 #include "game/scenes/camera_fit.h"
 
 #include "game/player/aim_zoom.h"
+#include "platform/math/functions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@ namespace tarnfell {
 float CameraFit::VerticalFov(float aspect) const {
   if (!(aspect > 0)) return fieldOfView;
   const float halfH = glm::radians(minHorizontalFov) * 0.5f;
-  const float needed = glm::degrees(2.0f * std::atan(std::tan(halfH) / aspect));
+  const float needed = glm::degrees(2.0f * platform::Atan(platform::Tan(halfH) / aspect));
   return std::clamp(std::max(fieldOfView, needed), 1.0f, 170.0f);
 }
 

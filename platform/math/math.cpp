@@ -1,5 +1,7 @@
 #include "platform/math/math.h"
 
+#include "platform/math/functions.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -16,13 +18,13 @@ float Wrap360(float deg) {
   return r;
 }
 
-// Half of each turn's sine and cosine, as glm::angleAxis takes them.
+// Half of each turn's sine and cosine, as a rotation about an axis takes them.
 struct HalfTurn {
   float s, c;
   explicit HalfTurn(float degrees) {
     const float h = degrees * kDeg * 0.5f;
-    s = std::sin(h);
-    c = std::cos(h);
+    s = Sin(h);
+    c = Cos(h);
   }
   // Large enough that no product below underflows, so that adding the
   // products with zero that the short forms leave out changes no bit.
@@ -30,6 +32,13 @@ struct HalfTurn {
 };
 
 bool PlusZero(float v) { return std::bit_cast<uint32_t>(v) == 0; }
+
+// Rotation by `radians` about a unit axis.
+Quat AxisTurn(float radians, const Vec3& unitAxis) {
+  const float h = radians * 0.5f;
+  const float s = Sin(h);
+  return Quat(Cos(h), unitAxis * s);
+}
 
 }  // namespace
 
@@ -50,9 +59,9 @@ Quat Euler(const Vec3& d) {
       return Quat(p.w * z.c - p.z * z.s, p.x * z.c + p.y * z.s, p.y * z.c - p.x * z.s, p.w * z.s + p.z * z.c);
     }
   }
-  const Quat qx = glm::angleAxis(d.x * kDeg, kRight);
-  const Quat qy = glm::angleAxis(d.y * kDeg, kUp);
-  const Quat qz = glm::angleAxis(d.z * kDeg, kForward);
+  const Quat qx = AxisTurn(d.x * kDeg, kRight);
+  const Quat qy = AxisTurn(d.y * kDeg, kUp);
+  const Quat qz = AxisTurn(d.z * kDeg, kForward);
   return qy * qx * qz;
 }
 
@@ -61,21 +70,21 @@ Vec3 EulerAngles(const Quat& q) {
   // glm is column-major: m[col][row]. R = Ry*Rx*Rz, so R(1,2) = -sin(x).
   const float r12 = m[2][1];
   const float sx = std::clamp(-r12, -1.0f, 1.0f);
-  float x = std::asin(sx);
+  float x = Asin(sx);
   float y, z;
   if (std::abs(sx) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);  // R(0,2), R(2,2)
-    z = std::atan2(m[0][1], m[1][1]);  // R(1,0), R(1,1)
+    y = Atan2(m[2][0], m[2][2]);  // R(0,2), R(2,2)
+    z = Atan2(m[0][1], m[1][1]);  // R(1,0), R(1,1)
   } else {
     // Gimbal lock: fold roll into yaw.
     z = 0;
-    y = std::atan2(-m[0][2], m[0][0]);  // -R(2,0), R(0,0)
+    y = Atan2(-m[0][2], m[0][0]);  // -R(2,0), R(0,0)
   }
   return {Wrap360(x / kDeg), Wrap360(y / kDeg), Wrap360(z / kDeg)};
 }
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
-  return glm::angleAxis(degrees * kDeg, glm::normalize(axis));
+  return AxisTurn(degrees * kDeg, glm::normalize(axis));
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
@@ -95,12 +104,21 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
   t = Clamp01(t);
   Quat bb = b;
   if (glm::dot(a, b) < 0) bb = -b;
-  return glm::normalize(glm::slerp(a, bb, t));
+  const float cosAngle = glm::dot(a, bb);
+  Quat q;
+  if (cosAngle > 1.0f - 1e-6f) {
+    // Nearly the same rotation: the sines below would divide zero by zero.
+    q = a * (1.0f - t) + bb * t;
+  } else {
+    const float angle = Acos(cosAngle);
+    q = (a * Sin((1.0f - t) * angle) + bb * Sin(t * angle)) / Sin(angle);
+  }
+  return glm::normalize(q);
 }
 
 float Angle(const Quat& a, const Quat& b) {
   const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-  return 2.0f * std::acos(d) / kDeg;
+  return 2.0f * Acos(d) / kDeg;
 }
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
@@ -132,5 +150,15 @@ float WrapAngle(float degrees) {
 }
 
 float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+
+}  // namespace platform
+
+namespace platform {
+
+float Hypot(float x, float y) {
+  // Each square is exact in double; the sum and the root round once each.
+  const double dx = x, dy = y;
+  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
 
 }  // namespace platform

@@ -5,9 +5,36 @@
 // Euler angles are in degrees, (x pitch, y yaw, z roll), applied roll first,
 // then pitch, then yaw: q = Ry * Rx * Rz. A positive yaw turns +Z toward +X; a
 // positive pitch tips +Z down toward -Y. Euler angles read back in [0, 360).
+//
+// The same bits in every build. The game must replay a recording made by one
+// build (gcc, glibc) in another (clang, the browser's libc) event for event,
+// so whatever feeds play uses only what rounds the same everywhere:
+// - + - x /, sqrt, fmod, floor, ceil, trunc, round, nearbyint, remainder,
+//   frexp, abs, min, max (and ldexp to a normal result): exact or correctly
+//   rounded by IEEE-754, so std:: and glm:: forms (glm::dot, length,
+//   normalize, cross, inverse, mat3_cast, quat_cast, mod, radians) are safe;
+// - Sin, Cos, Tan, Asin, Acos, Atan, Atan2, Exp, Exp2, Ln, Log2, Pow, Hypot
+//   from functions.h, ours, in place of libm's, whose last bits differ
+//   between C libraries. Double results are within 1 ulp, Asin and Acos
+//   within 1.5; Sin, Cos and Tan lose accuracy (never sameness) past 5e7.
+//   Float results are correctly rounded but for rare near-ties;
+// - everything in this file: Euler, EulerAngles, AngleAxis, LookRotation,
+//   Slerp, RotateTowards, Angle, the lerps, moves and wraps.
+// Not so: std::sin and the rest of <cmath>'s transcendental functions, and
+// glm functions built on them (glm::angleAxis, slerp, rotate, eulerAngles,
+// the quaternion from Euler angles, perspective): drawing only.
+// The build compiles without contracting a * b + c into one fused step
+// (-ffp-contract=off) and without fast-math, which would round differently.
+// Bullet and Detour call libm inside: on the game's path only sqrtf, and
+// Detour's avoidance sampling takes sinf and cosf of its fixed pattern angle
+// (2 pi / divisions and half of it). Bullet's own world step (bodies with
+// colliders) would add powf, sinf, cosf and acosf, which is why free bodies
+// step through platform/physics' own integration.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include "platform/math/functions.h"
 
 namespace platform {
 

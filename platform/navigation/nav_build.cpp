@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/math/functions.h"
 #include "platform/navigation/nav_cache.h"
 
 namespace platform::nav_detail {
@@ -110,7 +111,7 @@ NavMeshPtr BuildNavMesh(const BuildInput& in, std::string& error) {
   }
 
   // Walkable by slope, whichever way the triangle winds.
-  const float walkableCos = std::cos(glm::radians(s.maxSlope));
+  const float walkableCos = Cos(glm::radians(s.maxSlope));
   const int ntris = static_cast<int>(in.triangles.size() / 3);
   std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
   for (int t = 0; t < ntris; ++t) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/math/functions.h"
 #include "platform/navigation/nav_mesh.h"
 
 namespace platform::nav_detail {
@@ -64,7 +65,7 @@ inline unsigned char AvoidanceSlot(AvoidanceQuality q) {
 inline float ObstacleRadius(const NavMeshObstacle& o) {
   const Vec3 s = glm::abs(o.transform().lossyScale());
   if (o.shape == NavMeshObstacleShape::Box)
-    return 0.5f * std::hypot(o.size.x * s.x, o.size.z * s.z);
+    return 0.5f * Hypot(o.size.x * s.x, o.size.z * s.z);
   return o.radius * std::max(s.x, s.z);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/math/functions.h"
 #include "platform/navigation/nav_memory.h"
 #include "platform/navigation/nav_util.h"
 #include "platform/render/mesh_renderer.h"
@@ -152,7 +153,7 @@ bool NavWorld::Build() {
       const float r = ObstacleRadius(ob);
       for (int i = 0; i < 16; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / 16.0f;
-        carve.footprint.push_back(c + Vec3(std::cos(a) * r, 0, std::sin(a) * r));
+        carve.footprint.push_back(c + Vec3(Cos(a) * r, 0, Sin(a) * r));
       }
     }
     // Ground where an agent's body would meet the obstacle is blocked.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/functions.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/world.h"
 
@@ -15,7 +16,7 @@ namespace {
 btScalar Damping(float drag, float dt) {
   if (!(drag > 0) || !(dt > 0)) return 0;
   const double perStep = 1.0 / (1.0 + static_cast<double>(drag) * dt);
-  return static_cast<btScalar>(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
+  return static_cast<btScalar>(std::clamp(1.0 - Pow(perStep, 1.0 / dt), 0.0, 1.0));
 }
 
 }  // namespace

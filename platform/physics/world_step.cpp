@@ -1,11 +1,14 @@
 // The world's physics step: poses in, Bullet's step, poses out, and the
 // trigger overlaps that began or ended.
 
+#include <LinearMath/btTransformUtil.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/math/functions.h"
 #include "platform/physics/broadphase_moves.h"
 #include "platform/physics/overlap_shapes.h"
 #include "platform/physics/bullet_convert.h"
@@ -24,6 +27,30 @@ void Guarded(Component& c, const char* what, F&& f) {
     Log::Error(std::string(what) + " of a component on '" + c.gameObject().name() + "' failed: " + e.what());
   } catch (...) {
     Log::Error(std::string(what) + " of a component on '" + c.gameObject().name() + "' failed: unknown error");
+  }
+}
+
+// Bullet's predictIntegratedTransform (its exponential-map step on the
+// body's pose and velocities), with our Sin and Cos: Bullet's calls sinf and
+// cosf, whose last bits differ between C libraries.
+void PredictPose(const btRigidBody& rigid, btScalar dt, btTransform& out) {
+  const btTransform& now = rigid.getWorldTransform();
+  const btVector3& w = rigid.getAngularVelocity();
+  out.setOrigin(now.getOrigin() + rigid.getLinearVelocity() * dt);
+  const btScalar angle2 = w.length2();
+  btScalar angle = angle2 > SIMD_EPSILON ? btSqrt(angle2) : 0;
+  if (angle * dt > ANGULAR_MOTION_THRESHOLD) angle = ANGULAR_MOTION_THRESHOLD / dt;
+  // Below 0.001 the sine's series: sin(a t / 2) / a ~ t/2 - t^3 a^2 / 48.
+  const btVector3 axis = angle < btScalar(0.001)
+                             ? w * (btScalar(0.5) * dt - (dt * dt * dt) * btScalar(0.020833333333) * angle * angle)
+                             : w * (Sin(btScalar(0.5) * angle * dt) / angle);
+  const btQuaternion turn(axis.x(), axis.y(), axis.z(), Cos(angle * dt * btScalar(0.5)));
+  btQuaternion turned = turn * now.getRotation();
+  turned.safeNormalize();
+  if (turned.length2() > SIMD_EPSILON) {
+    out.setRotation(turned);
+  } else {
+    out.setBasis(now.getBasis());
   }
 }
 
@@ -154,8 +181,9 @@ void World::StepFree(float dt) {
     // Bullet's applyDamping, with its powers taken once per step length.
     if (b->dampedStep != dt) {
       b->dampedStep = dt;
-      b->linearKept = btPow(btScalar(1) - rigid->getLinearDamping(), dt);
-      b->angularKept = btPow(btScalar(1) - rigid->getAngularDamping(), dt);
+      // Our Pow, not Bullet's powf: the same bits in every build.
+      b->linearKept = Pow(btScalar(1) - rigid->getLinearDamping(), dt);
+      b->angularKept = Pow(btScalar(1) - rigid->getAngularDamping(), dt);
     }
     rigid->setLinearVelocity(rigid->getLinearVelocity() * b->linearKept);
     rigid->setAngularVelocity(rigid->getAngularVelocity() * b->angularKept);
@@ -164,7 +192,7 @@ void World::StepFree(float dt) {
     if (state == WANTS_DEACTIVATION || state == ISLAND_SLEEPING) rigid->setActivationState(ISLAND_SLEEPING);
     // The predicted pose lands in the interpolation transform, which the
     // move below sets again: only a body that stays put keeps it.
-    if (!rigid->isActive()) rigid->predictIntegratedTransform(dt, rigid->getInterpolationWorldTransform());
+    if (!rigid->isActive()) PredictPose(*rigid, dt, rigid->getInterpolationWorldTransform());
     if (rigid->isActive()) {
       const btVector3 none(0, 0, 0);
       const btVector3 push = rigid->getTotalForce() * rigid->getInvMass() * dt;
@@ -180,7 +208,7 @@ void World::StepFree(float dt) {
       rigid->setAngularVelocity((rigid->getAngularVelocity() + none) + turn);
       btTransform moved;
       rigid->setHitFraction(1);
-      rigid->predictIntegratedTransform(dt, moved);
+      PredictPose(*rigid, dt, moved);
       // Bullet's proceedToTransform, but for the inertia in world axes,
       // which is worked out only when some torque needs it.
       rigid->setInterpolationWorldTransform(moved);

@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/input/screen.h"
+#include "platform/math/functions.h"
 
 namespace platform {
 
@@ -69,7 +70,7 @@ Ray Camera::ScreenPointToRay(const Vec3& screenPoint) const {
   const float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
   const float nx = 2.0f * screenPoint.x / w - 1.0f;
   const float ny = 2.0f * screenPoint.y / h - 1.0f;
-  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float tanHalf = Tan(glm::radians(fieldOfView) * 0.5f);
   const Vec3 local{nx * tanHalf * aspect(), ny * tanHalf, 1.0f};
   Ray ray;
   ray.origin = transform().position();

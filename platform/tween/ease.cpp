@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/math/functions.h"
+
 namespace platform {
 namespace {
 
@@ -63,9 +65,9 @@ float EaseValue(Ease ease, float t) {
   if (t >= 1) return 1;
   switch (ease) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return (1 - std::cos(kPi * t)) / 2;
+    case Ease::InSine: return 1 - Cos(t * kPi / 2);
+    case Ease::OutSine: return Sin(t * kPi / 2);
+    case Ease::InOutSine: return (1 - Cos(kPi * t)) / 2;
     case Ease::InQuad: return InPow(t, 2);
     case Ease::OutQuad: return OutPow(t, 2);
     case Ease::InOutQuad: return InOutPow(t, 2);
@@ -79,8 +81,8 @@ float EaseValue(Ease ease, float t) {
     case Ease::OutQuint: return OutPow(t, 5);
     case Ease::InOutQuint: return InOutPow(t, 5);
     // The exponential curves are shifted so that they meet 0 and 1 exactly.
-    case Ease::InExpo: return (std::exp2(10 * t - 10) - 0x1p-10f) / (1 - 0x1p-10f);
-    case Ease::OutExpo: return (1 - std::exp2(-10 * t)) / (1 - 0x1p-10f);
+    case Ease::InExpo: return (Exp2(10 * t - 10) - 0x1p-10f) / (1 - 0x1p-10f);
+    case Ease::OutExpo: return (1 - Exp2(-10 * t)) / (1 - 0x1p-10f);
     case Ease::InOutExpo:
       return t < 0.5f ? EaseValue(Ease::InExpo, 2 * t) / 2
                       : 0.5f + EaseValue(Ease::OutExpo, 2 * t - 1) / 2;
@@ -100,12 +102,12 @@ float EaseValue(Ease ease, float t) {
                       : ((2 * t - 2) * (2 * t - 2) * ((c + 1) * (2 * t - 2) + c) + 2) / 2;
     }
     case Ease::InElastic:
-      return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * (2 * kPi / 3));
+      return -Exp2(10 * t - 10) * Sin((10 * t - 10.75f) * (2 * kPi / 3));
     case Ease::OutElastic:
-      return std::exp2(-10 * t) * std::sin((10 * t - 0.75f) * (2 * kPi / 3)) + 1;
+      return Exp2(-10 * t) * Sin((10 * t - 0.75f) * (2 * kPi / 3)) + 1;
     case Ease::InOutElastic: {
-      const float s = std::sin((20 * t - 11.125f) * (2 * kPi / 4.5f));
-      return t < 0.5f ? -(std::exp2(20 * t - 10) * s) / 2 : std::exp2(-20 * t + 10) * s / 2 + 1;
+      const float s = Sin((20 * t - 11.125f) * (2 * kPi / 4.5f));
+      return t < 0.5f ? -(Exp2(20 * t - 10) * s) / 2 : Exp2(-20 * t + 10) * s / 2 + 1;
     }
     case Ease::InBounce: return 1 - OutBounce(1 - t);
     case Ease::OutBounce: return OutBounce(t);
@@ -113,7 +115,7 @@ float EaseValue(Ease ease, float t) {
       return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
     case Ease::Shake:
       // Three swings about the end value, shrinking linearly to nothing.
-      return 1 - (1 - t) * std::cos(6 * kPi * t);
+      return 1 - (1 - t) * Cos(6 * kPi * t);
   }
   return t;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/functions.h"
+
 namespace platform {
 namespace {
 
@@ -28,9 +30,9 @@ float Canvas::ScaleFactor(const Vec2& screen) const {
   if (screenMatch == ScreenMatch::Expand)
     return std::min(std::max(screen.x, 1.0f) / referenceResolution.x, std::max(screen.y, 1.0f) / referenceResolution.y);
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  const float lw = std::log2(std::max(screen.x, 1.0f) / referenceResolution.x);
-  const float lh = std::log2(std::max(screen.y, 1.0f) / referenceResolution.y);
-  return std::exp2(lw + (lh - lw) * m);
+  const float lw = Log2(std::max(screen.x, 1.0f) / referenceResolution.x);
+  const float lh = Log2(std::max(screen.y, 1.0f) / referenceResolution.y);
+  return Exp2(lw + (lh - lw) * m);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/math/functions.h"
 #include "platform/ui/canvas.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ Canvas* LiveCanvas(const GameObject& o) {
 
 // Turns `p` counter-clockwise by `degrees` about the origin.
 Vec2 Rotate(const Vec2& p, float degrees) {
-  const float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
+  const float a = glm::radians(degrees), c = Cos(a), s = Sin(a);
   return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
 

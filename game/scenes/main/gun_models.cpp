@@ -5,6 +5,7 @@
 
 #include "game/progression/gun_set_color.h"
 #include "game/scenes/scene_parts.h"
+#include "platform/math/functions.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -97,7 +98,7 @@ GunModel RotaryGun(GameObject& root, Painter& p) {
   constexpr float kPi = 3.14159265f;
   for (int i = 0; i < 6; ++i) {
     const float a = static_cast<float>(i) * kPi / 3.0f;
-    p.Metal(spin, "Barrel", Meshes::Cylinder(8), {0.045f * std::cos(a), 0.045f * std::sin(a), 0.3f},
+    p.Metal(spin, "Barrel", Meshes::Cylinder(8), {0.045f * platform::Cos(a), 0.045f * platform::Sin(a), 0.3f},
             {0.026f, 0.6f, 0.026f}, kAlongZ);
   }
   for (float z : {0.22f, 0.5f})

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/animator.h"
+#include "platform/math/functions.h"
 
 namespace tarnfell {
 namespace {
@@ -43,7 +44,7 @@ void ShotKick::OnState(const std::string& state) {
 void ShotKick::LateUpdate() {
   const auto* a = animator.get();
   const float speed = a && a->GetFloat("ShootSpeed") > 0 ? a->GetFloat("ShootSpeed") : 1.0f;
-  offset_ *= std::exp(-recover * speed * platform::Time::deltaTime());
+  offset_ *= platform::Exp(-recover * speed * platform::Time::deltaTime());
   transform().SetLocalPosition(rest_ - platform::Vec3(0, 0, back * offset_));
   transform().SetLocalEulerAngles(restEuler_ - platform::Vec3(climb * offset_, 0, 0));
 }
@@ -76,8 +77,8 @@ void HitShake::LateUpdate() {
   // A fixed wobble, not random draws, so that runs stay repeatable.
   const float k = duration > 0 ? left_ / duration : 0;
   const float t = left_ * 60.0f;
-  transform().SetLocalPosition(rest_ + platform::Vec3(std::sin(t * 1.3f), std::sin(t * 1.9f + 1), 0) * (amount * k));
-  transform().SetLocalEulerAngles(restEuler_ + platform::Vec3(0, 0, std::sin(t * 1.1f + 2) * roll * k));
+  transform().SetLocalPosition(rest_ + platform::Vec3(platform::Sin(t * 1.3f), platform::Sin(t * 1.9f + 1), 0) * (amount * k));
+  transform().SetLocalEulerAngles(restEuler_ + platform::Vec3(0, 0, platform::Sin(t * 1.1f + 2) * roll * k));
 }
 
 void RaiseOnStart::Awake() {

@@ -8,6 +8,7 @@
 #include "game/progression/tap_hint.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/scene_parts.h"
+#include "platform/math/functions.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
@@ -119,7 +120,7 @@ platform::Vec3 MapPoint(const platform::SceneSection& map, int level) {
   const float spacing = map.Get("spacing", 2.6f), amplitude = map.Get("amplitude", 2.3f);
   const float wave = map.Get("wave", 0.95f);
   const float i = static_cast<float>(level - 1);
-  return {amplitude * std::sin(i * wave), i * spacing, 0};
+  return {amplitude * platform::Sin(i * wave), i * spacing, 0};
 }
 
 LevelMap BuildLevelMap(platform::Engine& engine, const platform::SceneValues& values, int levels,

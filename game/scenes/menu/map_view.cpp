@@ -5,6 +5,7 @@
 
 #include "game/flow/game_manager.h"
 #include "platform/input/screen.h"
+#include "platform/math/functions.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_tree.h"
@@ -37,7 +38,7 @@ void MapFraming::LateUpdate() {
   const platform::Vec3 at = cam->WorldToScreenPoint(point->transform().position());
   if (at.z <= 0 || screen.y <= 0) return;
   // World units per pixel at the marker's depth.
-  const float perPixel = 2 * at.z * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / screen.y;
+  const float perPixel = 2 * at.z * platform::Tan(glm::radians(cam->fieldOfView) * 0.5f) / screen.y;
   const platform::Vec2 move = (place.rect.center() - platform::Vec2(at.x, at.y)) * perPixel;
   if (std::abs(move.x) < 1e-4f && std::abs(move.y) < 1e-4f) return;
   platform::Transform& t = cam->transform();

@@ -50,8 +50,7 @@ TEST(Euler, AppliesRollThenPitchThenYaw) {
 // the very bits of the three turns' full product, zeros' signs included.
 TEST(Euler, GivesTheBitsOfTheFullProductOfItsThreeTurns) {
   const auto full = [](const Vec3& d) {
-    constexpr float deg = 3.14159265358979323846f / 180.0f;
-    return glm::angleAxis(d.y * deg, kUp) * glm::angleAxis(d.x * deg, kRight) * glm::angleAxis(d.z * deg, kForward);
+    return AngleAxis(d.y, kUp) * AngleAxis(d.x, kRight) * AngleAxis(d.z, kForward);
   };
   const auto expectSame = [&](const Vec3& d) {
     const Quat got = Euler(d), want = full(d);
