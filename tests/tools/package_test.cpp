@@ -91,9 +91,13 @@ TEST_F(InstalledGame, DrawsTheMenuInAWindowWithItsModules) {
   tests::Xvfb& x = tests::Xvfb::Shared();
   ASSERT_TRUE(x.Ready());
   const fs::path shot = dir_.path() / "menu.png";
+  // Under the sanitizers, Mesa keeps allocations to exit and is unloaded before
+  // the leak check can name them: no leak check for the windowed child.
+  tests::EnvChanges env = kPlainEnv;
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
   const tests::ChildResult r = x.Run({(prefix() / "bin/tarnfell").string(), "--scene", "Menu", "--frames", "10",
                                       "--screenshot", shot.string(), "--data-dir", data().string()},
-                                     kPlainEnv);
+                                     env);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_GT(fs::file_size(shot), 1000u);
 }
