@@ -17,7 +17,7 @@ import sys
 LEVELS = 24
 
 # How hard each level is made, 1 to 24. Level 1 stays the tutorial's three weak boats.
-HEAT = [0, 0.1, 0, 0.9, 1.4, 0.5, 0.8, 0.4, 1, 1.3, 0.9, 1.2, 1.1, 0.8, 0.6, 0.9, 1.1, 1, 0.8, 1, 0.9, 0.6, 1, 1.2]
+HEAT = [0, 0.1, 0, 0.9, 1, 0.5, 0.8, 1.2, 1, 1.2, 1.1, 1.3, 0.7, 0.8, 1, 0.9, 0.7, 0.9, 1, 1.2, 0.9, 1.2, 1, 1.1]
 
 # Kinds from the lightest to the hardest to face; later waves get the harder ones.
 THREAT = ["BoatWeak", "Boat", "AirEnemyWeak", "AirEnemy", "BoatStrong", "AirEnemyStrong"]
