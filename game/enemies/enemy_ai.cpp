@@ -39,15 +39,18 @@ void EnemyAI::TakeDamage(int damage) {
   }
 }
 
+EnemySpawn* EnemyAI::LeaveLivingList() {
+  EnemySpawn* spawn = enemySpawn.get();
+  if (!spawn) return nullptr;
+  auto& list = spawn->enemies;
+  auto it = std::find_if(list.begin(), list.end(), [this](const auto& h) { return h.get() == &gameObject(); });
+  if (it != list.end()) list.erase(it);
+  return spawn;
+}
+
 void EnemyAI::Die() {
   if (!isAlive) return;
-  if (auto* spawn = enemySpawn.get()) {
-    auto& list = spawn->enemies;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [this](const auto& h) { return h.get() == &gameObject(); });
-    if (it != list.end()) list.erase(it);
-    ++spawn->enemyDead;
-  }
+  if (auto* spawn = LeaveLivingList()) ++spawn->enemyDead;
   auto* gm = gameManager.get();
   if (gm && countKill) ++gm->kills;
   health = 0;
@@ -59,12 +62,7 @@ void EnemyAI::Die() {
 
 void EnemyAI::Leave() {
   if (!isAlive) return;
-  if (auto* spawn = enemySpawn.get()) {
-    auto& list = spawn->enemies;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [this](const auto& h) { return h.get() == &gameObject(); });
-    if (it != list.end()) list.erase(it);
-  }
+  LeaveLivingList();
   isAlive = false;
   OnAnyLeave.Raise(*this);
 }

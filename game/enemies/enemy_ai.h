@@ -89,6 +89,10 @@ class EnemyAI : public platform::Component {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // Out of the spawner's living list; the spawner, or null without one.
+  EnemySpawn* LeaveLivingList();
 };
 
 }  // namespace tarnfell

@@ -3,31 +3,23 @@
 #include <DetourAlloc.h>
 #include <RecastAlloc.h>
 
-#include <cstdlib>
-#include <new>
+#include "platform/memory/library_allocation.h"
 
 namespace platform::nav_detail {
 namespace {
 
-void* Allocate(size_t size) {
-  for (;;) {
-    if (void* p = std::malloc(size)) return p;
-    std::new_handler handler = std::get_new_handler();
-    if (!handler) throw std::bad_alloc();
-    handler();
-  }
-}
+using memory::AllocateOrHandle;
+using memory::Release;
 
-void* DetourAllocate(size_t size, dtAllocHint) { return Allocate(size); }
-void* RecastAllocate(size_t size, rcAllocHint) { return Allocate(size); }
-void Free(void* p) { std::free(p); }
+void* DetourAllocate(size_t size, dtAllocHint) { return AllocateOrHandle(size); }
+void* RecastAllocate(size_t size, rcAllocHint) { return AllocateOrHandle(size); }
 
 }  // namespace
 
 void RouteNavigationAllocations() {
   static const bool routed = [] {
-    dtAllocSetCustom(&DetourAllocate, &Free);
-    rcAllocSetCustom(&RecastAllocate, &Free);
+    dtAllocSetCustom(&DetourAllocate, &Release);
+    rcAllocSetCustom(&RecastAllocate, &Release);
     return true;
   }();
   (void)routed;
