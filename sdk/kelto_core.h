@@ -5,9 +5,14 @@
 // across scene loads) and adds the service components to it, in order:
 // legacy records, analytics, authentication, ownership queries, overrides.
 // Each operation hands its work to one component and wraps the caller's
-// callback; every callback runs on the main thread. Nothing blocks. Needs a
-// current platform::Engine for its whole life.
+// callback; every callback runs on the main thread. Nothing blocks.
+//
+// Inside a program with a platform::Engine (the game), the facade lives on
+// the current engine and its work runs in that engine's frames. Made where
+// no engine is current, the facade owns one of its own, and the caller runs
+// the pending work from its own loop with Poll.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +28,10 @@
 #include "sdk/services/kelto_analytics.h"
 #include "sdk/services/kelto_debug.h"
 #include "sdk/services/kelto_legacy_service.h"
+
+namespace platform {
+class Engine;
+}
 
 namespace KeltoServices {
 
@@ -53,6 +62,13 @@ class KeltoCore {
   void AuthenticateLastUser(UserCallback onComplete = {}, FailureCallback onFailure = {});
   // Ends a pending browser login; its answers are refused from then on.
   void CancelAuthentication();
+
+  // Runs the work that is due (answers that arrived, waits that ran out,
+  // the callbacks they lead to) on the calling thread, and returns at once.
+  // Returns true while work is still pending, so that a caller's loop can
+  // poll until it is false. With an engine of the caller's own, its frames
+  // run the work: Poll does nothing and returns false.
+  bool Poll();
 
   // ---- Assets ----
   template <class T>
@@ -110,6 +126,9 @@ class KeltoCore {
   void FetchAssets(bool avatars, const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
                    ListCallback<T> onComplete, FailureCallback onFailure);
 
+  // Made when no engine was current; outlives the components it holds.
+  std::unique_ptr<platform::Engine> _ownEngine;
+  std::chrono::steady_clock::time_point _lastPoll;
   platform::Handle<KeltoLegacyService> _legacyService;
   platform::Handle<KeltoAuth> _auth;
   platform::Handle<KeltoSmartContractManager> _smartContract;

@@ -9,6 +9,7 @@
 // ConfigFolder()/kelto.json when it exists. Load once at start, before the
 // SDK is used; the values are then read from the main thread only.
 
+#include "kelto/error.h"
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -17,9 +18,10 @@
 
 namespace KeltoConsts {
 
-class ConfigError : public std::runtime_error {
+class ConfigError : public kelto::Error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ConfigError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::Malformed, "config file", message) {}
 };
 
 struct ServicesEnv {

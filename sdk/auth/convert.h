@@ -1,6 +1,7 @@
 #pragma once
 // Conversions the token, the player address and the DNA decoding share.
 
+#include "kelto/error.h"
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -10,15 +11,17 @@
 namespace KeltoUtils {
 
 // A text that is not in the form a conversion reads; the message names it.
-class FormatError : public std::invalid_argument {
+class FormatError : public kelto::Error {
  public:
-  using std::invalid_argument::invalid_argument;
+  explicit FormatError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::Malformed, "KeltoUtils::Convert", message) {}
 };
 
 // A character missing from the hexadecimal digit table.
-class KeyNotFoundError : public std::out_of_range {
+class KeyNotFoundError : public kelto::Error {
  public:
-  using std::out_of_range::out_of_range;
+  explicit KeyNotFoundError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::Malformed, "KeltoUtils::Convert", message) {}
 };
 
 struct Convert {

@@ -17,6 +17,7 @@
 // cannot bind fails at once and opens nothing. Requests and the timeout are
 // handled on the main thread, in a routine of this component.
 
+#include "kelto/error.h"
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -40,9 +41,10 @@ class LoopbackListener;
 namespace KeltoServices {
 
 // LoadRedirectUrl without the "webauth" resource.
-class KeltoAuthError : public std::runtime_error {
+class KeltoAuthError : public kelto::Error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit KeltoAuthError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::NotFound, "KeltoAuth", message) {}
 };
 
 class KeltoAuth : public platform::Component {

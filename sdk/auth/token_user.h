@@ -3,6 +3,7 @@
 // "public_key", "name", "email" and "profileImage", keys matched in any
 // letter case; absent fields stay empty, other fields are ignored.
 
+#include "kelto/error.h"
 #include <stdexcept>
 
 #include <nlohmann/json_fwd.hpp>
@@ -12,9 +13,10 @@
 namespace KeltoServices {
 
 // A token that verified but whose payload is not what a login needs.
-class TokenPayloadError : public std::runtime_error {
+class TokenPayloadError : public kelto::Error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit TokenPayloadError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::Malformed, "id token", message) {}
 };
 
 // Throws TokenPayloadError for a payload without a wallet or with a field

@@ -10,6 +10,7 @@
 // filled record escapes. Rules whose id names no field of the record, or
 // whose type does not suit the field, are skipped.
 
+#include "kelto/error.h"
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,15 +33,17 @@ enum class KeltoDNAType : int32_t { Undefined = 0, Bool = 1, Int = 2, Map = 3, C
 // The value named by `text` in any letter case; Undefined for anything else.
 KeltoDNAType ParseDNAType(std::string_view text);
 
-class DnaError : public std::runtime_error {
+class DnaError : public kelto::Error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit DnaError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::Malformed, "DNA", message) {}
 };
 
 // A filter file that is not a JSON array of rule objects.
-class FilterFormatError : public std::runtime_error {
+class FilterFormatError : public kelto::Error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FilterFormatError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::Malformed, "DNA filter", message) {}
 };
 
 template <class T>

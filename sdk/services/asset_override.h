@@ -2,6 +2,7 @@
 // The asset override file: token ids to force to the front of fetched lists
 // and field values to write into the first record of each list.
 
+#include "kelto/error.h"
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -16,9 +17,10 @@
 
 namespace KeltoServices {
 
-class OverrideFormatError : public std::runtime_error {
+class OverrideFormatError : public kelto::Error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit OverrideFormatError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::Malformed, "asset override file", message) {}
 };
 
 struct ForcedAssets {

@@ -2,6 +2,7 @@
 // The legacy records service's wire formats: the read URL, the read
 // response and the add body.
 
+#include "kelto/error.h"
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -12,9 +13,10 @@
 
 namespace KeltoServices {
 
-class LegacyResponseError : public std::runtime_error {
+class LegacyResponseError : public kelto::Error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit LegacyResponseError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::Malformed, "legacy service answer", message) {}
 };
 
 struct LegacyRepsonse {
