@@ -81,3 +81,110 @@ foreach(lib kelto_shared kelto_static)
 endforeach()
 target_link_libraries(kelto_shared PRIVATE ${kelto_link_deps})
 target_link_options(kelto_shared PRIVATE -Wl,-z,defs)
+
+# ---- Installed: the runtime (libkelto1) and the development files (libkelto-dev)
+set(KELTO_PKG_DIR "${PROJECT_SOURCE_DIR}/tools/package/kelto")
+set(KELTO_PKG_OUT "${CMAKE_BINARY_DIR}/package/kelto")
+
+# The headers the public ones reach. The SDK's own public headers are in
+# sdk/include/kelto; these keep their paths under include/kelto/detail.
+# A consumer build (tests/tools) fails when one is missing here.
+set(kelto_detail_headers
+  platform/engine/component.h
+  platform/engine/event.h
+  platform/engine/game_object.h
+  platform/engine/handle.h
+  platform/engine/method_key.h
+  platform/engine/object.h
+  platform/engine/routine.h
+  platform/engine/transform.h
+  platform/ethereum/abi.h
+  platform/ethereum/eth_batch.h
+  platform/ethereum/eth_call.h
+  platform/ethereum/hex.h
+  platform/ethereum/messages.h
+  platform/ethereum/uint256.h
+  platform/log/log.h
+  platform/math/math.h
+  platform/render/color.h
+  platform/web/web_request.h
+  sdk/auth/convert.h
+  sdk/auth/kelto_auth.h
+  sdk/auth/kelto_user.h
+  sdk/auth/token_user.h
+  sdk/contracts/kelto_contract_functions.h
+  sdk/contracts/kelto_contract_outputs.h
+  sdk/contracts/kelto_smart_contract_manager.h
+  sdk/contracts/kelto_smart_contract_manager_impl.h
+  sdk/dna/field_table.h
+  sdk/dna/kelto_dna_decode_plan.h
+  sdk/dna/kelto_dna_default_avatar.h
+  sdk/dna/kelto_dna_default_item.h
+  sdk/dna/kelto_dna_filter.h
+  sdk/kelto_core.h
+  sdk/kelto_enums.h
+  sdk/services/asset_override.h
+  sdk/services/kelto_analytics.h
+  sdk/services/kelto_debug.h
+  sdk/services/kelto_legacy_record.h
+  sdk/services/kelto_legacy_service.h
+  sdk/services_env.h
+)
+install(FILES sdk/include/kelto/kelto.h sdk/include/kelto/error.h "${CMAKE_BINARY_DIR}/sdk/include/kelto/version.h"
+  DESTINATION include/kelto COMPONENT kelto_dev)
+foreach(h IN LISTS kelto_detail_headers)
+  get_filename_component(dir "${h}" DIRECTORY)
+  install(FILES "${PROJECT_SOURCE_DIR}/${h}" DESTINATION "include/kelto/detail/${dir}" COMPONENT kelto_dev)
+endforeach()
+
+install(TARGETS kelto_shared EXPORT KeltoTargets
+  LIBRARY DESTINATION lib COMPONENT kelto_runtime NAMELINK_COMPONENT kelto_dev)
+install(TARGETS kelto_static EXPORT KeltoTargets ARCHIVE DESTINATION lib COMPONENT kelto_dev)
+# The library's modules and data, where platform/install looks from it.
+install(TARGETS tarnfell_keccak tarnfell_loopback LIBRARY DESTINATION lib/kelto COMPONENT kelto_runtime)
+install(DIRECTORY "${TARNFELL_ASSET_DIR}/kelto-common-files" DESTINATION share/kelto COMPONENT kelto_runtime)
+install(FILES "${TARNFELL_ASSET_DIR}/HttpResponse.html" "${TARNFELL_ASSET_DIR}/webauth.txt"
+  DESTINATION share/kelto COMPONENT kelto_runtime)
+
+# The static library's own dependencies, for a consumer that links it.
+set(KELTO_STATIC_LIBS "-lspdlog -lfmt -lsqlite3 -lcrypto -lsecp256k1 -lsodium -lpng -ldl -lpthread")
+target_link_libraries(kelto_static INTERFACE
+  spdlog fmt sqlite3 crypto secp256k1 sodium png ${CMAKE_DL_LIBS} Threads::Threads)
+install(EXPORT KeltoTargets NAMESPACE Kelto:: DESTINATION lib/cmake/Kelto COMPONENT kelto_dev)
+configure_package_config_file("${KELTO_PKG_DIR}/KeltoConfig.cmake.in" "${KELTO_PKG_OUT}/KeltoConfig.cmake"
+  INSTALL_DESTINATION lib/cmake/Kelto)
+write_basic_package_version_file("${KELTO_PKG_OUT}/KeltoConfigVersion.cmake"
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES "${KELTO_PKG_OUT}/KeltoConfig.cmake" "${KELTO_PKG_OUT}/KeltoConfigVersion.cmake"
+  DESTINATION lib/cmake/Kelto COMPONENT kelto_dev)
+# The prefix is read at install time, so that a staged or packed copy names
+# the prefix it lands in; written straight into the destination, since
+# installs may run side by side.
+install(CODE "
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  set(KELTO_STATIC_LIBS \"${KELTO_STATIC_LIBS}\")
+  configure_file(\"${KELTO_PKG_DIR}/kelto.pc.in\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/pkgconfig/kelto.pc\" @ONLY)"
+  COMPONENT kelto_dev)
+
+# Each package's copyright and compressed changelog, as Debian wants.
+foreach(pkg libkelto1 libkelto-dev)
+  set(KELTO_PACKAGE ${pkg})
+  configure_file("${KELTO_PKG_DIR}/changelog.in" "${KELTO_PKG_OUT}/${pkg}/changelog" @ONLY)
+  add_custom_command(OUTPUT "${KELTO_PKG_OUT}/${pkg}/changelog.gz"
+    COMMAND gzip -9 -n -c "${KELTO_PKG_OUT}/${pkg}/changelog" > "${KELTO_PKG_OUT}/${pkg}/changelog.gz"
+    DEPENDS "${KELTO_PKG_OUT}/${pkg}/changelog")
+  list(APPEND kelto_gzipped "${KELTO_PKG_OUT}/${pkg}/changelog.gz")
+endforeach()
+add_custom_target(kelto_package_files ALL DEPENDS ${kelto_gzipped})
+install(FILES "${KELTO_PKG_DIR}/copyright" "${KELTO_PKG_OUT}/libkelto1/changelog.gz"
+  DESTINATION share/doc/libkelto1 COMPONENT kelto_runtime)
+install(FILES "${KELTO_PKG_DIR}/copyright" "${KELTO_PKG_OUT}/libkelto-dev/changelog.gz"
+  DESTINATION share/doc/libkelto-dev COMPONENT kelto_dev)
+# ldconfig runs after the library is installed or removed.
+file(WRITE "${KELTO_PKG_OUT}/triggers" "activate-noawait ldconfig\n")
+
+# The build folder mirrors the install for the shared library too.
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/lib" "${CMAKE_BINARY_DIR}/share")
+file(CREATE_LINK "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}" "${CMAKE_BINARY_DIR}/lib/kelto" SYMBOLIC)
+file(CREATE_LINK "${TARNFELL_ASSET_DIR}" "${CMAKE_BINARY_DIR}/share/kelto" SYMBOLIC)
