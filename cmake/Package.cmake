@@ -74,7 +74,7 @@ This package holds the shared library, its loadable modules and its data,
 the default DNA filters among them.")
 # libcurl is opened at the first web request.
 set(CPACK_DEBIAN_KELTO_RUNTIME_PACKAGE_DEPENDS "libcurl4")
-set(CPACK_DEBIAN_KELTO_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_KELTO_RUNTIME_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/package/kelto/triggers")
 set(CPACK_DEBIAN_KELTO_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)

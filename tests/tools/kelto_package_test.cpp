@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,51 @@ TEST_F(InstalledKelto, InventoryExampleWithoutAStoredLoginSaysSo) {
   EXPECT_NE(r.output.find("kelto-inventory: Failed to authenticate last user: No previous login found"),
             std::string::npos)
       << r.output;
+}
+
+// The two library packages that CPack makes beside the game's: what each
+// holds, what it depends on, and lintian's verdict.
+TEST(KeltoDebianPackages, HoldTheirFilesWithTheirDependenciesAndPassLintian) {
+  tests::ScratchDir out;
+  const tests::ChildResult packed = RunChild({"cpack", "-G", "DEB", "--config",
+                                              (BuildDir() / "CPackConfig.cmake").string(), "-B", out.path().string()});
+  ASSERT_EQ(packed.status, 0) << packed.output;
+  const struct {
+    const char* name;
+    std::vector<std::string> depends, files;
+  } cases[] = {
+      {"libkelto1",
+       {"libcurl4", "libsqlite3-0", "libssl3", "libsodium23"},
+       {"./usr/lib/libkelto.so.1.0.0", "./usr/lib/libkelto.so.1 -> libkelto.so.1.0.0",
+        "./usr/lib/kelto/libtarnfell-keccak.so", "./usr/share/kelto/kelto-common-files/filters/kelto-item.json",
+        "./usr/share/doc/libkelto1/copyright"}},
+      {"libkelto-dev",
+       {"libkelto1 (= 1.0.0)", "nlohmann-json3-dev", "libboost-dev", "libglm-dev"},
+       {"./usr/include/kelto/kelto.h", "./usr/lib/libkelto.a", "./usr/lib/libkelto.so -> libkelto.so.1",
+        "./usr/lib/cmake/Kelto/KeltoConfigVersion.cmake", "./usr/lib/pkgconfig/kelto.pc",
+        "./usr/share/doc/libkelto-dev/copyright"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path deb = out.path() / (std::string(c.name) + "_1.0.0_amd64.deb");
+    ASSERT_TRUE(fs::is_regular_file(deb)) << packed.output;
+    const tests::ChildResult depends = RunChild({"dpkg-deb", "--field", deb.string(), "Depends"});
+    for (const std::string& d : c.depends) EXPECT_NE(depends.output.find(d), std::string::npos) << d << " in " << depends.output;
+    const tests::ChildResult listing = RunChild({"dpkg-deb", "--contents", deb.string()});
+    for (const std::string& f : c.files) EXPECT_NE(listing.output.find(f), std::string::npos) << f;
+    const tests::ChildResult lint = RunChild({"lintian", "--tag-display-limit", "0", deb.string()});
+    std::istringstream lines(lint.output);
+    for (std::string line; std::getline(lines, line);) EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+  }
+  // The runtime tells dpkg-shlibdeps of its consumers which package holds the soname.
+  const fs::path control = out.path() / "control";
+  ASSERT_EQ(RunChild({"dpkg-deb", "--control", (out.path() / "libkelto1_1.0.0_amd64.deb").string(), control.string()})
+                .status,
+            0);
+  std::ifstream shlibs(control / "shlibs");
+  std::string line;
+  std::getline(shlibs, line);
+  EXPECT_EQ(line, "libkelto 1 libkelto1 (>= 1.0.0)");
 }
 
 }  // namespace
