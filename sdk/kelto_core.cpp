@@ -1,9 +1,13 @@
 #include "sdk/kelto_core.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/log/log.h"
 #include "platform/web/web_request.h"
+#include "sdk/auth/kelto_auth.h"
 #include "sdk/auth/token_store.h"
+#include "sdk/services/kelto_analytics.h"
+#include "sdk/services/kelto_legacy_service.h"
 #include "sdk/services_env.h"
 
 namespace KeltoServices {

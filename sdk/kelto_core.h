@@ -19,21 +19,25 @@
 #include <string>
 
 #include "platform/engine/event.h"
-#include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
-#include "sdk/auth/kelto_auth.h"
 #include "sdk/auth/kelto_user.h"
 #include "sdk/contracts/kelto_smart_contract_manager.h"
 #include "sdk/kelto_enums.h"
-#include "sdk/services/kelto_analytics.h"
 #include "sdk/services/kelto_debug.h"
-#include "sdk/services/kelto_legacy_service.h"
+#include "sdk/services/kelto_legacy_record.h"
 
 namespace platform {
 class Engine;
-}
+class GameObject;
+}  // namespace platform
 
 namespace KeltoServices {
+
+// The fetches below are templates and need their two components whole; the
+// other components are reached through their own headers.
+class KeltoAuth;
+class KeltoAnalytics;
+class KeltoLegacyService;
 
 class KeltoCore {
  public:
