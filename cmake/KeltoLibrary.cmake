@@ -188,3 +188,22 @@ file(WRITE "${KELTO_PKG_OUT}/triggers" "activate-noawait ldconfig\n")
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/lib" "${CMAKE_BINARY_DIR}/share")
 file(CREATE_LINK "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}" "${CMAKE_BINARY_DIR}/lib/kelto" SYMBOLIC)
 file(CREATE_LINK "${TARNFELL_ASSET_DIR}" "${CMAKE_BINARY_DIR}/share/kelto" SYMBOLIC)
+
+# ---- The API reference (docs/Doxyfile.in), from the public headers' doc comments
+find_package(Doxygen QUIET)
+if(DOXYGEN_FOUND)
+  set(KELTO_DOCS_OUT "${CMAKE_BINARY_DIR}/docs/api")
+  set(kelto_docs_headers
+    "${PROJECT_SOURCE_DIR}/sdk/include/kelto/kelto.h" "${PROJECT_SOURCE_DIR}/sdk/include/kelto/error.h"
+    "${CMAKE_BINARY_DIR}/sdk/include/kelto/version.h"
+    "${PROJECT_SOURCE_DIR}/sdk/kelto_core.h" "${PROJECT_SOURCE_DIR}/sdk/auth/kelto_user.h"
+    "${PROJECT_SOURCE_DIR}/sdk/kelto_enums.h" "${PROJECT_SOURCE_DIR}/sdk/services/kelto_legacy_record.h")
+  list(JOIN kelto_docs_headers " " KELTO_DOCS_INPUT)
+  configure_file("${PROJECT_SOURCE_DIR}/docs/Doxyfile.in" "${CMAKE_BINARY_DIR}/docs/Doxyfile" @ONLY)
+  add_custom_target(docs
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${KELTO_DOCS_OUT}"
+    COMMAND Doxygen::doxygen "${CMAKE_BINARY_DIR}/docs/Doxyfile"
+    DEPENDS ${kelto_docs_headers} "${PROJECT_SOURCE_DIR}/docs/Doxyfile.in"
+    COMMENT "Kelto API reference in ${KELTO_DOCS_OUT}/html"
+    VERBATIM)
+endif()
