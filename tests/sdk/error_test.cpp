@@ -1,0 +1,65 @@
+// kelto::Error: every fault the SDK throws is one, with its kind and where,
+// and the message text it always had.
+
+#include "kelto/error.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "sdk/auth/convert.h"
+#include "sdk/dna/kelto_dna_filter.h"
+#include "sdk/services_env.h"
+#include "tests/common/scratch.h"
+
+namespace {
+
+using kelto::ErrorKind;
+
+TEST(KeltoError, FaultsOfEachModuleAreCaughtAsTheOneErrorType) {
+  tests::ScratchDir dir;
+  const auto config = dir.path() / "kelto.json";
+  std::ofstream(config) << R"({"NoSuchKey": 1})";
+  const struct {
+    const char* name;
+    std::function<void()> fault;
+    ErrorKind kind;
+    const char* where;
+    const char* message;  // a part of the text the callers already rely on
+  } cases[] = {
+      {"a letter outside the hexadecimal digits", [] { KeltoUtils::Convert::HexStringToBinary("0g"); },
+       ErrorKind::Malformed, "KeltoUtils::Convert", "g"},
+      {"standard Base64 with a stray character", [] { KeltoUtils::DecodeStandardBase64("ab$d"); },
+       ErrorKind::Malformed, "KeltoUtils::Convert", ""},
+      {"a filter that is not an array", [] { KeltoServices::DNA::KeltoDNAFilter filter("{}"); },
+       ErrorKind::Malformed, "DNA filter", ""},
+      {"a config key nobody reads", [&] { KeltoConsts::ServicesEnv::Load(config); }, ErrorKind::Malformed,
+       "config file", "NoSuchKey"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.fault();
+      ADD_FAILURE() << "no error";
+    } catch (const kelto::Error& e) {
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_EQ(e.where(), c.where);
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_FALSE(std::string(e.what()).empty());
+    }
+  }
+  KeltoConsts::ServicesEnv::ResetToDefaults();
+}
+
+TEST(KeltoError, KindsHaveDistinctNames) {
+  const std::pair<ErrorKind, const char*> names[] = {{ErrorKind::Malformed, "malformed"},
+                                                      {ErrorKind::OutOfRange, "out of range"},
+                                                      {ErrorKind::Rejected, "rejected"},
+                                                      {ErrorKind::Unreachable, "unreachable"},
+                                                      {ErrorKind::NotFound, "not found"}};
+  for (const auto& [kind, name] : names) EXPECT_EQ(kelto::ToString(kind), name);
+  EXPECT_EQ(kelto::ToString(static_cast<ErrorKind>(99)), "unknown");
+}
+
+}  // namespace
