@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/resources/resources.h"
 #include "sdk/auth/convert.h"
 #include "sdk/dna/kelto_dna_filter.h"
 #include "sdk/services_env.h"
@@ -34,6 +35,12 @@ TEST(KeltoError, FaultsOfEachModuleAreCaughtAsTheOneErrorType) {
        ErrorKind::Malformed, "KeltoUtils::Convert", ""},
       {"a filter that is not an array", [] { KeltoServices::DNA::KeltoDNAFilter filter("{}"); },
        ErrorKind::Malformed, "DNA filter", ""},
+      {"a shipped filter that is not there",
+       [&] {
+         platform::Resources::SetRoot(dir.path());
+         KeltoServices::DNA::KeltoDNAFilter::DefaultItemFilter();
+       },
+       ErrorKind::NotFound, "DNA filter", "kelto-common-files/filters/kelto-item"},
       {"a config key nobody reads", [&] { KeltoConsts::ServicesEnv::Load(config); }, ErrorKind::Malformed,
        "config file", "NoSuchKey"},
   };
@@ -49,6 +56,7 @@ TEST(KeltoError, FaultsOfEachModuleAreCaughtAsTheOneErrorType) {
       EXPECT_FALSE(std::string(e.what()).empty());
     }
   }
+  platform::Resources::SetRoot({});
   KeltoConsts::ServicesEnv::ResetToDefaults();
 }
 
