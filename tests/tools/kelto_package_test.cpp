@@ -36,6 +36,23 @@ void WriteFile(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
+// A one-file consumer: the umbrella header, the version macros, a default
+// filter read from the library's data, and a conversion fault caught as the
+// one public error type.
+const char* const kConsumer = R"(#include <kelto/kelto.h>
+#include <iostream>
+static_assert(KELTO_VERSION_MAJOR == 1 && KELTO_VERSION_MINOR == 0);
+int main() {
+  const auto filter = KeltoServices::DNA::KeltoDNAFilter::DefaultItemFilter();
+  try {
+    KeltoUtils::Convert::HexStringToBinary("0g");
+  } catch (const kelto::Error& e) {
+    std::cout << "error: " << kelto::ToString(e.kind()) << " in " << e.where() << ": " << e.what() << "\n";
+  }
+  std::cout << "kelto " << KELTO_VERSION_STRING << "\n";
+}
+)";
+
 // One install of every component, shared by the cases: the game's and the
 // library's files side by side, as a machine with all three packages has.
 class InstalledKelto : public ::testing::Test {
@@ -106,19 +123,7 @@ TEST_F(InstalledKelto, FindPackageAcceptsOnlyTheSameMajorVersion) {
 // and loads, its default filter is found beside it without any setting, and
 // a conversion fault arrives as the one public error type.
 TEST_F(InstalledKelto, OneFileConsumerBuildsAndRunsThroughPkgConfig) {
-  WriteFile(work() / "consumer.cpp", R"(#include <kelto/kelto.h>
-#include <iostream>
-static_assert(KELTO_VERSION_MAJOR == 1 && KELTO_VERSION_MINOR == 0);
-int main() {
-  const auto filter = KeltoServices::DNA::KeltoDNAFilter::DefaultItemFilter();
-  try {
-    KeltoUtils::Convert::HexStringToBinary("0g");
-  } catch (const kelto::Error& e) {
-    std::cout << "error: " << kelto::ToString(e.kind()) << " in " << e.where() << ": " << e.what() << "\n";
-  }
-  std::cout << "kelto " << KELTO_VERSION_STRING << "\n";
-}
-)");
+  WriteFile(work() / "consumer.cpp", kConsumer);
   const fs::path program = work() / "consumer";
   const tests::ChildResult r =
       RunChild({"sh", "-c",
@@ -130,6 +135,25 @@ int main() {
   ASSERT_EQ(ran.status, 0) << ran.output;
   EXPECT_NE(ran.output.find("error: malformed in KeltoUtils::Convert: "), std::string::npos) << ran.output;
   EXPECT_NE(ran.output.find("kelto 1.0.0"), std::string::npos) << ran.output;
+}
+
+// Kelto::kelto_static brings the static library's own dependencies along.
+TEST_F(InstalledKelto, StaticLibraryLinksThroughFindPackage) {
+  const fs::path source = work() / "static";
+  WriteFile(source / "consumer.cpp", kConsumer);
+  WriteFile(source / "CMakeLists.txt",
+            "cmake_minimum_required(VERSION 3.25)\nproject(consumer LANGUAGES CXX)\n"
+            "find_package(Kelto 1.0 REQUIRED)\nadd_executable(consumer consumer.cpp)\n"
+            "target_link_libraries(consumer PRIVATE Kelto::kelto_static)\n");
+  const tests::ChildResult built = BuildProject(source);
+  ASSERT_EQ(built.status, 0) << built.output;
+  // Linked into the program, the code finds its data through the setting.
+  const tests::ChildResult ran = RunChild({(work() / "build/consumer").string()},
+                                          {"TARNFELL_ASSETS=" + (prefix() / "share/kelto").string()});
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  EXPECT_NE(ran.output.find("kelto 1.0.0"), std::string::npos) << ran.output;
+  const tests::ChildResult libs = RunChild({"ldd", (work() / "build/consumer").string()});
+  EXPECT_EQ(libs.output.find("libkelto"), std::string::npos) << libs.output;
 }
 
 // The inventory example, built with find_package(Kelto) against the prefix,
