@@ -79,6 +79,14 @@ foreach(lib kelto_shared kelto_static)
     "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR};${CMAKE_INSTALL_INCLUDEDIR}/kelto/detail>")
   target_link_libraries(${lib} INTERFACE ${kelto_header_deps})
 endforeach()
+# A sanitizer build's library needs the sanitizers' runtime in every program
+# that loads it.
+set(KELTO_CONSUMER_LINK_FLAGS "")
+if(TARNFELL_SANITIZE)
+  set(KELTO_CONSUMER_LINK_FLAGS "-fsanitize=address,undefined")
+  target_link_options(kelto_shared INTERFACE ${KELTO_CONSUMER_LINK_FLAGS})
+  target_link_options(kelto_static INTERFACE ${KELTO_CONSUMER_LINK_FLAGS})
+endif()
 target_link_libraries(kelto_shared PRIVATE ${kelto_link_deps})
 target_link_options(kelto_shared PRIVATE -Wl,-z,defs)
 
@@ -163,6 +171,7 @@ install(FILES "${KELTO_PKG_OUT}/KeltoConfig.cmake" "${KELTO_PKG_OUT}/KeltoConfig
 install(CODE "
   set(PROJECT_VERSION \"${PROJECT_VERSION}\")
   set(KELTO_STATIC_LIBS \"${KELTO_STATIC_LIBS}\")
+  set(KELTO_CONSUMER_LINK_FLAGS \"${KELTO_CONSUMER_LINK_FLAGS}\")
   configure_file(\"${KELTO_PKG_DIR}/kelto.pc.in\"
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/pkgconfig/kelto.pc\" @ONLY)"
   COMPONENT kelto_dev)
@@ -197,7 +206,10 @@ if(DOXYGEN_FOUND)
     "${PROJECT_SOURCE_DIR}/sdk/include/kelto/kelto.h" "${PROJECT_SOURCE_DIR}/sdk/include/kelto/error.h"
     "${CMAKE_BINARY_DIR}/sdk/include/kelto/version.h"
     "${PROJECT_SOURCE_DIR}/sdk/kelto_core.h" "${PROJECT_SOURCE_DIR}/sdk/auth/kelto_user.h"
-    "${PROJECT_SOURCE_DIR}/sdk/kelto_enums.h" "${PROJECT_SOURCE_DIR}/sdk/services/kelto_legacy_record.h")
+    "${PROJECT_SOURCE_DIR}/sdk/kelto_enums.h" "${PROJECT_SOURCE_DIR}/sdk/services/kelto_legacy_record.h"
+    "${PROJECT_SOURCE_DIR}/sdk/auth/convert.h" "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_filter.h"
+    "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_default_avatar.h" "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_default_item.h"
+    "${PROJECT_SOURCE_DIR}/sdk/services_env.h")
   list(JOIN kelto_docs_headers " " KELTO_DOCS_INPUT)
   configure_file("${PROJECT_SOURCE_DIR}/docs/Doxyfile.in" "${CMAKE_BINARY_DIR}/docs/Doxyfile" @ONLY)
   add_custom_target(docs

@@ -17,7 +17,6 @@
 // cannot bind fails at once and opens nothing. Requests and the timeout are
 // handled on the main thread, in a routine of this component.
 
-#include "kelto/error.h"
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -29,6 +28,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "kelto/error.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 #include "sdk/auth/kelto_user.h"

@@ -3,11 +3,11 @@
 // "public_key", "name", "email" and "profileImage", keys matched in any
 // letter case; absent fields stay empty, other fields are ignored.
 
-#include "kelto/error.h"
 #include <stdexcept>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "kelto/error.h"
 #include "sdk/auth/kelto_user.h"
 
 namespace KeltoServices {

@@ -2,7 +2,6 @@
 // The asset override file: token ids to force to the front of fetched lists
 // and field values to write into the first record of each list.
 
-#include "kelto/error.h"
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kelto/error.h"
 #include "sdk/dna/field_table.h"
 
 namespace KeltoServices {

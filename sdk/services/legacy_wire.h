@@ -2,13 +2,13 @@
 // The legacy records service's wire formats: the read URL, the read
 // response and the add body.
 
-#include "kelto/error.h"
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kelto/error.h"
 #include "sdk/services/kelto_legacy_record.h"
 
 namespace KeltoServices {
