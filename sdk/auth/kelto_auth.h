@@ -79,16 +79,19 @@ class KeltoAuth : public platform::Component {
   // Ends the pending login without a callback; its answers are refused.
   void CancelLogin();
   // The user of a token that passes the token check with the key set at
-  // hand, or none (with `why`). Throws TokenPayloadError for a verified
-  // payload without a wallet or with fields of the wrong JSON type.
-  std::optional<KeltoEntities::KeltoUser> HandleToken(std::string_view token, std::string* why = nullptr);
+  // hand, or none (with `why`, a rejected kelto::Error naming the fault).
+  // Throws TokenPayloadError for a verified payload without a wallet or with
+  // fields of the wrong JSON type.
+  std::optional<KeltoEntities::KeltoUser> HandleToken(std::string_view token,
+                                                      std::optional<kelto::Error>* why = nullptr);
   // The same check, fetching the key set when needed; `done` runs once.
   void CheckToken(std::string token, CheckCallback done);
   // A deep link delivered while the application runs.
   void OnDeepLinkActivated(const std::string& url);
-  // Binds the loopback listener unless it listens already; false with
-  // `error` set (naming the address) when it cannot.
-  bool ListenHttpResponse(std::string* error = nullptr);
+  // Binds the loopback listener unless it listens already. The error when
+  // it cannot: a malformed HttpListenerUrl, no page to answer with (not
+  // found), or an address it cannot bind (unreachable, naming the address).
+  std::optional<kelto::Error> ListenHttpResponse();
   // The text of the resource "webauth"; throws KeltoAuthError without it.
   std::string LoadRedirectUrl();
 

@@ -7,8 +7,12 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 
+#include "platform/engine/engine.h"
+#include "platform/net/loopback_listener.h"
 #include "platform/resources/resources.h"
+#include "sdk/auth/kelto_auth.h"
 #include "sdk/auth/convert.h"
 #include "sdk/dna/kelto_dna_filter.h"
 #include "sdk/services_env.h"
@@ -57,6 +61,46 @@ TEST(KeltoError, FaultsOfEachModuleAreCaughtAsTheOneErrorType) {
     }
   }
   platform::Resources::SetRoot({});
+  KeltoConsts::ServicesEnv::ResetToDefaults();
+}
+
+// Why the login listener cannot listen, told by kind: a bad setting, a
+// missing page, an address someone else holds.
+TEST(KeltoError, TheLoginListenerSaysWhyItCannotListen) {
+  tests::ScratchData data;
+  platform::Engine engine;
+  auto& auth = engine.CreateObject("KeltoServices").AddComponent<KeltoServices::KeltoAuth>();
+  const int port = tests::FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  platform::LoopbackListener holder;
+  std::string why;
+  ASSERT_TRUE(holder.Start(*platform::ParseListenerUrl("http://127.0.0.1:" + std::to_string(port) + "/held/"), &why))
+      << why;
+  tests::ScratchDir empty;
+  const struct {
+    const char* name;
+    std::string url;
+    bool page;
+    ErrorKind kind;
+    const char* where;
+  } cases[] = {
+      {"not a listener URL", "ftp://127.0.0.1/auth/", true, ErrorKind::Malformed, "HttpListenerUrl"},
+      {"no page to answer with", "http://127.0.0.1:" + std::to_string(port) + "/auth/", false, ErrorKind::NotFound,
+       "login listener"},
+      {"an address already held", "http://127.0.0.1:" + std::to_string(port) + "/auth/", true,
+       ErrorKind::Unreachable, "login listener"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeltoConsts::ServicesEnv::HttpListenerUrl = c.url;
+    if (!c.page) platform::Resources::SetRoot(empty.path());
+    const std::optional<kelto::Error> error = auth.ListenHttpResponse();
+    platform::Resources::SetRoot({});
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), c.kind) << error->what();
+    EXPECT_EQ(error->where(), c.where);
+    EXPECT_FALSE(auth.listening());
+  }
   KeltoConsts::ServicesEnv::ResetToDefaults();
 }
 
