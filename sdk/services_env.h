@@ -23,9 +23,9 @@ namespace KeltoConsts {
 /// of the wrong kind; the message names it.
 class ConfigError : public kelto::Error {
  public:
-  /// An error with `message` as its text.
-  explicit ConfigError(const std::string& message)
-      : kelto::Error(kelto::ErrorKind::Malformed, "config file", message) {}
+  /// An error with `message` as its text; malformed unless told otherwise.
+  explicit ConfigError(const std::string& message, kelto::ErrorKind kind = kelto::ErrorKind::Malformed)
+      : kelto::Error(kind, "config file", message) {}
 };
 
 /// The SDK's settings: the deployment values, read from the config file

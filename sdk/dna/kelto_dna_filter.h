@@ -36,17 +36,17 @@ KeltoDNAType ParseDNAType(std::string_view text);
 /// A DNA string or a rule that does not decode; the message names the rule.
 class DnaError : public kelto::Error {
  public:
-  /// An error with `message` as its text.
-  explicit DnaError(const std::string& message)
-      : kelto::Error(kelto::ErrorKind::Malformed, "DNA", message) {}
+  /// An error with `message` as its text; malformed unless told otherwise.
+  explicit DnaError(const std::string& message, kelto::ErrorKind kind = kelto::ErrorKind::Malformed)
+      : kelto::Error(kind, "DNA", message) {}
 };
 
 /// A filter file that is not a JSON array of rule objects.
 class FilterFormatError : public kelto::Error {
  public:
-  /// An error with `message` as its text.
-  explicit FilterFormatError(const std::string& message)
-      : kelto::Error(kelto::ErrorKind::Malformed, "DNA filter", message) {}
+  /// An error with `message` as its text; malformed unless told otherwise.
+  explicit FilterFormatError(const std::string& message, kelto::ErrorKind kind = kelto::ErrorKind::Malformed)
+      : kelto::Error(kind, "DNA filter", message) {}
 };
 
 template <class T>

@@ -45,6 +45,20 @@ TEST(KeltoError, FaultsOfEachModuleAreCaughtAsTheOneErrorType) {
          KeltoServices::DNA::KeltoDNAFilter::DefaultItemFilter();
        },
        ErrorKind::NotFound, "DNA filter", "kelto-common-files/filters/kelto-item"},
+      {"a config file that is not there", [&] { KeltoConsts::ServicesEnv::Load(dir.path() / "none.json"); },
+       ErrorKind::NotFound, "config file", "does not exist"},
+      {"a config value out of its bounds",
+       [&] {
+         std::ofstream(dir.path() / "bounds.json") << R"({"BatchLimit": 0})";
+         KeltoConsts::ServicesEnv::Load(dir.path() / "bounds.json");
+       },
+       ErrorKind::OutOfRange, "config file", "BatchLimit"},
+      {"a rule whose bits lie past the DNA",
+       [] {
+         KeltoServices::DNA::KeltoDNAFilter filter(R"([{"id":"x","type":"Int","gene":0,"start":6,"length":4}])");
+         filter.FilterDNA(std::string_view("0101"));
+       },
+       ErrorKind::OutOfRange, "DNA", "lie outside the DNA"},
       {"a config key nobody reads", [&] { KeltoConsts::ServicesEnv::Load(config); }, ErrorKind::Malformed,
        "config file", "NoSuchKey"},
   };
