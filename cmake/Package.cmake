@@ -37,7 +37,7 @@ set(CPACK_PACKAGE_CONTACT "The Tarnfell developers <dev@tarnfell.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL game)
+set(CPACK_COMPONENTS_ALL game kelto_runtime kelto_dev)
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/packages")
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME tarnfell)
 set(CPACK_DEBIAN_GAME_FILE_NAME DEB-DEFAULT)
@@ -59,4 +59,38 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # run time: the font, libcurl at the first web request, and libGL, which SDL
 # loads for the window.
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4, libgl1")
+
+# The Kelto library (cmake/KeltoLibrary.cmake): its runtime and its
+# development files.
+set(CPACK_DEBIAN_KELTO_RUNTIME_PACKAGE_NAME libkelto1)
+set(CPACK_DEBIAN_KELTO_RUNTIME_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_KELTO_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_KELTO_RUNTIME_DESCRIPTION "Kelto identity and digital-asset SDK - shared library
+Kelto logs a player in with a signed id token, reads the player's avatar
+and item tokens from the asset contracts, decodes their DNA into records,
+and reads and adds the assets' legacy records.
+.
+This package holds the shared library, its loadable modules and its data,
+the default DNA filters among them.")
+# libcurl is opened at the first web request.
+set(CPACK_DEBIAN_KELTO_RUNTIME_PACKAGE_DEPENDS "libcurl4")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_KELTO_RUNTIME_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/package/kelto/triggers")
+set(CPACK_DEBIAN_KELTO_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(CPACK_DEBIAN_KELTO_DEV_PACKAGE_NAME libkelto-dev)
+set(CPACK_DEBIAN_KELTO_DEV_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_KELTO_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_KELTO_DEV_DESCRIPTION "Kelto identity and digital-asset SDK - development files
+Kelto logs a player in with a signed id token, reads the player's avatar
+and item tokens from the asset contracts, decodes their DNA into records,
+and reads and adds the assets' legacy records.
+.
+This package holds the headers (one umbrella header, kelto/kelto.h), the
+CMake package (find_package(Kelto)), the pkg-config file and the static
+library.")
+# The headers include these header-only libraries.
+set(CPACK_DEBIAN_KELTO_DEV_PACKAGE_DEPENDS
+  "libkelto1 (= ${PROJECT_VERSION}), nlohmann-json3-dev, libboost-dev, libglm-dev")
 include(CPack)

@@ -1,9 +1,13 @@
 #include "sdk/kelto_core.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/log/log.h"
 #include "platform/web/web_request.h"
+#include "sdk/auth/kelto_auth.h"
 #include "sdk/auth/token_store.h"
+#include "sdk/services/kelto_analytics.h"
+#include "sdk/services/kelto_legacy_service.h"
 #include "sdk/services_env.h"
 
 namespace KeltoServices {
@@ -12,7 +16,9 @@ KeltoCore::KeltoCore(std::string gameId, bool enableDebug)
     : _gameId(std::move(gameId)), _debugEnabled(enableDebug) {
   platform::WebRequest::SetDefaultTimeout(KeltoConsts::ServicesEnv::RequestTimeoutSeconds);
   platform::WebRequest::SetDefaultMaxResponseBytes(KeltoConsts::ServicesEnv::MaxResponseBytes);
-  platform::Engine& engine = platform::Engine::Current();
+  if (!platform::Engine::TryCurrent()) _ownEngine = std::make_unique<platform::Engine>();
+  _lastPoll = std::chrono::steady_clock::now();
+  platform::Engine& engine = _ownEngine ? *_ownEngine : platform::Engine::Current();
   platform::GameObject& services = engine.CreateObject("KeltoServices");
   // Order matters: each component does its creation-time work as it is added.
   _legacyService = &services.AddComponent<KeltoLegacyService>();
@@ -28,6 +34,14 @@ KeltoCore::KeltoCore(std::string gameId, bool enableDebug)
 
 KeltoCore::~KeltoCore() {
   if (KeltoAuth* auth = _auth.get()) auth->CancelLogin();
+}
+
+bool KeltoCore::Poll() {
+  if (!_ownEngine) return false;
+  const auto now = std::chrono::steady_clock::now();
+  _ownEngine->Step(std::chrono::duration<float>(now - _lastPoll).count());
+  _lastPoll = now;
+  return _ownEngine->runningRoutineCount() > 0;
 }
 
 void KeltoCore::CompleteLogin(const KeltoEntities::KeltoUser& user, const UserCallback& onComplete) {

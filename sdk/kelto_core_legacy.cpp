@@ -1,8 +1,12 @@
 // The facade's legacy record and asset id operations.
 
+#include "platform/engine/game_object.h"
 #include "platform/ethereum/uint256.h"
 #include "platform/log/log.h"
+#include "sdk/auth/kelto_auth.h"
 #include "sdk/kelto_core.h"
+#include "sdk/services/kelto_analytics.h"
+#include "sdk/services/kelto_legacy_service.h"
 
 namespace KeltoServices {
 namespace {

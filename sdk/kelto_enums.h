@@ -8,8 +8,10 @@
 
 namespace KeltoEnums {
 
+/// The kinds of asset token; the name is the legacy service's path segment.
 enum class KeltoAssetType : int32_t { avatar = 0, item = 1, gem = 2 };
 
+/// The usage actions reported to the analytics service, by event name.
 enum class KeltoServicesAction : int32_t {
   user_login = 0,
   user_logout = 1,
@@ -19,13 +21,14 @@ enum class KeltoServicesAction : int32_t {
   legacy_saved = 5,
 };
 
+/// The kinds of legacy record.
 enum class LegacyRecordTypeEnum : int32_t { System = 0, Achievement = 1, Event = 2 };
 
-// "avatar", "item", "gem"; "" for a value outside the enumeration.
+/// "avatar", "item", "gem"; "" for a value outside the enumeration.
 std::string_view ToString(KeltoAssetType type);
-// "user_login", ..., "legacy_saved"; "" for a value outside the enumeration.
+/// "user_login", ..., "legacy_saved"; "" for a value outside the enumeration.
 std::string_view ToString(KeltoServicesAction action);
-// "System", "Achievement", "Event"; "" for a value outside the enumeration.
+/// "System", "Achievement", "Event"; "" for a value outside the enumeration.
 std::string_view ToString(LegacyRecordTypeEnum type);
 
 }  // namespace KeltoEnums

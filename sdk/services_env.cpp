@@ -107,11 +107,11 @@ void ServicesEnv::Load(const std::filesystem::path& explicitPath) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     // Only the default location may be absent.
-    if (named) throw ConfigError("config file \"" + path.string() + "\" does not exist");
+    if (named) throw ConfigError("config file \"" + path.string() + "\" does not exist", kelto::ErrorKind::NotFound);
     return;
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ConfigError("config file \"" + path.string() + "\" cannot be read");
+  if (!in) throw ConfigError("config file \"" + path.string() + "\" cannot be read", kelto::ErrorKind::NotFound);
   std::ostringstream text;
   text << in.rdbuf();
   Apply(text.str(), path.string());
@@ -130,7 +130,7 @@ void ServicesEnv::Apply(std::string_view jsonText, std::string_view origin) {
   for (const auto& [key, value] : j.items()) {
     if (IsSeconds(key)) {
       if (!value.is_number() || value.get<double>() <= 0)
-        throw ConfigError(where + ": \"" + key + "\" must be a positive number");
+        throw ConfigError(where + ": \"" + key + "\" must be a positive number", kelto::ErrorKind::OutOfRange);
       continue;
     }
     if (key == "BatchRequests") {
@@ -140,12 +140,14 @@ void ServicesEnv::Apply(std::string_view jsonText, std::string_view origin) {
     if (const BoundSetting* b = FindBound(key)) {
       if (!value.is_number_integer() || value.get<int64_t>() < b->min || value.get<int64_t>() > b->max)
         throw ConfigError(where + ": \"" + key + "\" must be a whole number from " + std::to_string(b->min) +
-                          " to " + std::to_string(b->max));
+                              " to " + std::to_string(b->max),
+                          kelto::ErrorKind::OutOfRange);
       continue;
     }
     if (FindInt(key)) {
       if (!value.is_number_integer() || value.get<int64_t>() < 1 || value.get<int64_t>() > 100000)
-        throw ConfigError(where + ": \"" + key + "\" must be a whole number from 1 to 100000");
+        throw ConfigError(where + ": \"" + key + "\" must be a whole number from 1 to 100000",
+                          kelto::ErrorKind::OutOfRange);
       continue;
     }
     bool known = false;

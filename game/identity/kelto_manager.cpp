@@ -11,6 +11,7 @@
 #include "platform/engine/random.h"
 #include "platform/log/log.h"
 #include "platform/settings/settings.h"
+#include "sdk/auth/kelto_auth.h"
 #include "sdk/dna/kelto_dna_filter.h"
 #include "sdk/kelto_core.h"
 

@@ -128,10 +128,9 @@ void KeltoAuth::LoginUser(UserCallback onSucces, std::string gameId, FailureCall
   login->onDone = std::move(onSucces);
   login->onFailure = std::move(onFailure);
   if (useLoopbackListener) {
-    std::string error;
-    if (!ListenHttpResponse(&error)) {
-      platform::Log::Error("KeltoAuth- the login cannot start: " + error);
-      if (login->onFailure) login->onFailure(error);
+    if (const std::optional<kelto::Error> error = ListenHttpResponse()) {
+      platform::Log::Error(std::string("KeltoAuth- the login cannot start: ") + error->what());
+      if (login->onFailure) login->onFailure(error->what());
       return;
     }
     login->returnAddress = KeltoConsts::ServicesEnv::HttpListenerUrl + login->state + "/";
@@ -195,9 +194,14 @@ void KeltoAuth::LoginUserFromToken(std::string_view gameId, UserCallback onCompl
   });
 }
 
-std::optional<KeltoEntities::KeltoUser> KeltoAuth::HandleToken(std::string_view token, std::string* why) {
-  const auto payload = TokenVerifier::Shared().Verify(token, why);
-  if (!payload) return std::nullopt;
+std::optional<KeltoEntities::KeltoUser> KeltoAuth::HandleToken(std::string_view token,
+                                                               std::optional<kelto::Error>* why) {
+  std::string reason;
+  const auto payload = TokenVerifier::Shared().Verify(token, &reason);
+  if (!payload) {
+    if (why) why->emplace(kelto::ErrorKind::Rejected, "id token", reason);
+    return std::nullopt;
+  }
   return UserFromPayload(*payload);
 }
 
@@ -267,26 +271,25 @@ void KeltoAuth::OnDeepLinkActivated(const std::string& url) {
   AcceptToken(*token, pending_->serial, {});
 }
 
-bool KeltoAuth::ListenHttpResponse(std::string* error) {
-  if (httpListener) return true;
-  const auto fail = [&](std::string why) {
-    if (error) *error = std::move(why);
-    return false;
-  };
+std::optional<kelto::Error> KeltoAuth::ListenHttpResponse() {
+  if (httpListener) return std::nullopt;
   const auto address = platform::ParseListenerUrl(KeltoConsts::ServicesEnv::HttpListenerUrl);
   if (!address)
-    return fail("HttpListenerUrl is not an http://host:port/path/ URL: " + KeltoConsts::ServicesEnv::HttpListenerUrl);
+    return kelto::Error(kelto::ErrorKind::Malformed, "HttpListenerUrl",
+                        "HttpListenerUrl is not an http://host:port/path/ URL: " +
+                            KeltoConsts::ServicesEnv::HttpListenerUrl);
   try {
     successPage_ = platform::Resources::LoadText(KeltoConsts::ServicesEnv::AuthHttpResponseFileName);
   } catch (const platform::ResourceError& e) {
-    return fail(std::string("the login listener has no page to answer with: ") + e.what());
+    return kelto::Error(kelto::ErrorKind::NotFound, "login listener",
+                        std::string("the login listener has no page to answer with: ") + e.what());
   }
   auto listener = std::make_unique<platform::LoopbackListener>();
   std::string why;
-  if (!listener->Start(*address, &why)) return fail(why);
+  if (!listener->Start(*address, &why)) return kelto::Error(kelto::ErrorKind::Unreachable, "login listener", why);
   httpListener = std::move(listener);
   Watch();
-  return true;
+  return std::nullopt;
 }
 
 void KeltoAuth::Watch() {

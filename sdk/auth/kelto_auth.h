@@ -28,6 +28,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "kelto/error.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 #include "sdk/auth/kelto_user.h"
@@ -40,9 +41,10 @@ class LoopbackListener;
 namespace KeltoServices {
 
 // LoadRedirectUrl without the "webauth" resource.
-class KeltoAuthError : public std::runtime_error {
+class KeltoAuthError : public kelto::Error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit KeltoAuthError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::NotFound, "KeltoAuth", message) {}
 };
 
 class KeltoAuth : public platform::Component {
@@ -77,16 +79,19 @@ class KeltoAuth : public platform::Component {
   // Ends the pending login without a callback; its answers are refused.
   void CancelLogin();
   // The user of a token that passes the token check with the key set at
-  // hand, or none (with `why`). Throws TokenPayloadError for a verified
-  // payload without a wallet or with fields of the wrong JSON type.
-  std::optional<KeltoEntities::KeltoUser> HandleToken(std::string_view token, std::string* why = nullptr);
+  // hand, or none (with `why`, a rejected kelto::Error naming the fault).
+  // Throws TokenPayloadError for a verified payload without a wallet or with
+  // fields of the wrong JSON type.
+  std::optional<KeltoEntities::KeltoUser> HandleToken(std::string_view token,
+                                                      std::optional<kelto::Error>* why = nullptr);
   // The same check, fetching the key set when needed; `done` runs once.
   void CheckToken(std::string token, CheckCallback done);
   // A deep link delivered while the application runs.
   void OnDeepLinkActivated(const std::string& url);
-  // Binds the loopback listener unless it listens already; false with
-  // `error` set (naming the address) when it cannot.
-  bool ListenHttpResponse(std::string* error = nullptr);
+  // Binds the loopback listener unless it listens already. The error when
+  // it cannot: a malformed HttpListenerUrl, no page to answer with (not
+  // found), or an address it cannot bind (unreachable, naming the address).
+  std::optional<kelto::Error> ListenHttpResponse();
   // The text of the resource "webauth"; throws KeltoAuthError without it.
   std::string LoadRedirectUrl();
 

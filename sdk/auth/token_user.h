@@ -7,14 +7,16 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "kelto/error.h"
 #include "sdk/auth/kelto_user.h"
 
 namespace KeltoServices {
 
 // A token that verified but whose payload is not what a login needs.
-class TokenPayloadError : public std::runtime_error {
+class TokenPayloadError : public kelto::Error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit TokenPayloadError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::Malformed, "id token", message) {}
 };
 
 // Throws TokenPayloadError for a payload without a wallet or with a field

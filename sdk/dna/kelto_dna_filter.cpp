@@ -42,9 +42,11 @@ int32_t ReadInt(const json& object, std::string_view key, const std::string& whe
     throw FilterFormatError(where + ": \"" + std::string(key) + "\" must be an integer");
   const auto n = v->get<int64_t>();
   if (v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max()))
-    throw FilterFormatError(where + ": \"" + std::string(key) + "\" is outside the 32-bit range");
+    throw FilterFormatError(where + ": \"" + std::string(key) + "\" is outside the 32-bit range",
+                            kelto::ErrorKind::OutOfRange);
   if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-    throw FilterFormatError(where + ": \"" + std::string(key) + "\" is outside the 32-bit range");
+    throw FilterFormatError(where + ": \"" + std::string(key) + "\" is outside the 32-bit range",
+                            kelto::ErrorKind::OutOfRange);
   return static_cast<int32_t>(n);
 }
 
@@ -138,8 +140,9 @@ uint32_t ReadRuleBits(std::string_view dna, int64_t first, int32_t length, size_
     throw DnaError(RuleName(index, id) + ": length " + std::to_string(length) + " is not 1 to 32 bits");
   if (first < 0 || first + length > int64_t(dna.size()))
     throw DnaError(RuleName(index, id) + ": bits " + std::to_string(first) + " to " +
-                   std::to_string(first + length - 1) + " lie outside the DNA of " + std::to_string(dna.size()) +
-                   " bits");
+                       std::to_string(first + length - 1) + " lie outside the DNA of " +
+                       std::to_string(dna.size()) + " bits",
+                   kelto::ErrorKind::OutOfRange);
   uint32_t v = 0;
   const char* p = dna.data() + first;
   for (int32_t k = 0; k < length; ++k) {

@@ -12,13 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kelto/error.h"
 #include "sdk/dna/field_table.h"
 
 namespace KeltoServices {
 
-class OverrideFormatError : public std::runtime_error {
+class OverrideFormatError : public kelto::Error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit OverrideFormatError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::Malformed, "asset override file", message) {}
 };
 
 struct ForcedAssets {

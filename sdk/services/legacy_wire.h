@@ -8,13 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "kelto/error.h"
 #include "sdk/services/kelto_legacy_record.h"
 
 namespace KeltoServices {
 
-class LegacyResponseError : public std::runtime_error {
+class LegacyResponseError : public kelto::Error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit LegacyResponseError(const std::string& message)
+      : kelto::Error(kelto::ErrorKind::Malformed, "legacy service answer", message) {}
 };
 
 struct LegacyRepsonse {

@@ -110,10 +110,10 @@ TEST(DebianPackage, IsBuiltWithItsDependenciesAndPassesLintian) {
           .Wait();
   ASSERT_EQ(packed.status, 0) << packed.output;
   fs::path deb;
+  // The Kelto library's packages come out beside it.
   for (const auto& e : fs::directory_iterator(out.path()))
-    if (e.path().extension() == ".deb") deb = e.path();
+    if (e.path().extension() == ".deb" && e.path().filename().string().rfind("tarnfell_", 0) == 0) deb = e.path();
   ASSERT_FALSE(deb.empty()) << packed.output;
-  EXPECT_EQ(deb.filename().string().rfind("tarnfell_", 0), 0u) << deb;
   EXPECT_NE(deb.filename().string().find("_amd64.deb"), std::string::npos) << deb;
 
   const tests::ChildResult depends = tests::Child::Start({"dpkg-deb", "--field", deb.string(), "Depends"}).Wait();

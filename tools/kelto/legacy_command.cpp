@@ -5,6 +5,7 @@
 // stored for the game id, as the caller's credential.
 
 #include "platform/ethereum/uint256.h"
+#include "sdk/services/kelto_legacy_service.h"
 #include "tools/kelto/asset_command_support.h"
 
 namespace {

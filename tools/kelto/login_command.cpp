@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/engine/engine.h"
+#include "sdk/auth/kelto_auth.h"
 #include "sdk/kelto_core.h"
 #include "sdk/services_env.h"
 #include "tools/kelto/command.h"

@@ -1,6 +1,7 @@
 // kelto token verify TOKEN
 
 #include "platform/engine/engine.h"
+#include "sdk/auth/kelto_auth.h"
 #include "sdk/kelto_core.h"
 #include "sdk/services_env.h"
 #include "tools/kelto/asset_command_support.h"

@@ -1,0 +1,56 @@
+#pragma once
+/// @file
+/// The whole public API of the Kelto SDK: include this one header.
+///
+/// Kelto logs a player in with a signed id token (a browser login, or the
+/// token stored by the last one), reads the player's avatar and item tokens
+/// from the asset contracts and decodes their DNA into records, and reads
+/// and adds the legacy records of those assets.
+///
+/// The entry point is KeltoServices::KeltoCore. A program without an engine
+/// of its own makes one and drives it from its own loop with Poll:
+///
+/// @code
+/// KeltoConsts::ServicesEnv::Load();              // the deployment's settings
+/// KeltoServices::KeltoCore core("MyGame");
+/// bool done = false;
+/// core.AuthenticateLastUser(
+///     [&](const KeltoEntities::KeltoUser& user) { /* logged in */ done = true; },
+///     [&](const std::string& why) { /* no stored login, or refused */ done = true; });
+/// while (!done) {
+///   core.Poll();                                 // runs due answers and their callbacks
+///   std::this_thread::sleep_for(std::chrono::milliseconds(10));
+/// }
+/// @endcode
+///
+/// Every callback runs inside Poll, on the thread that calls it; nothing
+/// runs in between, so nothing needs locking. Poll never blocks.
+///
+/// Failures: operations that wait report them to their `onFailure`
+/// callback with a message text; operations that decode input at once (DNA
+/// strings, filter and config files, conversions) throw. Everything they
+/// throw is a kelto::Error, which names the kind of the fault and where it
+/// was found.
+///
+/// The default DNA filters (KeltoServices::DNA::KeltoDNAFilter::DefaultAvatarFilter
+/// and DefaultItemFilter) and the login pages are read from the data the
+/// library is installed with (share/kelto beside its lib folder); no setting
+/// is needed.
+
+#include "kelto/error.h"
+#include "kelto/version.h"
+
+#include "sdk/auth/convert.h"
+#include "sdk/auth/kelto_auth.h"
+#include "sdk/auth/kelto_user.h"
+#include "sdk/contracts/kelto_smart_contract_manager.h"
+#include "sdk/dna/kelto_dna_default_avatar.h"
+#include "sdk/dna/kelto_dna_default_item.h"
+#include "sdk/dna/kelto_dna_filter.h"
+#include "sdk/kelto_core.h"
+#include "sdk/kelto_enums.h"
+#include "sdk/services/kelto_analytics.h"
+#include "sdk/services/kelto_debug.h"
+#include "sdk/services/kelto_legacy_record.h"
+#include "sdk/services/kelto_legacy_service.h"
+#include "sdk/services_env.h"
