@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -55,9 +58,9 @@ class WriteStamp {
   WriteStamp& operator=(const WriteStamp&) = delete;
 
   bool mapped() const { return count_ != nullptr; }
-  uint64_t Read() const { return std::atomic_ref<uint64_t>(*count_).load(std::memory_order_acquire); }
+  uint64_t Read() const { return __atomic_load_n(count_, __ATOMIC_ACQUIRE); }
   void Bump() {
-    if (count_) std::atomic_ref<uint64_t>(*count_).fetch_add(1, std::memory_order_acq_rel);
+    if (count_) __atomic_fetch_add(count_, 1, __ATOMIC_ACQ_REL);
   }
 
  private:
@@ -128,7 +131,17 @@ struct SettingsStore::Impl {
   }
 
   // Every write, after its commit: the readers of every store forget.
-  void Written() { stamp->Bump(); }
+  void Written() {
+    stamp->Bump();
+#ifdef __EMSCRIPTEN__
+    // The page's store lives in IndexedDB (web/index.html mounts it): each
+    // commit is copied there at once, so a reload or a closed tab keeps it.
+    EM_ASM({
+      if (typeof IDBFS === "undefined") return;
+      FS.syncfs(false, function(error) { if (error) console.error("settings: cannot save to IndexedDB: " + error); });
+    });
+#endif
+  }
 
   void Put(std::string_view key, Kind kind, auto bindValue) {
     sqlite3_stmt* s = put->get();

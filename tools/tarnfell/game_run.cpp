@@ -34,8 +34,7 @@
 #include "platform/window/render_system.h"
 #include "platform/window/window.h"
 #include "sdk/services_env.h"
-#include "tools/tarnfell/deep_link_start.h"
-#include "tools/tarnfell/run_options.h"
+#include "tools/tarnfell/game_session.h"
 #include "tools/tarnfell/tune_command.h"
 
 namespace tarnfell {
@@ -50,23 +49,6 @@ int Refuse(const std::string& why) {
   std::cerr << "tarnfell: " << why << "\n";
   return 2;
 }
-
-// A fresh folder for a replay's settings, removed when the run ends.
-class TempFolder {
- public:
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& Make() {
-    std::string pattern = (fs::temp_directory_path() / "tarnfell-replay-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-    return path_;
-  }
-
- private:
-  fs::path path_;
-};
 
 std::optional<std::string> CheckOptions(const RunOptions& o) {
   if (o.headless && (o.windowed || !o.screenshot.empty()))
@@ -87,7 +69,12 @@ std::optional<std::string> CheckOptions(const RunOptions& o) {
 
 }  // namespace
 
-int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
+GameSession::GameSession(RunOptions options, SceneRegistry registerScenes)
+    : o(std::move(options)), registerScenes_(std::move(registerScenes)) {}
+
+GameSession::~GameSession() = default;
+
+int GameSession::Begin() {
   if (auto why = CheckOptions(o)) return Refuse(*why);
   o.windowed = o.windowed || !o.screenshot.empty();
   // A windowed run lasts until closed unless told otherwise.
@@ -95,7 +82,6 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   if (o.width == 0) o.width = o.windowed ? 1280 : 960;
   if (o.height == 0) o.height = o.windowed ? 720 : 540;
 
-  std::optional<qa::Replay> replay;
   if (!o.replay.empty()) {
     try {
       replay = qa::LoadReplay(o.replay);
@@ -111,7 +97,6 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   }
   if (auto why = ApplyTuning(o.assets, o.tune)) return Refuse(*why);
 
-  TempFolder replayFolder;
   if (replay && o.dataDir.empty()) {
     o.dataDir = replayFolder.Make().string();
     if (o.dataDir.empty()) return Refuse("cannot make a temporary data folder for the replay");
@@ -143,7 +128,6 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   platform::Random::InitState(o.seed);
   platform::Screen::SetSize(o.width, o.height);
 
-  std::optional<platform::ScriptedInput> script;
   if (!o.input.empty()) {
     try {
       script = qa::LoadInputScript(o.input);
@@ -151,7 +135,6 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
       return Refuse(e.what());
     }
   }
-  std::ofstream traceFile, recordFile;
   if (!o.trace.empty()) {
     traceFile.open(o.trace);
     if (!traceFile) return Refuse("--trace " + o.trace + ": cannot be written");
@@ -162,23 +145,22 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   }
 
   // Outlives the engine, which holds its channel as a system.
-  DeepLinkStart links(o.deepLink);
-  if (links.handedOff()) {
+  links.emplace(o.deepLink);
+  if (links->handedOff()) {
     std::cout << "deep link handed to the running game\n";
     return 0;
   }
 
-  platform::Engine engine;
-  registerScenes(engine);
+  engine = std::make_unique<platform::Engine>();
+  registerScenes_(*engine);
   // A player in the window starts on the menu (which goes straight into the
   // level on a first launch); a headless run plays a level.
   if (o.scene.empty())
-    o.scene = !engine.HasScene("Main") ? "demo" : o.windowed && engine.HasScene("Menu") ? "Menu" : "Main";
-  if (!engine.HasScene(o.scene)) return Refuse("no scene named \"" + o.scene + "\"");
+    o.scene = !engine->HasScene("Main") ? "demo" : o.windowed && engine->HasScene("Menu") ? "Menu" : "Main";
+  if (!engine->HasScene(o.scene)) return Refuse("no scene named \"" + o.scene + "\"");
 
-  platform::InputSystem input(engine);
-  platform::UiInput ui(engine);
-  std::unique_ptr<platform::Window> window;
+  input = std::make_unique<platform::InputSystem>(*engine);
+  ui = std::make_unique<platform::UiInput>(*engine);
   if (o.windowed) {
     platform::WindowOptions wo;
     wo.width = o.width;
@@ -189,23 +171,20 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
       std::cerr << "tarnfell: cannot open a window: " << error << "\n";
       return 1;
     }
-    input.AddSource(window.get());
+    input->AddSource(window.get());
     platform::Haptics::UseControllerRumble();  // a connected controller vibrates
   }
-  std::optional<qa::ReplayInput> replayInput;
-  if (replay) input.AddSource(&replayInput.emplace(*replay));
-  if (script) input.AddSource(&*script);
-  std::optional<qa::Autopilot> pilot;
+  if (replay) input->AddSource(&replayInput.emplace(*replay));
+  if (script) input->AddSource(&*script);
   if (o.autopilot) {
     try {
-      input.AddSource(&pilot.emplace(engine, qa::AutopilotStyle::Load()));
+      input->AddSource(&pilot.emplace(*engine, qa::AutopilotStyle::Load()));
     } catch (const platform::ResourceError& e) {
       return Refuse(std::string("--autopilot: ") + e.what());
     }
   }
 
   // After the input system, so that it records the touches each frame read.
-  std::optional<qa::ReplayRecorder> recorder;
   if (recordFile.is_open()) {
     qa::ReplayHeader header;
     header.seed = o.seed;
@@ -215,51 +194,71 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     header.settings = startSettings;
     header.tune = o.tune;
     if (!o.assets.empty()) header.assets = fs::absolute(o.assets).string();
-    recorder.emplace(engine, recordFile, header);
+    recorder.emplace(*engine, recordFile, header);
   }
-  std::optional<qa::TraceLog> trace;
-  if (traceFile.is_open()) trace.emplace(engine, traceFile).Attach();
+  if (traceFile.is_open()) trace.emplace(*engine, traceFile).Attach();
+  else if (traceSink) trace.emplace(*engine, *traceSink).Attach();
 
-  platform::AudioSystem audio(engine, window ? platform::AudioSystem::Mode::Device : platform::AudioSystem::Mode::Silent);
-  std::unique_ptr<platform::RenderSystem> render;
-  if (window) render = std::make_unique<platform::RenderSystem>(engine, *window);
+  audio = std::make_unique<platform::AudioSystem>(
+      *engine, window ? platform::AudioSystem::Mode::Device : platform::AudioSystem::Mode::Silent);
+  if (window) render = std::make_unique<platform::RenderSystem>(*engine, *window);
 
   // Made before the load so that it reads the level about to be played.
-  std::optional<MainSceneWatch> watch;
   if (o.scene == "Main") watch.emplace();
-  const bool untilEnd = watch && !window && !o.framesGiven && !replay;
-  bool capped = false;
+  untilEnd_ = watch && !window && !o.framesGiven && !replay;
 
-  engine.LoadScene(o.scene);
+  engine->LoadScene(o.scene);
   // Only an interactive game, or one started by a link, listens for later links.
-  if (window || !o.deepLink.empty()) links.Attach(engine);
-  int ran = 0;
+  if (window || !o.deepLink.empty()) links->Attach(*engine);
   if (window) {
     platform::RealtimeOptions ro;
     ro.frames = o.frames;
     ro.screenshot = o.screenshot;
-    const platform::RealtimeResult r = platform::RunRealtime(engine, *window, ro);
-    ran = r.frames;
-    if (!o.screenshot.empty() && !r.screenshotWritten) {
-      std::cerr << "tarnfell: screenshot not written: " << (r.error.empty() ? "quit before the last frame" : r.error)
-                << "\n";
-      return 1;
-    }
-  } else if (replay) {
-    for (const qa::ReplayFrame& f : replay->frames) {
-      if (platform::RunHeadless(engine, 1, f.dt) == 0) break;
-      ++ran;
-    }
-  } else if (untilEnd) {
+    ro.fixedStep = fixedStep;
+    realtime.emplace(*engine, *window, ro);
+  }
+  return -1;
+}
+
+bool GameSession::Step() {
+  if (realtime) {
+    const bool more = realtime->Frame();
+    ran = realtime->result().frames;
+    return more;
+  }
+  if (replay) {
+    if (replayFrame_ >= replay->frames.size()) return false;
+    if (platform::RunHeadless(*engine, 1, replay->frames[replayFrame_].dt) == 0) return false;
+    ++replayFrame_;
+    ++ran;
+    return true;
+  }
+  if (untilEnd_) {
     // A level lasts a few minutes; a stuck one stops at the cap, and says so.
     constexpr int kCapFrames = kCapMinutes * 60 * 60;
-    while (!watch->Finished(engine) && ran < kCapFrames) {
-      if (platform::RunHeadless(engine, 1, kHeadlessFrame) == 0) break;
-      ++ran;
+    if (watch->Finished(*engine)) return false;
+    if (ran >= kCapFrames) {
+      capped_ = true;
+      return false;
     }
-    capped = !watch->Finished(engine) && ran >= kCapFrames;
-  } else {
-    ran = platform::RunHeadless(engine, o.frames, kHeadlessFrame);
+    if (platform::RunHeadless(*engine, 1, kHeadlessFrame) == 0) return false;
+    ++ran;
+    return true;
+  }
+  if (ran >= o.frames) return false;
+  if (platform::RunHeadless(*engine, 1, kHeadlessFrame) == 0) return false;
+  ++ran;
+  return true;
+}
+
+bool GameSession::LevelEnded() const { return watch && engine && watch->Finished(*engine); }
+
+int GameSession::End() {
+  if (realtime && !o.screenshot.empty() && !realtime->result().screenshotWritten) {
+    const std::string& error = realtime->result().error;
+    std::cerr << "tarnfell: screenshot not written: " << (error.empty() ? "quit before the last frame" : error)
+              << "\n";
+    return 1;
   }
   if (recorder) recorder->Finish();
   if (trace) trace->Detach();
@@ -267,15 +266,15 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   int status = 0;
   if (!o.dump.empty()) {
     std::string error;
-    if (!qa::WriteSceneDump(engine, platform::Settings(), o.dump, error)) {
+    if (!qa::WriteSceneDump(*engine, platform::Settings(), o.dump, error)) {
       std::cerr << "tarnfell: --dump " << error << "\n";
       status = 1;
     }
   }
-  std::cout << "scene " << o.scene << ": " << ran << " frames, " << engine.time() << " s of game time, "
-            << engine.objectCount() << " objects\n";
-  if (capped) std::cout << "stopped at the cap of " << kCapMinutes << " minutes of game time before the level ended\n";
-  if (watch) std::cout << FormatReport(watch->Read(engine));
+  std::cout << "scene " << o.scene << ": " << ran << " frames, " << engine->time() << " s of game time, "
+            << engine->objectCount() << " objects\n";
+  if (capped_) std::cout << "stopped at the cap of " << kCapMinutes << " minutes of game time before the level ended\n";
+  if (watch) std::cout << FormatReport(watch->Read(*engine));
   if (!o.screenshot.empty()) std::cout << "screenshot: " << o.screenshot << "\n";
   if (o.renderStats && window) {
     const platform::RenderStats& st = window->renderer().stats();
@@ -283,6 +282,14 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
               << " UI batches, " << st.instances << " instances, " << st.cameras << " cameras\n";
   }
   return status;
+}
+
+int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
+  GameSession session(std::move(o), registerScenes);
+  if (const int status = session.Begin(); status >= 0) return status;
+  while (session.Step()) {
+  }
+  return session.End();
 }
 
 }  // namespace tarnfell
