@@ -122,13 +122,20 @@ EMSCRIPTEN_KEEPALIVE const char* tarnfell_dump() {
 // `tarnfell settings CMD [KEY [VALUE]]` on the page's store, as JSON
 // {ok, value, error}: what the command prints, and its refusal.
 EMSCRIPTEN_KEEPALIVE const char* tarnfell_settings(const char* cmd, const char* key, const char* value) {
+  const std::string command = cmd ? cmd : "";
+  if (command != "list" && command != "get" && command != "set" && command != "reset") {
+    Run().text = nlohmann::json{{"ok", false}, {"value", ""},
+                                {"error", "unknown command '" + command + "' (list, get, set or reset)"}}
+                     .dump();
+    return Run().text.c_str();
+  }
   std::vector<std::string> args = {"tarnfell", "settings", cmd ? cmd : ""};
   if (key && *key) args.emplace_back(key);
   if (value && *value) args.emplace_back(value);
   CLI::App app;
-  std::function<int()> command;
+  std::function<int()> run;
   const std::string noFolder;
-  tarnfell::AddSettingsCommand(app, command, noFolder);
+  tarnfell::AddSettingsCommand(app, run, noFolder);
   std::ostringstream out, err;
   std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
   std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
@@ -136,7 +143,7 @@ EMSCRIPTEN_KEEPALIVE const char* tarnfell_settings(const char* cmd, const char* 
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
     app.parse(reversed);
-    status = command ? command() : 2;
+    status = run ? run() : 2;
   } catch (const CLI::ParseError& e) {
     err << "tarnfell settings: " << e.what() << "\n";
   } catch (const std::exception& e) {
