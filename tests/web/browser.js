@@ -36,9 +36,50 @@ async function phonePage(browser, width = 540, height = 960) {
   return page;
 }
 
+// Opens the page and waits for its first frame; a run the program refused
+// fails at once with what it printed.
 async function open(page, url, timeout = 120000) {
   await page.goto(url, { waitUntil: "load", timeout });
-  await page.waitForFunction(() => window.tarnfell && window.tarnfell.frame() > 0, { timeout, polling: 100 });
+  await started(page, timeout);
 }
 
-module.exports = { launch, phonePage, open };
+async function started(page, timeout = 120000) {
+  await page.waitForFunction(() => window.tarnfell && (window.tarnfell.frame() > 0 || window.tarnfell.status() >= 0),
+                             { timeout, polling: 100 });
+  const [frame, status, output] = await page.evaluate(() => [tarnfell.frame(), tarnfell.status(), tarnfell.output()]);
+  if (frame === 0 && status >= 0) throw new Error(`the page's run ended with status ${status}:\n${output.join("\n")}`);
+}
+
+module.exports = { launch, phonePage, open, started };
+
+// The centre of a UI object of the page's dump, as viewport pixels from the
+// top left (the dump's rects are canvas pixels from the bottom left).
+async function placeOf(page, suffix) {
+  return page.evaluate((suffix) => {
+    const d = window.tarnfell.dump();
+    const o = d && d.objects.find((o) => o.active && o.ui && o.path.endsWith(suffix));
+    if (!o) return null;
+    const [x, y, w, h] = o.ui.rect;
+    const height = document.getElementById("canvas").height;
+    return { x: x + w / 2, y: height - (y + h / 2) };
+  }, suffix);
+}
+
+// Real touches through the browser's input pipeline.
+async function touchscreen(page) {
+  const cdp = await page.target().createCDPSession();
+  const send = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  return {
+    async tap(x, y) {
+      await send("touchStart", [{ x, y, id: 1 }]);
+      await new Promise((r) => setTimeout(r, 80));
+      await send("touchEnd", []);
+    },
+    down: (x, y) => send("touchStart", [{ x, y, id: 2 }]),
+    move: (x, y) => send("touchMove", [{ x, y, id: 2 }]),
+    up: () => send("touchEnd", []),
+  };
+}
+
+module.exports.placeOf = placeOf;
+module.exports.touchscreen = touchscreen;

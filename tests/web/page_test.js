@@ -5,7 +5,7 @@ const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
 const { test, before, after } = require("node:test");
-const { launch, phonePage, open } = require("./browser.js");
+const { launch, phonePage, open, started, placeOf, touchscreen } = require("./browser.js");
 const { serve } = require("./serve.js");
 
 const PAGE = process.env.TARNFELL_WEB_DIR || path.join(__dirname, "..", "..", "build", "web");
@@ -96,7 +96,7 @@ test("progress stored in the page is still there after a reload", async () => {
   // The copy to IndexedDB is asynchronous: a reload waits for none, so give it the frames it takes.
   await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
   await page.reload({ waitUntil: "load" });
-  await page.waitForFunction(() => window.tarnfell && window.tarnfell.frame() > 0, { timeout: 120000, polling: 100 });
+  await started(page);
   assert.deepStrictEqual(await page.evaluate(() => window.tarnfell.settings("get", "level")), { ok: true, value: "7", error: null });
   // Another store does not see it.
   await open(page, site.url + "?scene=Menu&store=other-" + process.pid);
@@ -111,5 +111,44 @@ test("a headless-style run of frames=N ends after N frames", async () => {
   assert.strictEqual(await page.evaluate(() => window.tarnfell.frame()), 120);
   const events = await page.evaluate(() => window.tarnfell.events());
   assert.ok(events.length > 0 && events.every((e) => typeof e === "object"), "no event log");
+  await page.close();
+});
+
+test("Not now and PLAY tapped, then a held and dragged finger plays the level to its end", async () => {
+  const page = await phonePage(browser);
+  // A short life that does not heal, so that the level ends in a minute or so of play.
+  const url = site.url + "?fast=1&seed=5&tune=Player.life=20&tune=Player.toHeal=0&store=touch-" + process.pid;
+  await open(page, url);
+  // Not a first launch: level 1 is done, so the menu opens instead of the level.
+  assert.strictEqual((await page.evaluate(() => window.tarnfell.settings("set", "level", "1"))).ok, true);
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
+  await page.reload({ waitUntil: "load" });
+  await started(page);
+  const scene = () => page.evaluate(() => window.tarnfell.dump().scene);
+  assert.strictEqual(await scene(), "Menu");
+  const finger = await touchscreen(page);
+  const notNow = await placeOf(page, "OverlayNotNow");
+  const play = await placeOf(page, "MenuCanvas/Play");
+  assert.ok(notNow && play, "no Not now or PLAY on the menu");
+  // "Not now" closes the login overlay that covers PLAY; a tap while the page
+  // is still starting may be lost, so the two take turns until the level starts.
+  for (let i = 0; (await scene()) !== "Main"; ++i) {
+    assert.ok(i < 60, "PLAY never started the level");
+    const at = i % 2 === 0 ? notNow : play;
+    await finger.tap(at.x, at.y);
+    await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
+  }
+  // Hold a finger down (zoom and fire) and sweep it across the sea until the level ends.
+  const endedWithin = (ms) =>
+    page.waitForFunction(() => window.tarnfell.events().some((e) => e.event === "end_game"), { timeout: ms, polling: 200 })
+      .then(() => true, () => false);
+  await finger.down(270, 480);
+  for (let i = 0; !(await endedWithin(1000)); ++i) {
+    assert.ok(i < 600, "the level did not end");
+    await finger.move(270 + 200 * Math.sin(i / 3), 480 + 60 * Math.sin(i / 7));
+  }
+  await finger.up();
+  const end = (await page.evaluate(() => window.tarnfell.events())).find((e) => e.event === "end_game");
+  assert.ok(end.result === "win" || end.result === "lose", JSON.stringify(end));
   await page.close();
 });

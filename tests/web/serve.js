@@ -6,12 +6,16 @@ const path = require("path");
 
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream", ".jsonl": "text/plain" };
 
-function serve(root) {
+// `extra` maps a first path segment to a folder of its own ("rec" -> /tmp/x).
+function serve(root, extra = {}) {
   return new Promise((resolve) => {
     const server = http.createServer((req, res) => {
       const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-      const file = path.join(root, path.normalize(name === "/" ? "/index.html" : name));
-      if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      const [, first, ...rest] = name.split("/");
+      const base = extra[first] ? extra[first] : root;
+      const within = extra[first] ? "/" + rest.join("/") : name;
+      const file = path.join(base, path.normalize(within === "/" ? "/index.html" : within));
+      if (!file.startsWith(base) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
         res.writeHead(404);
         res.end();
         return;
