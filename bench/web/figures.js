@@ -64,12 +64,14 @@ async function atLevel(page, url) {
     // Level 24 by the autopilot as fast as the page runs it.
     page = await phonePage(browser);
     await atLevel(page, site.url + `?scene=Main&autopilot=1&fast=1&seed=1&store=bench-fast-${process.pid}`);
-    const t0 = Date.now();
-    const f0 = await page.evaluate(() => window.tarnfell.frame());
-    await page.waitForFunction(() => window.tarnfell.ended(), { timeout: 1800000, polling: 250 });
-    const frames = (await page.evaluate(() => window.tarnfell.frame())) - f0;
-    const pageRate = frames / 60 / ((Date.now() - t0) / 1000);
-    figures.web_sim_ratio = (nativeRate() / pageRate).toFixed(2);
+    // Timed by the page itself: from its first frame to the frame that ended the level.
+    await page.waitForFunction(() => window.Module.levelEndedMs !== undefined, { timeout: 1800000, polling: 250 });
+    const [frames, ms] = await page.evaluate(() =>
+      [Module.levelEndedFrame - window.tarnfellFirstFrame, Module.levelEndedMs - window.tarnfellFirstFrameMs]);
+    const pageRate = frames / 60 / (ms / 1000);
+    const native = nativeRate();
+    console.error(`web figures: level ${LEVEL}: ${frames} frames in the page at ${pageRate.toFixed(2)} game s per s, natively ${native.toFixed(2)}`);
+    figures.web_sim_ratio = (native / pageRate).toFixed(2);
     await page.close();
 
     // Real-time frames of the level on the software rasteriser.

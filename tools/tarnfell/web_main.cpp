@@ -30,6 +30,7 @@ struct WebRun {
   bool fast = false;
   bool finished = false;
   bool firstFrameShown = false;
+  bool levelEndStamped = false;
   int status = -1;
   std::string text;  // the last answer handed to the page
 };
@@ -51,15 +52,30 @@ void Frame(void*) {
   if (run.finished) return;
   const bool realTime = run.session->window && !run.fast;
   const double until = emscripten_get_now() + kSliceMs;
+  // Of the frames of one slice only the first is drawn: the display shows one.
+  platform::RenderSystem* render = run.session->render.get();
+  bool first = true;
   do {
+    if (render) render->drawing = first;
+    first = false;
     if (!run.session->Step()) {
+      if (render) render->drawing = true;
       Finish(run);
       return;
     }
   } while (!realTime && emscripten_get_now() < until);
+  if (render) render->drawing = true;
+  if (!run.levelEndStamped && run.session->LevelEnded()) {
+    // When and at which frame, for the page's figures (bench/web).
+    run.levelEndStamped = true;
+    EM_ASM({
+      Module.levelEndedMs = performance.now();
+      Module.levelEndedFrame = $0;
+    }, run.session->ran);
+  }
   if (!run.firstFrameShown && run.session->window) {
     run.firstFrameShown = true;
-    EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame($0); }, run.session->ran);
   }
 }
 
