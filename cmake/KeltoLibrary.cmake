@@ -105,6 +105,7 @@ set(kelto_detail_headers
   platform/engine/method_key.h
   platform/engine/object.h
   platform/engine/routine.h
+  platform/engine/coroutine.h
   platform/engine/transform.h
   platform/ethereum/abi.h
   platform/ethereum/eth_batch.h

@@ -140,7 +140,12 @@ void ScreenView::Notice(platform::GameObject& o) {
 
 // Where the processor has AVX its three-operand forms save the copies
 // (without fused multiply-adds: the sums stay as they are).
-__attribute__((target_clones("avx", "default"))) bool ScreenView::Box(const Known& k, const Projection& view,
+#if defined(__x86_64__)
+#define TF_AVX_CLONES __attribute__((target_clones("avx", "default")))
+#else
+#define TF_AVX_CLONES
+#endif
+TF_AVX_CLONES bool ScreenView::Box(const Known& k, const Projection& view,
                                                                       float nearClip, platform::Rect& box,
                                                                       float& depth) {
   const platform::GameObject* o = k.object.get();

@@ -33,6 +33,11 @@ bool HasDesktop() {
 }
 
 bool Spawn(std::vector<std::string> argv, std::shared_ptr<const BrowserLaunch>* launch) {
+#ifdef __EMSCRIPTEN__
+  (void)argv;
+  (void)launch;
+  return false;
+#endif
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
@@ -68,6 +73,14 @@ std::vector<std::string> Command(const std::string& entry, std::string_view url)
 }
 
 bool OpenWithSystem(std::string_view url, bool desktopAllowed, std::shared_ptr<const BrowserLaunch>* launch) {
+#ifdef __EMSCRIPTEN__
+  // A page starts no programs; the login page comes with the login itself.
+  (void)url;
+  (void)desktopAllowed;
+  (void)launch;
+  Log::Error("browser: opening the login page is not in the web build: login is not available in the web build");
+  return false;
+#endif
   if (const char* browser = std::getenv("BROWSER"); browser && *browser) {
     std::stringstream list(browser);
     for (std::string entry; std::getline(list, entry, ':');) {

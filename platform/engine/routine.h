@@ -13,11 +13,12 @@
 // then runs as part of it and is stopped with it. An exception that escapes a
 // routine is logged and ends that routine only.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/engine/coroutine.h"
 
 namespace platform {
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -69,6 +70,10 @@ std::filesystem::path DefaultDeepLinkSocket() {
 }
 
 bool DeepLinkChannel::Forward(const std::filesystem::path& socket, std::string_view url) {
+#ifdef __EMSCRIPTEN__
+  // A page has no local sockets: no other instance to hand a link to.
+  return false;
+#endif
   sockaddr_un addr;
   if (!Address(socket, addr) || url.size() > kMaxUrl) return false;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -87,6 +92,9 @@ bool DeepLinkChannel::Forward(const std::filesystem::path& socket, std::string_v
 std::unique_ptr<DeepLinkChannel> DeepLinkChannel::Listen(const std::filesystem::path& socket,
                                                          std::string* error) {
   auto fail = [&](std::string why) -> std::unique_ptr<DeepLinkChannel> {
+#ifdef __EMSCRIPTEN__
+    why = "the deep-link socket is not in the web build: login is not available in the web build";
+#endif
     if (error) *error = std::move(why);
     return nullptr;
   };

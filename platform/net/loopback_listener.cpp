@@ -42,6 +42,11 @@ namespace {
 // The server module, loaded on the first Start; nullptr with `error` set
 // when it cannot be.
 loopback::EntryPoint ServerModule(std::string* error) {
+#ifdef __EMSCRIPTEN__
+  // A page cannot listen on a port.
+  if (error) *error = "the loopback listener is not in the web build: login is not available in the web build";
+  return nullptr;
+#endif
   struct Loaded {
     loopback::EntryPoint entry = nullptr;
     std::string error;

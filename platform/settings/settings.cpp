@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -162,7 +165,17 @@ struct SettingsStore::Impl {
   }
 
   // Every write, after its commit or its failure: the readers of every store forget.
-  void Written() { stamp->Bump(); }
+  void Written() {
+    stamp->Bump();
+#ifdef __EMSCRIPTEN__
+    // The page's store lives in IndexedDB (web/index.html mounts it): each
+    // commit is copied there at once, so a reload or a closed tab keeps it.
+    EM_ASM({
+      if (typeof IDBFS === "undefined") return;
+      FS.syncfs(false, function(error) { if (error) console.error("settings: cannot save to IndexedDB: " + error); });
+    });
+#endif
+  }
 
   void Step(sqlite3_stmt* s, std::string_view key) {
     const int rc = sqlite3_step(s);

@@ -2,7 +2,6 @@
 // Inside platform/settings only: a counter beside the store that every write
 // bumps, so that readers know when what they remember is stale.
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 
@@ -21,9 +20,10 @@ class WriteStamp {
   WriteStamp& operator=(const WriteStamp&) = delete;
 
   bool mapped() const { return count_ != nullptr; }
-  uint64_t Read() const { return std::atomic_ref<uint64_t>(*count_).load(std::memory_order_acquire); }
+  // Builtins rather than std::atomic_ref, which the web build's libc++ lacks.
+  uint64_t Read() const { return __atomic_load_n(count_, __ATOMIC_ACQUIRE); }
   void Bump() {
-    if (count_) std::atomic_ref<uint64_t>(*count_).fetch_add(1, std::memory_order_acq_rel);
+    if (count_) __atomic_fetch_add(count_, 1, __ATOMIC_ACQ_REL);
   }
 
  private:

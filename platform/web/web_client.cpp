@@ -2,37 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/engine/handle.h"
 #include "platform/log/log.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_transfer.h"
 
 namespace platform {
-namespace {
-
-// Owns the engine's web client, so that the client lives and dies with the
-// engine (its object is destroyed when the engine tears down).
-class WebClientHost final : public Component {
- public:
-  WebClient* client() { return client_.get(); }
-
- private:
-  void Awake() override {
-    client_ = std::make_unique<WebClient>(engine());
-    engine().AddSystem(client_.get());
-  }
-  void OnDestroy() override {
-    if (!client_) return;
-    engine().RemoveSystem(client_.get());
-    client_->Shutdown();
-  }
-  std::unique_ptr<WebClient> client_;
-};
-
-Handle<WebClientHost> g_host;
-
-}  // namespace
-
 WebClient::WebClient(Engine& engine) : engine_(engine) {
   // The library loads with the first transfer, not here: a client is made
   // for every engine that asks, online or not.
@@ -41,17 +15,6 @@ WebClient::WebClient(Engine& engine) : engine_(engine) {
 WebClient::~WebClient() {
   Shutdown();
   if (multi_) Curl()->multi_cleanup(static_cast<CURLM*>(multi_));
-}
-
-WebClient* WebClient::ForCurrentEngine() {
-  Engine* engine = Engine::TryCurrent();
-  if (!engine) return nullptr;
-  if (!g_host || &g_host->engine() != engine) {
-    GameObject& object = engine->CreateObject("WebRequests");
-    engine->DontDestroyOnLoad(object);
-    g_host = &object.AddComponent<WebClientHost>();
-  }
-  return g_host->client();
 }
 
 void WebClient::Start(const std::shared_ptr<WebRequest>& request) {

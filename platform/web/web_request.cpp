@@ -2,7 +2,6 @@
 
 #include "platform/engine/engine.h"
 #include "platform/web/web_client.h"
-#include "platform/web/web_transfer.h"
 
 namespace platform {
 namespace {
@@ -72,17 +71,6 @@ Routine WebRequest::Send() {
       Finish(0, "no engine runs web requests here", true);
   }
   return WaitDone(self, &waiters_);
-}
-
-void WebRequest::SendBlocking() {
-  if (sent_) return;
-  sent_ = true;
-  WebTransfer transfer(shared_from_this());
-  if (!transfer.Configure()) {
-    Finish(0, transfer.ConfigureError(), true);
-    return;
-  }
-  transfer.Deliver(transfer.curl->easy_perform(transfer.easy));
 }
 
 void WebRequest::Abort() {

@@ -65,6 +65,17 @@ size_t WebTransfer::OnHeader(char* data, size_t size, size_t count, void* user) 
 
 void EnsureCurl() { Curl(); }
 
+void WebRequest::SendBlocking() {
+  if (sent_) return;
+  sent_ = true;
+  WebTransfer transfer(shared_from_this());
+  if (!transfer.Configure()) {
+    Finish(0, transfer.ConfigureError(), true);
+    return;
+  }
+  transfer.Deliver(transfer.curl->easy_perform(transfer.easy));
+}
+
 WebTransfer::WebTransfer(std::shared_ptr<WebRequest> r) : request(std::move(r)) {}
 
 WebTransfer::~WebTransfer() {

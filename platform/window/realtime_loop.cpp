@@ -17,18 +17,39 @@ bool Present(Window& window, const RealtimeOptions& o, int frame, RealtimeResult
   return !window.quitRequested();
 }
 
-}  // namespace
-
-RealtimeResult RunRealtime(Engine& engine, Window& window, const RealtimeOptions& o) {
-  RealtimeResult result;
+RealTimeLoop::Options LoopOptions(const Window& window, const RealtimeOptions& o) {
   RealTimeLoop::Options lo;
   lo.maxFrameTime = o.maxFrameTime;
   lo.minFrameTime = window.vsync() ? 0.0f : o.minFrameTime;
-  lo.maxFrames = o.frames > 0 ? static_cast<uint64_t>(o.frames) : 0;
-  RealTimeLoop loop(engine, lo);
-  loop.SetPresent([&] { return Present(window, o, static_cast<int>(loop.framesRun()), result); });
-  result.frames = static_cast<int>(loop.Run());
-  return result;
+  if (o.fixedStep > 0) {
+    // A clock that moves one step per reading: the loop reads it once a frame.
+    lo.firstFrameTime = o.fixedStep;
+    lo.minFrameTime = 0;
+    const auto step = std::chrono::duration_cast<RealTimeLoop::Clock::duration>(std::chrono::duration<double>(o.fixedStep));
+    lo.now = [t = RealTimeLoop::Clock::time_point{}, step]() mutable { return t += step; };
+  }
+  return lo;
+}
+
+}  // namespace
+
+RealtimeFrames::RealtimeFrames(Engine& engine, Window& window, RealtimeOptions options)
+    : window_(window), options_(std::move(options)), loop_(engine, LoopOptions(window, options_)) {
+  loop_.SetPresent(
+      [this] { return Present(window_, options_, static_cast<int>(loop_.framesRun()), result_); });
+}
+
+bool RealtimeFrames::Frame() {
+  const bool more = loop_.RunFrame();
+  result_.frames = static_cast<int>(loop_.framesRun());
+  return more && !(options_.frames > 0 && result_.frames >= options_.frames);
+}
+
+RealtimeResult RunRealtime(Engine& engine, Window& window, const RealtimeOptions& o) {
+  RealtimeFrames frames(engine, window, o);
+  while (frames.Frame()) {
+  }
+  return frames.result();
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/frame_loop.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -24,12 +25,31 @@ struct RealtimeOptions {
   float maxFrameTime = 0.25f;
   // Without vsync, frames shorter than this sleep out the rest.
   float minFrameTime = 1.0f / 120.0f;
+  // Above 0: every frame is this long, however long it really took (a
+  // page's checks and benchmarks run frames as fast as they can).
+  float fixedStep = 0;
 };
 
 struct RealtimeResult {
   int frames = 0;
   bool screenshotWritten = false;
   std::string error;          // why the screenshot failed
+};
+
+// The same run a frame at a time, for a host that owns the loop (the
+// browser calls a page's frames): Frame() runs one and says whether the
+// run goes on.
+class RealtimeFrames {
+ public:
+  RealtimeFrames(Engine& engine, Window& window, RealtimeOptions options);
+  bool Frame();
+  const RealtimeResult& result() const { return result_; }
+
+ private:
+  Window& window_;
+  RealtimeOptions options_;
+  RealTimeLoop loop_;
+  RealtimeResult result_;
 };
 
 RealtimeResult RunRealtime(Engine& engine, Window& window, const RealtimeOptions& options);

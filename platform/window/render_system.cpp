@@ -9,6 +9,7 @@ RenderSystem::RenderSystem(Engine& engine, Window& window) : engine_(engine), wi
 RenderSystem::~RenderSystem() { engine_.RemoveSystem(this); }
 
 void RenderSystem::AfterLateUpdate() {
+  if (!drawing) return;
   if (drawScene)
     window_.renderer().RenderFrame(engine_, window_.drawableWidth(), window_.drawableHeight());
   else

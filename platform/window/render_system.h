@@ -17,6 +17,9 @@ class RenderSystem : public EngineSystem {
 
   // When false, frames are stepped but not drawn (the empty-frame baseline).
   bool drawScene = true;
+  // When false, nothing is drawn at all and the screen keeps its last frame
+  // (a page running many frames per display frame draws one of them).
+  bool drawing = true;
   void AfterLateUpdate() override;
 
  private:

@@ -40,6 +40,7 @@
 #include "sdk/services_env.h"
 #include "tools/tarnfell/deep_link_start.h"
 #include "tools/tarnfell/exit_status.h"
+#include "tools/tarnfell/game_session.h"
 #include "tools/tarnfell/limits.h"
 #include "tools/tarnfell/run_checks.h"
 #include "tools/tarnfell/run_options.h"
@@ -65,23 +66,6 @@ int RefuseFile(const char* option, const platform::LineFile& file) {
   return file.errnum() == EMFILE || file.errnum() == ENFILE ? kExitFailure : kExitBadInput;
 }
 
-// A fresh folder for a replay's settings, removed when the run ends.
-class TempFolder {
- public:
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& Make() {
-    std::string pattern = (fs::temp_directory_path() / "tarnfell-replay-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-    return path_;
-  }
-
- private:
-  fs::path path_;
-};
-
 std::optional<std::string> CheckOptions(const RunOptions& o) {
   if (o.headless && (o.windowed || !o.screenshot.empty()))
     return "--headless cannot be combined with --window or --screenshot";
@@ -101,7 +85,12 @@ std::optional<std::string> CheckOptions(const RunOptions& o) {
 
 }  // namespace
 
-int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
+GameSession::GameSession(RunOptions options, SceneRegistry registerScenes)
+    : o(std::move(options)), registerScenes_(std::move(registerScenes)) {}
+
+GameSession::~GameSession() = default;
+
+int GameSession::Begin() {
   if (auto why = CheckOptions(o)) return Refuse(*why);
   if (!EnoughDescriptors()) {
     std::cerr << "tarnfell: " << platform::DescribeErrno(EMFILE) << "\n";
@@ -113,7 +102,6 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   if (o.width == 0) o.width = o.windowed ? 1280 : 960;
   if (o.height == 0) o.height = o.windowed ? 720 : 540;
 
-  std::optional<qa::Replay> replay;
   if (!o.replay.empty()) {
     Doing() = "reading the recording";
     try {
@@ -131,17 +119,16 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   if (auto why = ApplyTuning(o.assets, o.tune)) return Refuse(*why);
   // Everything the recording decides is checked before its settings replace a store.
   if (replay)
-    if (auto why = CheckSceneName(o.scene, registerScenes)) return Refuse(o.replay + ": " + *why);
+    if (auto why = CheckSceneName(o.scene, registerScenes_)) return Refuse(o.replay + ": " + *why);
 
   // Outlives the engine, which holds its channel as a system. A start that
   // hands its link to the running game touches no data folder.
-  DeepLinkStart links(o.deepLink);
-  if (links.handedOff()) {
+  links.emplace(o.deepLink);
+  if (links->handedOff()) {
     std::cout << "deep link handed to the running game\n";
     return kExitOk;
   }
 
-  TempFolder replayFolder;
   if (replay && o.dataDir.empty()) {
     o.dataDir = replayFolder.Make().string();
     if (o.dataDir.empty()) return Refuse("cannot make a temporary data folder for the replay");
@@ -184,7 +171,6 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   platform::Random::InitState(o.seed);
   platform::Screen::SetSize(o.width, o.height);
 
-  std::optional<platform::ScriptedInput> script;
   if (!o.input.empty()) {
     try {
       script = qa::LoadInputScript(o.input);
@@ -192,23 +178,20 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
       return Refuse(e.what());
     }
   }
-  platform::LineFile traceFile, recordFile;
   if (!o.trace.empty() && !traceFile.Open(o.trace)) return RefuseFile("--trace", traceFile);
   if (!o.record.empty() && !recordFile.Open(o.record)) return RefuseFile("--record", recordFile);
 
   Doing() = "building the scene";
-
-  platform::Engine engine;
-  registerScenes(engine);
+  engine = std::make_unique<platform::Engine>();
+  registerScenes_(*engine);
   // A player in the window starts on the menu (which goes straight into the
   // level on a first launch); a headless run plays a level.
   if (o.scene.empty())
-    o.scene = !engine.HasScene("Main") ? "demo" : o.windowed && engine.HasScene("Menu") ? "Menu" : "Main";
-  if (!engine.HasScene(o.scene)) return Refuse("no scene named \"" + o.scene + "\"");
+    o.scene = !engine->HasScene("Main") ? "demo" : o.windowed && engine->HasScene("Menu") ? "Menu" : "Main";
+  if (!engine->HasScene(o.scene)) return Refuse("no scene named \"" + o.scene + "\"");
 
-  platform::InputSystem input(engine);
-  platform::UiInput ui(engine);
-  std::unique_ptr<platform::Window> window;
+  input = std::make_unique<platform::InputSystem>(*engine);
+  ui = std::make_unique<platform::UiInput>(*engine);
   if (o.windowed) {
     platform::WindowOptions wo;
     wo.width = o.width;
@@ -219,27 +202,21 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
       std::cerr << "tarnfell: cannot open a window: " << error << "\n";
       return kExitFailure;
     }
-    input.AddSource(window.get());
+    input->AddSource(window.get());
     platform::Haptics::UseControllerRumble();  // a connected controller vibrates
   }
-  std::optional<qa::ReplayInput> replayInput;
-  if (replay) input.AddSource(&replayInput.emplace(*replay));
-  if (script) input.AddSource(&*script);
-  std::optional<qa::Autopilot> pilot;
+  if (replay) input->AddSource(&replayInput.emplace(*replay));
+  if (script) input->AddSource(&*script);
   if (o.autopilot) {
     try {
-      input.AddSource(&pilot.emplace(engine, qa::AutopilotStyle::Load()));
+      input->AddSource(&pilot.emplace(*engine, qa::AutopilotStyle::Load()));
     } catch (const platform::ResourceError& e) {
       return Refuse(std::string("--autopilot: ") + e.what());
     }
   }
 
-  // The event log's digest, for a recording to carry and a replay to check.
-  qa::LogDigest digest;
   // After the input system, so that it records the touches each frame read.
-  std::optional<qa::ReplayRecorder> recorder;
-  std::optional<qa::ReplayCheck> check;
-  if (replay) check.emplace(engine, *replay, digest);
+  if (replay) check.emplace(*engine, *replay, digest);
   if (recordFile.is_open()) {
     qa::ReplayHeader header;
     header.seed = o.seed;
@@ -249,56 +226,75 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
     header.settings = startSettings;
     header.tune = o.tune;
     if (!o.assets.empty()) header.assets = fs::absolute(o.assets).string();
-    recorder.emplace(engine, recordFile.stream(), header, &digest);
+    recorder.emplace(*engine, recordFile.stream(), header, &digest);
   }
-  std::optional<qa::TraceLog> trace;
-  if (traceFile.is_open() || recorder || replay) {
-    trace.emplace(engine, traceFile.stream());
-    trace->OnLine([&digest](const std::string& line) { digest.Add(line); });
+  if (traceFile.is_open() || traceSink || recorder || replay) {
+    trace.emplace(*engine, traceFile.is_open() || !traceSink ? traceFile.stream() : *traceSink);
+    trace->OnLine([this](const std::string& line) { digest.Add(line); });
     trace->Attach();
   }
 
-  platform::AudioSystem audio(engine, window ? platform::AudioSystem::Mode::Device : platform::AudioSystem::Mode::Silent);
-  std::unique_ptr<platform::RenderSystem> render;
-  if (window) render = std::make_unique<platform::RenderSystem>(engine, *window);
+  audio = std::make_unique<platform::AudioSystem>(
+      *engine, window ? platform::AudioSystem::Mode::Device : platform::AudioSystem::Mode::Silent);
+  if (window) render = std::make_unique<platform::RenderSystem>(*engine, *window);
 
   // Made before the load so that it reads the level about to be played.
-  std::optional<MainSceneWatch> watch;
   if (o.scene == "Main") watch.emplace();
-  const bool untilEnd = watch && !window && !o.framesGiven && !replay;
-  bool capped = false;
+  untilEnd_ = watch && !window && !o.framesGiven && !replay;
 
   Doing() = "playing";
-  engine.LoadScene(o.scene);
+  engine->LoadScene(o.scene);
   // Only an interactive game, or one started by a link, listens for later links.
-  if (window || !o.deepLink.empty()) links.Attach(engine);
-  int ran = 0;
+  if (window || !o.deepLink.empty()) links->Attach(*engine);
   if (window) {
     platform::RealtimeOptions ro;
     ro.frames = o.frames;
     ro.screenshot = o.screenshot;
-    const platform::RealtimeResult r = platform::RunRealtime(engine, *window, ro);
-    ran = r.frames;
-    if (!o.screenshot.empty() && !r.screenshotWritten) {
-      std::cerr << "tarnfell: screenshot not written: " << (r.error.empty() ? "quit before the last frame" : r.error)
-                << "\n";
-      return r.error.empty() ? kExitFailure : kExitWriteFailed;
-    }
-  } else if (replay) {
-    for (const qa::ReplayFrame& f : replay->frames) {
-      if (platform::RunHeadless(engine, 1, f.dt) == 0) break;
-      ++ran;
-    }
-  } else if (untilEnd) {
+    ro.fixedStep = fixedStep;
+    realtime.emplace(*engine, *window, ro);
+  }
+  return -1;
+}
+
+bool GameSession::Step() {
+  if (realtime) {
+    const bool more = realtime->Frame();
+    ran = realtime->result().frames;
+    return more;
+  }
+  if (replay) {
+    if (replayFrame_ >= replay->frames.size()) return false;
+    if (platform::RunHeadless(*engine, 1, replay->frames[replayFrame_].dt) == 0) return false;
+    ++replayFrame_;
+    ++ran;
+    return true;
+  }
+  if (untilEnd_) {
     // A level lasts a few minutes; a stuck one stops at the cap, and says so.
     constexpr int kCapFrames = kCapMinutes * 60 * 60;
-    while (!watch->Finished(engine) && ran < kCapFrames) {
-      if (platform::RunHeadless(engine, 1, kHeadlessFrame) == 0) break;
-      ++ran;
+    if (watch->Finished(*engine)) return false;
+    if (ran >= kCapFrames) {
+      capped_ = true;
+      return false;
     }
-    capped = !watch->Finished(engine) && ran >= kCapFrames;
-  } else {
-    ran = platform::RunHeadless(engine, o.frames, kHeadlessFrame);
+    if (platform::RunHeadless(*engine, 1, kHeadlessFrame) == 0) return false;
+    ++ran;
+    return true;
+  }
+  if (ran >= o.frames) return false;
+  if (platform::RunHeadless(*engine, 1, kHeadlessFrame) == 0) return false;
+  ++ran;
+  return true;
+}
+
+bool GameSession::LevelEnded() const { return watch && engine && watch->Finished(*engine); }
+
+int GameSession::End() {
+  if (realtime && !o.screenshot.empty() && !realtime->result().screenshotWritten) {
+    const std::string& error = realtime->result().error;
+    std::cerr << "tarnfell: screenshot not written: " << (error.empty() ? "quit before the last frame" : error)
+              << "\n";
+    return error.empty() ? kExitFailure : kExitWriteFailed;
   }
   if (recorder) recorder->Finish();
   // Both write to the files closed below.
@@ -309,13 +305,13 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
   int status = kExitOk;
   const auto Raise = [&status](int s) { status = std::max(status, s); };
   Doing() = "writing the run's files";
-  if (capped) {
+  if (capped_) {
     std::cerr << "tarnfell: the level did not end within the cap of " << kCapMinutes << " minutes of game time\n";
     Raise(kExitNotEnded);
   }
   if (!o.dump.empty()) {
     std::string error;
-    if (!qa::WriteSceneDump(engine, platform::Settings(), o.dump, error)) {
+    if (!qa::WriteSceneDump(*engine, platform::Settings(), o.dump, error)) {
       std::cerr << "tarnfell: --dump " << error << "\n";
       Raise(kExitWriteFailed);
     }
@@ -334,10 +330,10 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
       std::cerr << "tarnfell: --replay " << o.replay << ": " << why << "\n";
       Raise(kExitDiverged);
     }
-  std::cout << "scene " << o.scene << ": " << ran << " frames, " << engine.time() << " s of game time, "
-            << engine.objectCount() << " objects\n";
-  if (capped) std::cout << "stopped at the cap of " << kCapMinutes << " minutes of game time before the level ended\n";
-  if (watch) std::cout << FormatReport(watch->Read(engine));
+  std::cout << "scene " << o.scene << ": " << ran << " frames, " << engine->time() << " s of game time, "
+            << engine->objectCount() << " objects\n";
+  if (capped_) std::cout << "stopped at the cap of " << kCapMinutes << " minutes of game time before the level ended\n";
+  if (watch) std::cout << FormatReport(watch->Read(*engine));
   if (!o.screenshot.empty()) std::cout << "screenshot: " << o.screenshot << "\n";
   status = StoredStatus("tarnfell", status);
   if (o.renderStats && window) {
@@ -346,6 +342,14 @@ int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
               << " UI batches, " << st.instances << " instances, " << st.cameras << " cameras\n";
   }
   return status;
+}
+
+int RunGame(RunOptions o, const SceneRegistry& registerScenes) {
+  GameSession session(std::move(o), registerScenes);
+  if (const int status = session.Begin(); status >= 0) return status;
+  while (session.Step()) {
+  }
+  return session.End();
 }
 
 }  // namespace tarnfell

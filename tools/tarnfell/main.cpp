@@ -22,6 +22,9 @@
 #include "tools/tarnfell/run_options.h"
 #include "tools/tarnfell/settings_command.h"
 #include "tools/tarnfell/tune_command.h"
+#ifdef __EMSCRIPTEN__
+#include "tools/tarnfell/web_main.h"
+#endif
 
 namespace {
 
@@ -69,6 +72,10 @@ int Run(int argc, char** argv) {
   tarnfell::AddSettingsCommand(app, command, options.dataDir);
   tarnfell::AddTuneCommand(app, command, options.assets, options.tune);
   tarnfell::AddBalanceCommand(app, command, options.assets, options.tune);
+#ifdef __EMSCRIPTEN__
+  bool fast = false;
+  app.add_flag("--fast", fast, "Frames at the fixed 1/60 s step as fast as the page can run them");
+#endif
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -79,7 +86,12 @@ int Run(int argc, char** argv) {
 
   options.framesGiven = app.count("--frames") > 0;
   options.seedGiven = app.count("--seed") > 0;
+#ifdef __EMSCRIPTEN__
+  // The browser runs the frames; main returns and the page keeps running.
+  return tarnfell::StartWebGame(options, RegisterScenes, fast);
+#else
   return tarnfell::RunGame(options, RegisterScenes);
+#endif
 }
 
 }  // namespace

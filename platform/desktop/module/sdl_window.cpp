@@ -34,9 +34,16 @@ void* Open(const char* title, int width, int height, int vsync, int* vsyncOn) {
     delete w;
     return nullptr;
   };
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 is OpenGL ES 3.0, which the renderer also speaks.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   w->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
@@ -44,7 +51,7 @@ void* Open(const char* title, int width, int height, int vsync, int* vsyncOn) {
   // The caller says that the window could not be opened; SDL says why.
   if (!w->window) return fail("");
   w->context = SDL_GL_CreateContext(w->window);
-  if (!w->context) return fail("no OpenGL 3.3 core context: ");
+  if (!w->context) return fail("no OpenGL 3.3 core (or ES 3.0) context: ");
   SDL_GL_MakeCurrent(w->window, w->context);
   *vsyncOn = vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync) SDL_GL_SetSwapInterval(0);
