@@ -15,7 +15,10 @@ namespace {
 Engine* g_current = nullptr;
 }  // namespace
 
-Engine::Engine() : s_(std::make_unique<State>()), previous_(g_current) { g_current = this; }
+Engine::Engine() : s_(std::make_unique<State>()) {
+  s_->previous = g_current;
+  g_current = this;
+}
 
 Engine::~Engine() {
   // Tear down as a program exit would: everything is disabled and destroyed.
@@ -41,7 +44,7 @@ Engine::~Engine() {
     services_.pop_back();
     RemoveSystem(last.get());
   }
-  if (g_current == this) g_current = previous_;
+  if (g_current == this) g_current = s_->previous;
 }
 
 Engine& Engine::Current() {
@@ -285,9 +288,9 @@ void Engine::Step(float dt) {
   RunStarts();
 
   // Physics: fixed steps from an accumulator of scaled time.
-  accumulator_ += std::min(deltaTime_, maximumDeltaTime_);
-  while (fixedDeltaTime_ > 0 && accumulator_ + 1e-9 >= fixedDeltaTime_) {
-    accumulator_ -= fixedDeltaTime_;
+  s_->accumulator += std::min(deltaTime_, maximumDeltaTime_);
+  while (fixedDeltaTime_ > 0 && s_->accumulator + 1e-9 >= fixedDeltaTime_) {
+    s_->accumulator -= fixedDeltaTime_;
     fixedTime_ += fixedDeltaTime_;
     inFixedStep_ = true;
     RunHook(Component::kFixedHook, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });

@@ -315,7 +315,8 @@ class Engine {
   void Guarded(Component& c, const char* hook, F&& f);
   static void HookFailed(Component& c, const char* hook, const char* what);
 
-  // Read by the inline accessors above; the rest of the state is in State.
+  // The state lives in State (engine_state.h), but for the fields that the
+  // inline accessors above read.
   std::unique_ptr<State> s_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t liveRoutines_ = 0;
@@ -325,7 +326,7 @@ class Engine {
     std::unique_ptr<EngineSystem> system;
   };
   std::vector<ServiceSlot> services_;
-  double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
+  double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   float fixedDeltaTime_ = 0.02f;
   float maximumDeltaTime_ = 1.0f / 3.0f;
@@ -334,7 +335,6 @@ class Engine {
   bool inFrame_ = false;
   bool inFixedStep_ = false;
   bool quitRequested_ = false;
-  Engine* previous_ = nullptr;
 };
 
 // ---- Shorthands on the current engine, for game code ----

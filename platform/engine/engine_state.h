@@ -110,6 +110,8 @@ struct Engine::State {
   std::vector<detail::TimerQueue<CallRef>::Entry> deferredCalls;
 
   std::vector<EngineSystem*> systems;
+  double accumulator = 0;  // scaled time not yet taken by physics steps
+  Engine* previous = nullptr;  // the current engine before this one
 };
 
 template <class F>
