@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "game/flow/lazy_instance.h"
 #include "platform/engine/engine.h"
 
 namespace tarnfell::core {
@@ -20,8 +21,8 @@ class MonoSingleton : public platform::Component {
   // The instance, or nullptr when no T is loaded. Valid for this frame; keep a
   // platform::Handle to hold it longer.
   static T* Instance() {
-    if (!lazyInstance || !lazyInstance->get()) lazyInstance = valueFactory();
-    return lazyInstance->get();
+    if (!lazyInstance || !lazyInstance->Value().get()) lazyInstance.emplace(&valueFactory);
+    return lazyInstance->Value().get();
   }
 
  protected:
@@ -55,8 +56,8 @@ class MonoSingleton : public platform::Component {
     return h;
   }
 
-  // Holds the factory's last result, also an empty one.
-  static inline std::optional<platform::Handle<T>> lazyInstance;
+  // Over the last lookup; replaced when that found nothing or a destroyed one.
+  static inline std::optional<LazyInstance<platform::Handle<T>>> lazyInstance;
 };
 
 }  // namespace tarnfell::core

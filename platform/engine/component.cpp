@@ -1,6 +1,7 @@
 #include "platform/engine/component.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"
 

@@ -3,6 +3,7 @@
 // files of their own.
 
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 
 #include <algorithm>
 #include <cassert>
@@ -14,7 +15,10 @@ namespace {
 Engine* g_current = nullptr;
 }  // namespace
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : s_(std::make_unique<State>()) {
+  s_->previous = g_current;
+  g_current = this;
+}
 
 Engine::~Engine() {
   // Tear down as a program exit would: everything is disabled and destroyed.
@@ -30,9 +34,9 @@ Engine::~Engine() {
     for (GameObject* o : roots) DisableForDestroy(*o);
     for (GameObject* o : roots) FinishDestroy(*o);
   }
-  for (uint32_t i = 0; i < routineSlots_.size(); ++i)
-    if (routineSlots_[i].inUse) FreeSlot(i);
-  listsDirty_ = true;
+  for (uint32_t i = 0; i < s_->routineSlots.size(); ++i)
+    if (s_->routineSlots[i].inUse) FreeSlot(i);
+  s_->listsDirty = true;
   FlushGraveyard();
   objects_.clear();
   while (!services_.empty()) {
@@ -40,7 +44,7 @@ Engine::~Engine() {
     services_.pop_back();
     RemoveSystem(last.get());
   }
-  if (g_current == this) g_current = previous_;
+  if (g_current == this) g_current = s_->previous;
 }
 
 Engine& Engine::Current() {
@@ -59,14 +63,14 @@ void Engine::HookFailed(Component& c, const char* hook, const char* what) {
 GameObject& Engine::NewObject(std::string name) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
-  o.scene_ = buildingScene_ ? buildingScene_ : activeScene_;
+  o.scene_ = s_->buildingScene ? s_->buildingScene : s_->activeScene;
   return o;
 }
 
 GameObject& Engine::CreateObject(std::string name) {
   GameObject& o = NewObject(std::move(name));
-  if (constructionDepth_ > 0) {
-    constructing_.push_back(&o);
+  if (s_->constructionDepth > 0) {
+    s_->constructing.push_back(&o);
   } else {
     o.woken_ = true;
     o.RefreshActive();
@@ -75,27 +79,27 @@ GameObject& Engine::CreateObject(std::string name) {
 }
 
 GameObject& Engine::CreateObject(std::string name, const std::function<void(GameObject&)>& build) {
-  const size_t from = constructing_.size();
-  ++constructionDepth_;
+  const size_t from = s_->constructing.size();
+  ++s_->constructionDepth;
   GameObject& o = NewObject(std::move(name));
-  constructing_.push_back(&o);
+  s_->constructing.push_back(&o);
   try {
     if (build) build(o);
   } catch (...) {
-    --constructionDepth_;
+    --s_->constructionDepth;
     WakeConstructed(from);
     throw;
   }
-  --constructionDepth_;
+  --s_->constructionDepth;
   WakeConstructed(from);
   return o;
 }
 
 void Engine::WakeConstructed(size_t from) {
-  if (constructionDepth_ > 0) return;  // the outermost builder wakes everything
-  std::vector<GameObject*> batch(constructing_.begin() + static_cast<std::ptrdiff_t>(from),
-                                 constructing_.end());
-  constructing_.resize(from);
+  if (s_->constructionDepth > 0) return;  // the outermost builder wakes everything
+  std::vector<GameObject*> batch(s_->constructing.begin() + static_cast<std::ptrdiff_t>(from),
+                                 s_->constructing.end());
+  s_->constructing.resize(from);
   for (GameObject* o : batch) o->woken_ = true;
   for (GameObject* o : batch)
     if (!o->destroyed_) o->RefreshActive();
@@ -142,7 +146,7 @@ void Engine::SetLive(Component& c, bool live) {
   c.live_ = live;
   if (live && !c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
-    pendingStart_.push_back(&c);
+    s_->pendingStart.push_back(&c);
   }
   const bool runnable = live && c.started_;
   if (runnable != c.runnable_) {
@@ -161,7 +165,7 @@ void Engine::SetLive(Component& c, bool live) {
 void Engine::AddHooks(Component& c) {
   for (int k = 0; k < Component::kHookCount; ++k) {
     if (c.hooksDropped_ & (1u << k) || c.hookIndex_[k] != Component::kNoIndex) continue;
-    HookList& list = hooks_[k];
+    HookList& list = s_->hooks[k];
     c.hookIndex_[k] = static_cast<uint32_t>(list.live.size());
     list.live.push_back(c.runnable_ && !(c.hooksAsleep_ & (1u << k)) ? &c : nullptr);
     list.owner.push_back(&c);
@@ -171,24 +175,24 @@ void Engine::AddHooks(Component& c) {
 void Engine::SetHooksRunnable(Component& c, bool runnable) {
   for (int k = 0; k < Component::kHookCount; ++k)
     if (const uint32_t i = c.hookIndex_[k]; i != Component::kNoIndex)
-      hooks_[k].live[i] = runnable && !(c.hooksAsleep_ & (1u << k)) ? &c : nullptr;
+      s_->hooks[k].live[i] = runnable && !(c.hooksAsleep_ & (1u << k)) ? &c : nullptr;
 }
 
 void Engine::SetHookAsleep(Component& c, int hook, bool asleep) {
   const auto bit = static_cast<uint8_t>(1u << hook);
   c.hooksAsleep_ = static_cast<uint8_t>(asleep ? c.hooksAsleep_ | bit : c.hooksAsleep_ & ~bit);
   if (const uint32_t i = c.hookIndex_[hook]; i != Component::kNoIndex)
-    hooks_[hook].live[i] = c.runnable_ && !asleep ? &c : nullptr;
+    s_->hooks[hook].live[i] = c.runnable_ && !asleep ? &c : nullptr;
 }
 
 void Engine::RemoveHooks(Component& c) {
   for (int k = 0; k < Component::kHookCount; ++k) {
     const uint32_t i = c.hookIndex_[k];
     if (i == Component::kNoIndex) continue;
-    hooks_[k].live[i] = nullptr;
-    hooks_[k].owner[i] = nullptr;
-    ++hooks_[k].freed;
-    hooks_[k].firstFreed = std::min<size_t>(hooks_[k].firstFreed, i);
+    s_->hooks[k].live[i] = nullptr;
+    s_->hooks[k].owner[i] = nullptr;
+    ++s_->hooks[k].freed;
+    s_->hooks[k].firstFreed = std::min<size_t>(s_->hooks[k].firstFreed, i);
     c.hookIndex_[k] = Component::kNoIndex;
   }
 }
@@ -198,16 +202,16 @@ void Engine::DropHook(Component& c, int hook) {
   c.hooksDropped_ |= static_cast<uint8_t>(1u << hook);
   const uint32_t i = c.hookIndex_[hook];
   if (i == Component::kNoIndex) return;
-  hooks_[hook].live[i] = nullptr;
-  hooks_[hook].owner[i] = nullptr;
-  ++hooks_[hook].freed;
-  hooks_[hook].firstFreed = std::min<size_t>(hooks_[hook].firstFreed, i);
+  s_->hooks[hook].live[i] = nullptr;
+  s_->hooks[hook].owner[i] = nullptr;
+  ++s_->hooks[hook].freed;
+  s_->hooks[hook].firstFreed = std::min<size_t>(s_->hooks[hook].firstFreed, i);
   c.hookIndex_[hook] = Component::kNoIndex;
 }
 
 void Engine::CompactHooks() {
   for (int k = 0; k < Component::kHookCount; ++k) {
-    HookList& list = hooks_[k];
+    HookList& list = s_->hooks[k];
     if (list.freed == 0) continue;
     size_t out = list.firstFreed;
     for (size_t i = out; i < list.owner.size(); ++i) {
@@ -245,13 +249,13 @@ size_t Engine::objectCount() const {
 
 // ---------------------------------------------------------------- frame
 
-void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::AddSystem(EngineSystem* system) { s_->systems.push_back(system); }
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(s_->systems, system); }
 
 void Engine::RunStarts() {
-  if (pendingStart_.empty()) return;
+  if (s_->pendingStart.empty()) return;
   std::vector<Component*> batch;
-  batch.swap(pendingStart_);
+  batch.swap(s_->pendingStart);
   for (Component* c : batch) {
     c->startQueued_ = false;
     // Not live any more: it is queued again when it next becomes live.
@@ -277,21 +281,21 @@ void Engine::Step(float dt) {
   unscaledTime_ += dt;
   time_ += deltaTime_;
   // Next-frame waits awaited before this frame resume in its routine step.
-  nextFrameDue_.insert(nextFrameDue_.end(), nextFrame_.begin(), nextFrame_.end());
-  nextFrame_.clear();
+  s_->nextFrameDue.insert(s_->nextFrameDue.end(), s_->nextFrame.begin(), s_->nextFrame.end());
+  s_->nextFrame.clear();
 
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameBegin();
+  for (size_t i = 0; i < s_->systems.size(); ++i) s_->systems[i]->FrameBegin();
   RunStarts();
 
   // Physics: fixed steps from an accumulator of scaled time.
-  accumulator_ += std::min(deltaTime_, maximumDeltaTime_);
-  while (fixedDeltaTime_ > 0 && accumulator_ + 1e-9 >= fixedDeltaTime_) {
-    accumulator_ -= fixedDeltaTime_;
+  s_->accumulator += std::min(deltaTime_, maximumDeltaTime_);
+  while (fixedDeltaTime_ > 0 && s_->accumulator + 1e-9 >= fixedDeltaTime_) {
+    s_->accumulator -= fixedDeltaTime_;
     fixedTime_ += fixedDeltaTime_;
     inFixedStep_ = true;
     RunHook(Component::kFixedHook, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(fixedDeltaTime_);
-    if (!afterPhysics_.empty()) RunList(afterPhysics_);
+    for (size_t i = 0; i < s_->systems.size(); ++i) s_->systems[i]->PhysicsStep(fixedDeltaTime_);
+    if (!s_->afterPhysics.empty()) RunList(s_->afterPhysics);
     inFixedStep_ = false;
   }
 
@@ -299,26 +303,26 @@ void Engine::Step(float dt) {
 
   {
     // Calls scheduled by calls run in a later frame, whatever their delay.
-    const uint64_t scaledCut = scaledCalls_.nextSeq(), unscaledCut = unscaledCalls_.nextSeq();
-    RunCalls(scaledCalls_, time_, scaledCut);
-    RunCalls(unscaledCalls_, unscaledTime_, unscaledCut);
+    const uint64_t scaledCut = s_->scaledCalls.nextSeq(), unscaledCut = s_->unscaledCalls.nextSeq();
+    RunCalls(s_->scaledCalls, time_, scaledCut);
+    RunCalls(s_->unscaledCalls, unscaledTime_, unscaledCut);
   }
   RunRoutines();
 
   RunHook(Component::kLateHook, "LateUpdate", [](Component* c) { c->LateUpdate(); });
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
-  if (!endOfFrame_.empty()) RunList(endOfFrame_);
+  for (size_t i = 0; i < s_->systems.size(); ++i) s_->systems[i]->AfterLateUpdate();
+  if (!s_->endOfFrame.empty()) RunList(s_->endOfFrame);
 
   // Destruction point.
   QueueDueDestroys();
   ApplyPendingDestroys();
-  if (!pendingLoads_.empty()) {
+  if (!s_->pendingLoads.empty()) {
     ApplyPendingLoads();
     ApplyPendingDestroys();
   }
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
+  for (size_t i = 0; i < s_->systems.size(); ++i) s_->systems[i]->FrameEnd();
   FlushGraveyard();
-  if (hooks_[0].freed | hooks_[1].freed | hooks_[2].freed) CompactHooks();
+  if (s_->hooks[0].freed | s_->hooks[1].freed | s_->hooks[2].freed) CompactHooks();
   inFrame_ = false;
 }
 

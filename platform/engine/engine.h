@@ -247,60 +247,17 @@ class Engine {
   friend struct Routine::promise_type::FinalAwaiter;
   friend void RoutineFailed(Routine::promise_type&);
 
-  struct RoutineSlot {
-    Routine::Handle root;
-    std::coroutine_handle<> waiting;
-    Component* owner = nullptr;
-    uint32_t generation = 0;
-    uint32_t parkId = 0;
-    uint32_t ownerPos = 0;  // index in owner->routines_
-    bool inUse = false;
-    bool running = false;
-    bool stopRequested = false;
-    bool finished = false;
-  };
-  struct CallSlot {
-    Component* owner = nullptr;
-    void* self = nullptr;  // the owner as the member's class
-    detail::CallThunk thunk = nullptr;
-    MethodKey key;
-    float rate = -1.0f;
-    TimeKind time = TimeKind::Scaled;
-    uint32_t generation = 0;
-    uint32_t ownerPos = 0;  // index in owner->calls_
-    bool inUse = false;
-  };
-  struct CallRef {
-    uint32_t slot;
-    uint32_t generation;
-  };
-  struct Condition {
-    RoutineHandle routine;
-    std::function<bool()> condition;
-  };
-  struct PendingDestroy {
-    Handle<GameObject> object;
-    Handle<Component> component;
-  };
-  struct PendingLoad {
-    std::string name;
-    LoadSceneMode mode;
-    std::shared_ptr<AsyncOperation> op;
-    uint64_t frame;  // load at the scene point of this frame or later
-  };
-  struct SceneRecord {
-    Scene scene;
-  };
-  // The components that get one per-frame hook, in start order. `live` holds
-  // the component while it is runnable and nullptr otherwise, so the frame
-  // loop reads one contiguous array; `owner` keeps the slot while the
-  // component is disabled, so that it comes back at the same place.
-  struct HookList {
-    std::vector<Component*> live;
-    std::vector<Component*> owner;
-    size_t freed = 0;
-    size_t firstFreed = SIZE_MAX;  // compaction starts here
-  };
+  // The slots, queues and lists behind the frame loop: engine_state.h, for
+  // the engine's own files.
+  struct RoutineSlot;
+  struct CallSlot;
+  struct CallRef;
+  struct Condition;
+  struct PendingDestroy;
+  struct PendingLoad;
+  struct SceneRecord;
+  struct HookList;
+  struct State;
 
   // objects
   GameObject& NewObject(std::string name);
@@ -325,14 +282,7 @@ class Engine {
   void SetHookAsleep(Component& c, int hook, bool asleep);
   void CompactHooks();
   template <class F>
-  void RunHook(int hook, const char* name, F call) {
-    // Index loop: hooks may enable, disable or destroy; nothing is added
-    // to a hook list before the frame's end.
-    const std::vector<Component*>& live = hooks_[hook].live;
-    const size_t n = live.size();
-    for (size_t i = 0; i < n; ++i)
-      if (Component* c = live[i]) Guarded(*c, name, [&] { call(c); });
-  }
+  void RunHook(int hook, const char* name, F call);
 
   // scenes
   void DoLoad(const std::string& name, LoadSceneMode mode, AsyncOperation* op);
@@ -362,69 +312,21 @@ class Engine {
 
   void RunStarts();
   template <class F>
-  void Guarded(Component& c, const char* hook, F&& f) {
-    // A failing hook is logged; the frame loop goes on.
-    try {
-      f();
-    } catch (const std::exception& e) {
-      HookFailed(c, hook, e.what());
-    } catch (...) {
-      HookFailed(c, hook, "unknown error");
-    }
-  }
+  void Guarded(Component& c, const char* hook, F&& f);
   static void HookFailed(Component& c, const char* hook, const char* what);
 
-  // state
+  // The state lives in State (engine_state.h), but for the fields that the
+  // inline accessors above read.
+  std::unique_ptr<State> s_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<GameObject*> constructing_;
-  int constructionDepth_ = 0;
-  std::vector<Component*> pendingStart_;
-  HookList hooks_[3];
-  bool listsDirty_ = false;
-  std::vector<PendingDestroy> pendingDestroys_;
-  // What the graveyard frees: objects from the oldest destroyed one on (ids
-  // grow with creation, as objects_ does), and the lost components of these.
-  uint64_t firstDeadId_ = UINT64_MAX;
-  std::vector<GameObject*> lostComponents_;
-  detail::TimerQueue<PendingDestroy> delayedDestroys_;
-
-  std::unordered_map<std::string, SceneBuilder> builders_;
-  std::vector<SceneRecord> scenes_;
-  SceneId activeScene_ = 0;
-  SceneId buildingScene_ = 0;
-  SceneId nextSceneId_ = 1;
-  std::vector<PendingLoad> pendingLoads_;
-
-  std::vector<RoutineSlot> routineSlots_;
-  std::vector<uint32_t> freeRoutineSlots_;
   size_t liveRoutines_ = 0;
-  detail::TimerQueue<RoutineHandle> scaledWaits_;
-  detail::TimerQueue<RoutineHandle> unscaledWaits_;
-  std::vector<RoutineHandle> nextFrame_;     // awaited this frame: resume next frame
-  std::vector<RoutineHandle> nextFrameDue_;  // awaited before this frame began
-  std::vector<RoutineHandle> endOfFrame_;
-  std::vector<RoutineHandle> afterPhysics_;
-  std::vector<RoutineHandle> woken_;
-  std::vector<Condition> conditions_;
-  std::vector<Condition> conditionBatch_;
-  std::vector<RoutineHandle> batch_;
-  std::vector<detail::TimerQueue<RoutineHandle>::Entry> deferredWaits_;
-
-  std::vector<CallSlot> callSlots_;
-  std::vector<uint32_t> freeCallSlots_;
   size_t liveCalls_ = 0;
-  detail::TimerQueue<CallRef> scaledCalls_;
-  detail::TimerQueue<CallRef> unscaledCalls_;
-  std::vector<detail::TimerQueue<CallRef>::Entry> deferredCalls_;
-
-  std::vector<EngineSystem*> systems_;
   struct ServiceSlot {
     const void* key;
     std::unique_ptr<EngineSystem> system;
   };
   std::vector<ServiceSlot> services_;
-
-  double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
+  double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   float fixedDeltaTime_ = 0.02f;
   float maximumDeltaTime_ = 1.0f / 3.0f;
@@ -433,7 +335,6 @@ class Engine {
   bool inFrame_ = false;
   bool inFixedStep_ = false;
   bool quitRequested_ = false;
-  Engine* previous_ = nullptr;
 };
 
 // ---- Shorthands on the current engine, for game code ----

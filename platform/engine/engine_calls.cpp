@@ -1,6 +1,7 @@
 // Delayed and repeated calls by member: scheduled, cancelled and run in the frame.
 
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 
 #include "platform/engine/timer_queue.h"
 #include "platform/log/log.h"
@@ -16,14 +17,14 @@ void Engine::ScheduleCall(Component& owner, const MethodKey& key, void* self,
     return;
   }
   uint32_t index;
-  if (!freeCallSlots_.empty()) {
-    index = freeCallSlots_.back();
-    freeCallSlots_.pop_back();
+  if (!s_->freeCallSlots.empty()) {
+    index = s_->freeCallSlots.back();
+    s_->freeCallSlots.pop_back();
   } else {
-    index = static_cast<uint32_t>(callSlots_.size());
-    callSlots_.emplace_back();
+    index = static_cast<uint32_t>(s_->callSlots.size());
+    s_->callSlots.emplace_back();
   }
-  CallSlot& s = callSlots_[index];
+  CallSlot& s = s_->callSlots[index];
   s.owner = &owner;
   s.self = self;
   s.thunk = thunk;
@@ -35,19 +36,19 @@ void Engine::ScheduleCall(Component& owner, const MethodKey& key, void* self,
   owner.calls_.push_back(index);
   ++liveCalls_;
   const double now = time == TimeKind::Scaled ? time_ : unscaledTime_;
-  auto& queue = time == TimeKind::Scaled ? scaledCalls_ : unscaledCalls_;
+  auto& queue = time == TimeKind::Scaled ? s_->scaledCalls : s_->unscaledCalls;
   queue.Push(now + std::max(0.0f, delay), CallRef{index, s.generation}, now);
 }
 
 void Engine::FreeCall(uint32_t index) {
-  CallSlot& s = callSlots_[index];
+  CallSlot& s = s_->callSlots[index];
   if (!s.inUse) return;
   if (Component* owner = s.owner) {
     auto& list = owner->calls_;
     const uint32_t pos = s.ownerPos;
     if (pos < list.size() && list[pos] == index) {
       list[pos] = list.back();
-      callSlots_[list[pos]].ownerPos = pos;
+      s_->callSlots[list[pos]].ownerPos = pos;
       list.pop_back();
     }
   }
@@ -57,19 +58,19 @@ void Engine::FreeCall(uint32_t index) {
   s.thunk = nullptr;
   ++s.generation;
   --liveCalls_;
-  freeCallSlots_.push_back(index);
+  s_->freeCallSlots.push_back(index);
 }
 
 void Engine::CancelCalls(Component& owner, const MethodKey* key) {
   if (owner.calls_.empty()) return;
   const std::vector<uint32_t> calls = owner.calls_;
   for (uint32_t index : calls)
-    if (!key || callSlots_[index].key == *key) FreeCall(index);
+    if (!key || s_->callSlots[index].key == *key) FreeCall(index);
 }
 
 bool Engine::HasCalls(const Component& owner, const MethodKey* key) const {
   for (uint32_t index : owner.calls_)
-    if (!key || callSlots_[index].key == *key) return true;
+    if (!key || s_->callSlots[index].key == *key) return true;
   return false;
 }
 
@@ -79,12 +80,12 @@ void Engine::RunCalls(detail::TimerQueue<CallRef>& queue, double now, uint64_t c
   detail::TimerQueue<CallRef>::Entry e;
   while (queue.PopDue(now + kTimeEpsilon, e)) {
     if (e.seq >= cutoff) {
-      deferredCalls_.push_back(e);
+      s_->deferredCalls.push_back(e);
       continue;
     }
     const uint32_t index = e.payload.slot;
-    if (index >= callSlots_.size()) continue;
-    CallSlot& s = callSlots_[index];
+    if (index >= s_->callSlots.size()) continue;
+    CallSlot& s = s_->callSlots[index];
     if (!s.inUse || s.generation != e.payload.generation) continue;  // cancelled
     Component* owner = s.owner;
     void* self = s.self;
@@ -99,8 +100,8 @@ void Engine::RunCalls(detail::TimerQueue<CallRef>& queue, double now, uint64_t c
     }
     Guarded(*owner, "Delayed call", [&] { thunk(self, key); });
   }
-  for (auto& d : deferredCalls_) queue.Push(d.due, d.payload, now);
-  deferredCalls_.clear();
+  for (auto& d : s_->deferredCalls) queue.Push(d.due, d.payload, now);
+  s_->deferredCalls.clear();
 }
 
 }  // namespace platform

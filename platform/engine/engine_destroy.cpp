@@ -1,6 +1,7 @@
 // Destruction: delayed and immediate, the hooks it runs, and the graveyard flushed between hooks.
 
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 
 #include <algorithm>
 
@@ -13,21 +14,21 @@ using detail::kTimeEpsilon;
 void Engine::Destroy(GameObject& object, float delay) {
   if (object.destroyed_ || object.destroying_) return;
   if (delay > 0) {
-    delayedDestroys_.Push(time_ + delay, PendingDestroy{Handle<GameObject>(object), {}}, time_);
+    s_->delayedDestroys.Push(time_ + delay, PendingDestroy{Handle<GameObject>(object), {}}, time_);
     return;
   }
   object.destroyRequested_ = true;
-  pendingDestroys_.push_back({Handle<GameObject>(object), {}});
+  s_->pendingDestroys.push_back({Handle<GameObject>(object), {}});
   if (!inFrame_) ApplyPendingDestroys();
 }
 
 void Engine::Destroy(Component& component, float delay) {
   if (component.destroyed_ || component.destroying_) return;
   if (delay > 0) {
-    delayedDestroys_.Push(time_ + delay, PendingDestroy{{}, Handle<Component>(component)}, time_);
+    s_->delayedDestroys.Push(time_ + delay, PendingDestroy{{}, Handle<Component>(component)}, time_);
     return;
   }
-  pendingDestroys_.push_back({{}, Handle<Component>(component)});
+  s_->pendingDestroys.push_back({{}, Handle<Component>(component)});
   if (!inFrame_) ApplyPendingDestroys();
 }
 
@@ -36,9 +37,9 @@ void Engine::DestroyImmediate(Component& component) { ApplyDestroy(component); }
 
 void Engine::ApplyPendingDestroys() {
   // Destroying may queue more (OnDestroy destroying others): drain fully.
-  while (!pendingDestroys_.empty()) {
-    auto batch = std::move(pendingDestroys_);
-    pendingDestroys_.clear();
+  while (!s_->pendingDestroys.empty()) {
+    auto batch = std::move(s_->pendingDestroys);
+    s_->pendingDestroys.clear();
     for (auto& d : batch) {
       if (GameObject* o = d.object.get()) ApplyDestroy(*o);
       if (Component* c = d.component.get()) ApplyDestroy(*c);
@@ -47,11 +48,11 @@ void Engine::ApplyPendingDestroys() {
 }
 
 void Engine::QueueDueDestroys() {
-  delayedDestroys_.Advance(time_);
+  s_->delayedDestroys.Advance(time_);
   detail::TimerQueue<PendingDestroy>::Entry d;
-  while (delayedDestroys_.PopDue(time_ + kTimeEpsilon, d)) {
+  while (s_->delayedDestroys.PopDue(time_ + kTimeEpsilon, d)) {
     if (d.payload.object) d.payload.object->destroyRequested_ = true;
-    pendingDestroys_.push_back(d.payload);
+    s_->pendingDestroys.push_back(d.payload);
   }
 }
 
@@ -91,19 +92,19 @@ void Engine::FinishDestroy(Component& c) {
   c.destroyed_ = true;
   if (!c.owner_->deadComponents_) {
     c.owner_->deadComponents_ = true;
-    lostComponents_.push_back(c.owner_);
+    s_->lostComponents.push_back(c.owner_);
   }
   c.live_ = c.runnable_ = false;
   RemoveHooks(c);
   c.MarkDead();
-  listsDirty_ = true;
+  s_->listsDirty = true;
 }
 
 void Engine::FinishDestroy(GameObject& object) {
   if (object.destroyed_) return;
   object.destroyed_ = true;
   object.activeInHierarchy_ = false;
-  firstDeadId_ = std::min(firstDeadId_, object.instanceId());
+  s_->firstDeadId = std::min(s_->firstDeadId, object.instanceId());
   for (size_t i = 0; i < object.components_.size(); ++i) FinishDestroy(*object.components_[i]);
   const std::vector<Transform*> children = object.transform_.children();
   for (Transform* child : children) {
@@ -111,7 +112,7 @@ void Engine::FinishDestroy(GameObject& object) {
     FinishDestroy(child->gameObject());
   }
   object.MarkDead();
-  listsDirty_ = true;
+  s_->listsDirty = true;
 }
 
 void Engine::ApplyDestroy(GameObject& object) {
@@ -132,14 +133,14 @@ void Engine::ApplyDestroy(Component& c) {
 }
 
 void Engine::FlushGraveyard() {
-  if (!listsDirty_) return;
-  listsDirty_ = false;
-  std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+  if (!s_->listsDirty) return;
+  s_->listsDirty = false;
+  std::erase_if(s_->pendingStart, [](Component* c) { return c->destroyed_; });
   CompactHooks();
   // Objects and components are freed together: destroyed children of a
   // destroyed parent still point at each other until then.
   std::vector<std::unique_ptr<Component>> deadComponents;
-  for (GameObject* o : lostComponents_) {
+  for (GameObject* o : s_->lostComponents) {
     if (o->destroyed_) continue;  // goes whole, below
     o->deadComponents_ = false;
     auto& comps = o->components_;
@@ -147,10 +148,10 @@ void Engine::FlushGraveyard() {
       if (c->destroyed_) deadComponents.push_back(std::move(c));
     std::erase(comps, nullptr);
   }
-  lostComponents_.clear();
+  s_->lostComponents.clear();
   std::vector<std::unique_ptr<GameObject>> deadObjects;
-  if (firstDeadId_ != UINT64_MAX) {
-    auto out = std::lower_bound(objects_.begin(), objects_.end(), firstDeadId_,
+  if (s_->firstDeadId != UINT64_MAX) {
+    auto out = std::lower_bound(objects_.begin(), objects_.end(), s_->firstDeadId,
                                 [](const auto& o, uint64_t id) { return o->instanceId() < id; });
     for (auto it = out; it != objects_.end(); ++it) {
       if ((*it)->destroyed_) {
@@ -161,7 +162,7 @@ void Engine::FlushGraveyard() {
       }
     }
     objects_.erase(out, objects_.end());
-    firstDeadId_ = UINT64_MAX;
+    s_->firstDeadId = UINT64_MAX;
   }
   deadComponents.clear();
   deadObjects.clear();

@@ -1,6 +1,7 @@
 // Routines: slots, suspension and waking, and the timed waits run in the frame.
 
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 
 #include <exception>
 
@@ -12,8 +13,8 @@ namespace platform {
 using detail::kTimeEpsilon;
 
 Engine::RoutineSlot* Engine::SlotOf(RoutineHandle h) {
-  if (h.slot >= routineSlots_.size()) return nullptr;
-  RoutineSlot& s = routineSlots_[h.slot];
+  if (h.slot >= s_->routineSlots.size()) return nullptr;
+  RoutineSlot& s = s_->routineSlots[h.slot];
   if (!s.inUse || s.generation != h.generation || s.stopRequested) return nullptr;
   return &s;
 }
@@ -25,14 +26,14 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     return {};
   }
   uint32_t index;
-  if (!freeRoutineSlots_.empty()) {
-    index = freeRoutineSlots_.back();
-    freeRoutineSlots_.pop_back();
+  if (!s_->freeRoutineSlots.empty()) {
+    index = s_->freeRoutineSlots.back();
+    s_->freeRoutineSlots.pop_back();
   } else {
-    index = static_cast<uint32_t>(routineSlots_.size());
-    routineSlots_.emplace_back();
+    index = static_cast<uint32_t>(s_->routineSlots.size());
+    s_->routineSlots.emplace_back();
   }
-  RoutineSlot& s = routineSlots_[index];
+  RoutineSlot& s = s_->routineSlots[index];
   s.root = routine.Release();
   s.owner = &owner;
   s.inUse = true;
@@ -60,13 +61,13 @@ void Engine::ResumeSlot(RoutineHandle h) {
   auto leaf = std::exchange(s->waiting, {});
   s->running = true;
   leaf.resume();
-  RoutineSlot& after = routineSlots_[h.slot];  // slots may have grown meanwhile
+  RoutineSlot& after = s_->routineSlots[h.slot];  // slots may have grown meanwhile
   after.running = false;
   if (after.finished || after.stopRequested) FreeSlot(h.slot);
 }
 
 void Engine::FreeSlot(uint32_t index) {
-  RoutineSlot& s = routineSlots_[index];
+  RoutineSlot& s = s_->routineSlots[index];
   if (!s.inUse) return;
   if (s.running) {
     s.stopRequested = true;  // freed once the routine suspends
@@ -81,13 +82,13 @@ void Engine::FreeSlot(uint32_t index) {
   s.owner = nullptr;
   ++s.generation;
   --liveRoutines_;
-  freeRoutineSlots_.push_back(index);
+  s_->freeRoutineSlots.push_back(index);
   if (owner) {
     // Swap-remove from the owner's list, keeping the moved slot's position.
     auto& list = owner->routines_;
     if (pos < list.size() && list[pos] == index) {
       list[pos] = list.back();
-      routineSlots_[list[pos]].ownerPos = pos;
+      s_->routineSlots[list[pos]].ownerPos = pos;
       list.pop_back();
     }
   }
@@ -110,24 +111,24 @@ void Engine::Wake(WakeKey key) {
   RoutineSlot* s = SlotOf(key.routine);
   if (!s || s->parkId != key.parkId || !s->waiting) return;
   ++s->parkId;  // one wake per park
-  woken_.push_back(key.routine);
+  s_->woken.push_back(key.routine);
 }
 
 void Engine::RunList(std::vector<RoutineHandle>& list) {
   // Routines that wait again go back on `list` for a later turn. Not
-  // re-entrant: batch_ is shared, and routine steps never nest.
-  batch_.clear();
-  batch_.swap(list);
-  for (size_t i = 0; i < batch_.size(); ++i) ResumeSlot(batch_[i]);
-  batch_.clear();
+  // re-entrant: s_->batch is shared, and routine steps never nest.
+  s_->batch.clear();
+  s_->batch.swap(list);
+  for (size_t i = 0; i < s_->batch.size(); ++i) ResumeSlot(s_->batch[i]);
+  s_->batch.clear();
 }
 
 void Engine::PushScaledWait(RoutineHandle h, float seconds) {
-  scaledWaits_.Push(time_ + static_cast<double>(seconds), h, time_);
+  s_->scaledWaits.Push(time_ + static_cast<double>(seconds), h, time_);
 }
 
 void Engine::PushUnscaledWait(RoutineHandle h, float seconds) {
-  unscaledWaits_.Push(unscaledTime_ + static_cast<double>(seconds), h, unscaledTime_);
+  s_->unscaledWaits.Push(unscaledTime_ + static_cast<double>(seconds), h, unscaledTime_);
 }
 
 void Engine::RunTimedWaits(detail::TimerQueue<RoutineHandle>& queue, double now,
@@ -138,34 +139,34 @@ void Engine::RunTimedWaits(detail::TimerQueue<RoutineHandle>& queue, double now,
   detail::TimerQueue<RoutineHandle>::Entry e;
   while (queue.PopDue(now + kTimeEpsilon, e)) {
     if (e.seq >= cutoff) {
-      deferredWaits_.push_back(e);
+      s_->deferredWaits.push_back(e);
       continue;
     }
     ResumeSlot(e.payload);
   }
-  for (auto& d : deferredWaits_) queue.Push(d.due, d.payload, now);
-  deferredWaits_.clear();
+  for (auto& d : s_->deferredWaits) queue.Push(d.due, d.payload, now);
+  s_->deferredWaits.clear();
 }
 
 void Engine::RunRoutines() {
-  const uint64_t scaledCut = scaledWaits_.nextSeq(), unscaledCut = unscaledWaits_.nextSeq();
-  if (!nextFrameDue_.empty()) {
-    // Swap out first: a resumed routine that waits a frame again goes to nextFrame_.
+  const uint64_t scaledCut = s_->scaledWaits.nextSeq(), unscaledCut = s_->unscaledWaits.nextSeq();
+  if (!s_->nextFrameDue.empty()) {
+    // Swap out first: a resumed routine that waits a frame again goes to s_->nextFrame.
     std::vector<RoutineHandle> due;
-    due.swap(nextFrameDue_);
+    due.swap(s_->nextFrameDue);
     for (const RoutineHandle& h : due) ResumeSlot(h);
     due.clear();
-    if (nextFrameDue_.empty()) nextFrameDue_.swap(due);  // keep the capacity
+    if (s_->nextFrameDue.empty()) s_->nextFrameDue.swap(due);  // keep the capacity
   }
 
-  RunTimedWaits(scaledWaits_, time_, scaledCut);
-  RunTimedWaits(unscaledWaits_, unscaledTime_, unscaledCut);
+  RunTimedWaits(s_->scaledWaits, time_, scaledCut);
+  RunTimedWaits(s_->unscaledWaits, unscaledTime_, unscaledCut);
 
-  if (!conditions_.empty()) {
-    conditionBatch_.clear();
-    conditionBatch_.swap(conditions_);
+  if (!s_->conditions.empty()) {
+    s_->conditionBatch.clear();
+    s_->conditionBatch.swap(s_->conditions);
     std::vector<Condition> batch;
-    batch.swap(conditionBatch_);
+    batch.swap(s_->conditionBatch);
     for (auto& c : batch) {
       if (!SlotOf(c.routine)) continue;
       bool ready = false;
@@ -183,13 +184,13 @@ void Engine::RunRoutines() {
       if (ready) {
         ResumeSlot(c.routine);
       } else {
-        conditions_.push_back(std::move(c));
+        s_->conditions.push_back(std::move(c));
       }
     }
     batch.clear();
-    conditionBatch_.swap(batch);  // keep the capacity
+    s_->conditionBatch.swap(batch);  // keep the capacity
   }
-  if (!woken_.empty()) RunList(woken_);
+  if (!s_->woken.empty()) RunList(s_->woken);
 }
 
 }  // namespace platform

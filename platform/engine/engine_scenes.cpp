@@ -1,6 +1,7 @@
 // Scenes: registered builders, loads now or in the frame, survivors of a load.
 
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 
 #include <exception>
 
@@ -13,28 +14,28 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
-  builders_[std::move(name)] = std::move(builder);
+  s_->builders[std::move(name)] = std::move(builder);
 }
 
 bool Engine::HasScene(std::string_view name) const {
-  return builders_.count(std::string(name)) > 0;
+  return s_->builders.count(std::string(name)) > 0;
 }
 
 Scene Engine::activeScene() const {
-  for (auto& s : scenes_)
-    if (s.scene.id == activeScene_) return s.scene;
+  for (auto& s : s_->scenes)
+    if (s.scene.id == s_->activeScene) return s.scene;
   return {};
 }
 
 std::vector<Scene> Engine::loadedScenes() const {
   std::vector<Scene> out;
-  for (auto& s : scenes_) out.push_back(s.scene);
+  for (auto& s : s_->scenes) out.push_back(s.scene);
   return out;
 }
 
 void Engine::LoadScene(std::string_view name, LoadSceneMode mode) {
   if (inFrame_) {
-    pendingLoads_.push_back({std::string(name), mode, nullptr, frameCount_});
+    s_->pendingLoads.push_back({std::string(name), mode, nullptr, frameCount_});
   } else {
     DoLoad(std::string(name), mode, nullptr);
   }
@@ -43,21 +44,21 @@ void Engine::LoadScene(std::string_view name, LoadSceneMode mode) {
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
   auto op = std::make_shared<AsyncOperation>();
   op->started_ = 1.0f;
-  pendingLoads_.push_back({std::string(name), mode, op, frameCount_ + 1});
+  s_->pendingLoads.push_back({std::string(name), mode, op, frameCount_ + 1});
   return op;
 }
 
 void Engine::ApplyPendingLoads() {
-  if (pendingLoads_.empty()) return;
+  if (s_->pendingLoads.empty()) return;
   std::vector<PendingLoad> due, later;
-  for (auto& p : pendingLoads_) (p.frame <= frameCount_ ? due : later).push_back(std::move(p));
-  pendingLoads_ = std::move(later);
+  for (auto& p : s_->pendingLoads) (p.frame <= frameCount_ ? due : later).push_back(std::move(p));
+  s_->pendingLoads = std::move(later);
   for (auto& p : due) DoLoad(p.name, p.mode, p.op.get());
 }
 
 void Engine::DoLoad(const std::string& name, LoadSceneMode mode, AsyncOperation* op) {
-  auto it = builders_.find(name);
-  if (it == builders_.end()) {
+  auto it = s_->builders.find(name);
+  if (it == s_->builders.end()) {
     Log::Error("Scene '" + name + "' cannot be loaded: no such scene is registered");
     if (op) op->done_ = op->failed_ = true;
     return;
@@ -79,16 +80,16 @@ void Engine::DoLoad(const std::string& name, LoadSceneMode mode, AsyncOperation*
       for (GameObject* o : doomed) DisableForDestroy(*o);
       for (GameObject* o : doomed) FinishDestroy(*o);
     }
-    scenes_.clear();
+    s_->scenes.clear();
   }
-  const Scene scene{nextSceneId_++, name};
-  scenes_.push_back({scene});
-  if (mode == LoadSceneMode::Single || activeScene_ == 0) activeScene_ = scene.id;
+  const Scene scene{s_->nextSceneId++, name};
+  s_->scenes.push_back({scene});
+  if (mode == LoadSceneMode::Single || s_->activeScene == 0) s_->activeScene = scene.id;
 
-  const SceneId before = buildingScene_;
-  buildingScene_ = scene.id;
-  const size_t from = constructing_.size();
-  ++constructionDepth_;
+  const SceneId before = s_->buildingScene;
+  s_->buildingScene = scene.id;
+  const size_t from = s_->constructing.size();
+  ++s_->constructionDepth;
   try {
     builder(*this);
   } catch (const std::exception& e) {
@@ -96,8 +97,8 @@ void Engine::DoLoad(const std::string& name, LoadSceneMode mode, AsyncOperation*
   } catch (...) {
     Log::Error("Scene '" + name + "' failed to build: unknown error");
   }
-  --constructionDepth_;
-  buildingScene_ = before;
+  --s_->constructionDepth;
+  s_->buildingScene = before;
   WakeConstructed(from);
   if (op) op->done_ = true;
   sceneLoaded.RaiseGuarded(

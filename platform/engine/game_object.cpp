@@ -1,6 +1,7 @@
 #include "platform/engine/game_object.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 
 namespace platform {
 

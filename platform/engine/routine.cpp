@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 #include "platform/log/log.h"
 
 namespace platform {
@@ -53,25 +54,25 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
 void NextFrame::await_suspend(Routine::Handle h) const {
   Engine& e = *h.promise().engine;
   e.Suspend(h.promise().root, h);
-  e.nextFrame_.push_back(h.promise().root);
+  e.s_->nextFrame.push_back(h.promise().root);
 }
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
   Engine& e = *h.promise().engine;
   e.Suspend(h.promise().root, h);
-  e.endOfFrame_.push_back(h.promise().root);
+  e.s_->endOfFrame.push_back(h.promise().root);
 }
 
 void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
   Engine& e = *h.promise().engine;
   e.Suspend(h.promise().root, h);
-  e.afterPhysics_.push_back(h.promise().root);
+  e.s_->afterPhysics.push_back(h.promise().root);
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
   Engine& e = *h.promise().engine;
   e.Suspend(h.promise().root, h);
-  e.conditions_.push_back({h.promise().root, condition});
+  e.s_->conditions.push_back({h.promise().root, condition});
 }
 
 void Park::await_suspend(Routine::Handle h) const {

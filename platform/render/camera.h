@@ -8,7 +8,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/math/math.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/physics/ray.h"
 #include "platform/render/render_texture.h"
 

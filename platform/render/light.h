@@ -3,7 +3,7 @@
 // axis. The first enabled one on an active object is used.
 
 #include "platform/engine/component.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace platform {
 

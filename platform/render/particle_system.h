@@ -16,7 +16,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/math/math.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 // weight x tint alpha. Headless it is plain data.
 
 #include "platform/engine/component.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // run; a scene sets it when it is built (and a world switch may change it).
 // Cameras that clear with Skybox draw `skybox`, or `skyColor` without one.
 
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/render/material.h"
 
 namespace platform {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/math/math.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace platform {
 

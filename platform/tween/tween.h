@@ -43,7 +43,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/math/math.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/render/material.h"
 #include "platform/tween/ease.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/log/log.h"
 #include "platform/math/math.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/tween/tween_system.h"
 
 namespace platform::tween_detail {

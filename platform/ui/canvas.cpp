@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/math/functions.h"
+#include "platform/render/ui_frame.h"
+#include "platform/ui/ui_tree.h"
 
 namespace platform {
 namespace {
@@ -17,7 +19,10 @@ std::vector<Canvas*>& Canvases() {
 
 const std::vector<Canvas*>& Canvas::Listed() { return Canvases(); }
 
-void Canvas::OnEnable() { Canvases().push_back(this); }
+void Canvas::OnEnable() {
+  Canvases().push_back(this);
+  engine().Service<UiFrameSource>().collect = &CollectUiFrame;
+}
 
 void Canvas::OnDisable() { std::erase(Canvases(), this); }
 

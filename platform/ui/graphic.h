@@ -3,7 +3,7 @@
 // stop on it.
 
 #include "platform/engine/component.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace platform {
 

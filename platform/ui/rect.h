@@ -1,24 +1,11 @@
 #pragma once
-// Axis-aligned rectangles of UI layout, origin at the bottom-left, and the
-// anchor math that places a child inside its parent.
+// The anchor math that places a UI rectangle (see math/rect.h) inside its
+// parent.
 
 #include "platform/math/math.h"
+#include "platform/math/rect.h"
 
 namespace platform {
-
-struct Rect {
-  float x = 0, y = 0, width = 0, height = 0;
-
-  Vec2 min() const { return {x, y}; }
-  Vec2 max() const { return {x + width, y + height}; }
-  Vec2 size() const { return {width, height}; }
-  Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  // Edges included.
-  bool Contains(const Vec2& p) const {
-    return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
-  }
-  bool operator==(const Rect&) const = default;
-};
 
 // Where a rectangle sits in its parent. Anchors are fractions of the parent
 // (0,0 bottom-left, 1,1 top-right); the anchors' box grows with the parent,

@@ -30,9 +30,6 @@ Vec2 Rotate(const Vec2& p, float degrees) {
 
 }  // namespace
 
-Vec2 UiTurn::Apply(const Vec2& p) const { return turned() ? Rotate(p, degrees) + offset : p; }
-Vec2 UiTurn::Undo(const Vec2& p) const { return turned() ? Rotate(p - offset, -degrees) : p; }
-
 bool ResolvePlacement(const GameObject& object, const Vec2& screenSize, UiPlacement& out) {
   // The chain from the object up to its canvas.
   std::vector<const GameObject*> chain;

@@ -38,16 +38,6 @@ class RectTransform : public Component {
   }
 };
 
-// A turn of laid-out UI: counter-clockwise by `degrees`, then moved by
-// `offset` (turns about different points that add up to none still move).
-struct UiTurn {
-  float degrees = 0;
-  Vec2 offset{0, 0};
-  bool turned() const { return degrees != 0 || offset != Vec2(0, 0); }
-  Vec2 Apply(const Vec2& p) const;
-  Vec2 Undo(const Vec2& p) const;
-};
-
 // Where a UI object ends up.
 struct UiPlacement {
   // Screen pixels (bottom-left origin) for a screen-space canvas; canvas-local

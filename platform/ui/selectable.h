@@ -10,7 +10,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/handle.h"
 #include "platform/math/math.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/ui/graphic.h"
 
 namespace platform {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/render/ui_frame.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect.h"
@@ -37,6 +38,10 @@ struct UiTree {
 };
 
 UiTree CollectUi(const Engine& engine, const Vec2& screenSize);
+
+// CollectUi's items as the renderer draws them (see render/ui_frame.h); each
+// canvas hands it to its engine's UiFrameSource when it wakes.
+void CollectUiFrame(const Engine& engine, const Vec2& screenSize, UiFrame& out);
 
 // The items a pointer can hit (enabled raycast targets under groups that
 // block raycasts) as CollectUi would list them, but walked from the top

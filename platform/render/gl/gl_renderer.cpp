@@ -21,7 +21,7 @@
 #include "platform/render/post_process_volume.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/ui_tree.h"
+#include "platform/render/ui_frame.h"
 
 namespace platform {
 namespace {
@@ -126,7 +126,9 @@ class GlRenderer final : public Renderer {
     cache_->Collect();
     text_->Collect(frame_);
     const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
-    const UiTree ui = CollectUi(engine, screen);
+    UiFrame ui;
+    if (const UiFrameSource* source = engine.FindService<UiFrameSource>(); source && source->collect)
+      source->collect(engine, screen, ui);
 
     std::vector<Camera*> offscreen, onscreen;
     for (Camera* c : engine.FindObjectsOfType<Camera>())
@@ -196,7 +198,7 @@ class GlRenderer final : public Renderer {
     DepthMask(GL_TRUE);
   }
 
-  void DrawCamera(const Engine& engine, const Camera& cam, int width, int height, const UiTree& ui) {
+  void DrawCamera(const Engine& engine, const Camera& cam, int width, int height, const UiFrame& ui) {
     ++stats_.cameras;
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     const Mat4 projection =

@@ -6,18 +6,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/ui/image.h"
-#include "platform/ui/raw_image.h"
-#include "platform/ui/selectable.h"
-#include "platform/ui/text.h"
-
 namespace platform::gl {
 namespace {
 
 constexpr int kFloatsPerVertex = 9;  // x y z u v r g b a
-
-// A control tints the graphic it targets by its state.
-Color TintOf(const Graphic& g) { return DrawnColor(g); }
 
 }  // namespace
 
@@ -57,46 +49,43 @@ void UiPass::SetTransform(const Mat4& m) {
   Uniform1i(uTexture_, 0);
 }
 
-void UiPass::DrawScreen(const std::vector<UiItem>& items, const Vec2& screen, uint64_t frame) {
+void UiPass::DrawScreen(const std::vector<UiDrawItem>& items, const Vec2& screen, uint64_t frame) {
   if (items.empty()) return;
   Disable(GL_DEPTH_TEST);
   DepthMask(GL_FALSE);
   SetTransform(glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f));
-  for (const UiItem& item : items) Item(item, frame);
+  for (const UiDrawItem& item : items) Item(item, frame);
   Flush();
 }
 
-void UiPass::DrawWorld(const std::vector<UiItem>& items, const Mat4& viewProjection, uint64_t frame) {
+void UiPass::DrawWorld(const std::vector<UiDrawItem>& items, const Mat4& viewProjection, uint64_t frame) {
   if (items.empty()) return;
   Enable(GL_DEPTH_TEST);
   DepthMask(GL_FALSE);
-  const Canvas* current = nullptr;
-  for (const UiItem& item : items) {
-    if (item.canvas != current) {
+  const UiDrawItem* previous = nullptr;
+  for (const UiDrawItem& item : items) {
+    if (!previous || item.canvas != previous->canvas) {
       Flush();
-      current = item.canvas;
-      SetTransform(viewProjection * current->transform().localToWorldMatrix());
+      SetTransform(viewProjection * item.canvasToWorld);
     }
+    previous = &item;
     Item(item, frame);
   }
   Flush();
   DepthMask(GL_TRUE);
 }
 
-void UiPass::Item(const UiItem& item, uint64_t frame) {
-  const Graphic& g = *item.graphic;
+void UiPass::Item(const UiDrawItem& item, uint64_t frame) {
+  using Fill = UiDrawItem::FillMethod;
   turn_ = item.turn;
-  Color c = TintOf(g);
-  c.a *= item.groupAlpha;
+  const Color& c = item.color;
   if (c.a <= 0.001f) return;
   const Rect& r = item.rect;
 
-  if (auto* text = dynamic_cast<const Text*>(&g)) {
-    const int col = static_cast<int>(text->alignment) % 3, row = static_cast<int>(text->alignment) / 3;
+  if (item.kind == UiDrawItem::Kind::Label) {
+    const int col = item.anchor % 3, row = item.anchor / 3;
     const TextAlign align = col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right;
-    // Pulses and canvas scaling enlarge the glyphs, not just the box.
-    const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * item.scale.y));
-    const TextTexture* t = text_.Get(text->text, px, text->bold, static_cast<int>(r.width), align, frame);
+    const TextTexture* t = text_.Get(item.text, item.pixelSize, item.bold, static_cast<int>(r.width), align, frame);
     if (!t) return;
     const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     const float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
@@ -105,23 +94,22 @@ void UiPass::Item(const UiItem& item, uint64_t frame) {
     Quad({std::round(x), std::round(y), w, h}, t->uv, c, t->texture);
     return;
   }
-  if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
-    const GLuint tex = raw->texture ? cache_.ColorOf(raw->texture->id()) : 0;
+  if (item.kind == UiDrawItem::Kind::View) {
+    const GLuint tex = item.texture ? cache_.ColorOf(item.texture->id()) : 0;
     if (!tex) return;
-    Quad(r, raw->uvRect, c, tex);
+    Quad(r, item.uvRect, c, tex);
     return;
   }
-  const auto* image = dynamic_cast<const Image*>(&g);
-  const float fill = image ? image->fill() : 1.0f;
+  const float fill = item.fill;
   if (fill <= 0) return;
-  if (image && image->sprite) {
+  if (item.sprite) {
     // Linear fills cut the picture with the rectangle; a radial fill shows
     // it whole.
     Rect part = r;
     Vec4 uv{0, 1, 1, -1};  // v = 0 is the top row of the picture
-    if (fill < 1 && image->fillMethod != Image::FillMethod::Radial360) {
-      const bool fromEnd = image->fillOrigin == 1;
-      if (image->fillMethod == Image::FillMethod::Horizontal) {
+    if (fill < 1 && item.fillMethod != Fill::Radial360) {
+      const bool fromEnd = item.fillOrigin == 1;
+      if (item.fillMethod == Fill::Horizontal) {
         part.width = r.width * fill;
         uv.z = fill;
         if (fromEnd) {
@@ -137,15 +125,15 @@ void UiPass::Item(const UiItem& item, uint64_t frame) {
         }
       }
     }
-    Quad(part, uv, c, cache_.TextureFor(image->sprite));
+    Quad(part, uv, c, cache_.TextureFor(item.sprite));
     return;
   }
-  if (!image || fill >= 1 || image->fillMethod != Image::FillMethod::Radial360) {
+  if (fill >= 1 || item.fillMethod != Fill::Radial360) {
     Rect part = r;
     Vec4 uv{0, 0, 1, 1};
-    if (image && fill < 1) {
-      const bool fromEnd = image->fillOrigin == 1;
-      if (image->fillMethod == Image::FillMethod::Horizontal) {
+    if (fill < 1) {
+      const bool fromEnd = item.fillOrigin == 1;
+      if (item.fillMethod == Fill::Horizontal) {
         part.width = r.width * fill;
         if (fromEnd) part.x = r.x + r.width - part.width;
       } else {

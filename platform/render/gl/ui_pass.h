@@ -9,7 +9,7 @@
 #include "platform/render/gl/program.h"
 #include "platform/render/gl/text_cache.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/ui_tree.h"
+#include "platform/render/ui_frame.h"
 
 namespace platform::gl {
 
@@ -21,12 +21,12 @@ class UiPass {
   UiPass& operator=(const UiPass&) = delete;
 
   // Screen canvases, in pixels with the origin at the bottom-left.
-  void DrawScreen(const std::vector<UiItem>& items, const Vec2& screen, uint64_t frame);
+  void DrawScreen(const std::vector<UiDrawItem>& items, const Vec2& screen, uint64_t frame);
   // World canvases, seen through `viewProjection`.
-  void DrawWorld(const std::vector<UiItem>& items, const Mat4& viewProjection, uint64_t frame);
+  void DrawWorld(const std::vector<UiDrawItem>& items, const Mat4& viewProjection, uint64_t frame);
 
  private:
-  void Item(const UiItem& item, uint64_t frame);
+  void Item(const UiDrawItem& item, uint64_t frame);
   void Quad(const Rect& r, const Vec4& uv, const Color& c, GLuint texture);
   void Vertex(float x, float y, float u, float v, const Color& c);
   void Bind(GLuint texture);

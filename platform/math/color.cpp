@@ -1,4 +1,4 @@
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 #include <algorithm>
 
