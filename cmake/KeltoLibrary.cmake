@@ -116,6 +116,7 @@ set(kelto_detail_headers
   platform/log/log.h
   platform/math/math.h
   platform/render/color.h
+  platform/math/color.h
   platform/web/web_request.h
   sdk/auth/convert.h
   sdk/auth/kelto_auth.h
