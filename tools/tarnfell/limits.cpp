@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <new>
 
 #include "tools/tarnfell/exit_status.h"
@@ -33,6 +34,15 @@ void Put(const char* text) {
   ::_exit(kExitFailure);
 }
 
+// Reached when even an exception cannot be made (its memory is gone) or one
+// escapes where none may: one line and a status, rather than an abort.
+[[noreturn]] void CannotGoOn() {
+  Put("tarnfell: cannot go on while ");
+  Put(Doing());
+  Put(" (out of memory, or an unexpected fault)\n");
+  ::_exit(kExitFailure);
+}
+
 }  // namespace
 
 const char*& Doing() {
@@ -40,7 +50,15 @@ const char*& Doing() {
   return doing;
 }
 
-void EndRunOnOutOfMemory() { std::set_new_handler(OutOfMemory); }
+void EndRunOnOutOfMemory() {
+  std::set_new_handler(OutOfMemory);
+  std::set_terminate(CannotGoOn);
+}
+
+namespace {
+// Before the program's other static objects are built, which allocate too.
+[[gnu::constructor(101)]] void EndRunOnOutOfMemoryFromTheStart() { EndRunOnOutOfMemory(); }
+}  // namespace
 
 bool EnoughDescriptors() {
   rlimit limit{};

@@ -10,6 +10,8 @@ const char*& Doing();
 // From now on a failed allocation prints "tarnfell: out of memory while
 // <Doing()>" and ends the process at once with status 1. Nothing is unwound:
 // stored progress is written in transactions, so none is half written.
+// std::terminate (an exception that cannot even be made) ends it the same
+// way, with one line and status 1.
 void EndRunOnOutOfMemory();
 
 // Raises the soft limit of open files to at least what a run needs, as far as
