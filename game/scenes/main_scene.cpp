@@ -27,6 +27,7 @@
 #include "game/scenes/main/pause_panel.h"
 #include "game/scenes/main/enemies.h"
 #include "game/scenes/main/enemy_effects.h"
+#include "game/scenes/main/enemy_values.h"
 #include "game/scenes/main/player_rig.h"
 #include "game/scenes/main/power_ups.h"
 #include "game/scenes/main/reticle.h"
@@ -165,13 +166,13 @@ void BuildMainScene(platform::Engine& engine) {
   const MainLook look = LoadMainLook();
   BuildLoadingScreen(engine);
   BuildLaunchServices(engine);
+  RegisterMainTables();
   const platform::SceneValues values = platform::SceneValues::Load("Main");
 
   GameObject& manager = engine.CreateObject("GameManager");
   auto& gm = manager.AddComponent<GameManager>();
   // A tuned reward base (--tune GameManager.endCoin=N) replaces the one the menu left.
-  if (const auto values = platform::SceneValues::Load("Main"); values.Section("GameManager").Overridden("endCoin"))
-    values.Section("GameManager").Read("endCoin", GameManager::endCoin);
+  if (values.Section("GameManager").Overridden("endCoin")) values.Section("GameManager").Read("endCoin", GameManager::endCoin);
 
   // The screen canvas: the reticle, and the end panel, hidden until the
   // level ends, then brought in by the trigger "Trigger" and faded in by the

@@ -110,12 +110,11 @@ platform::Prefab AirEnemyTemplate(EnemyType type, const EnemyLook& look, const p
   const std::string kind(EnemyTypeName(type));
   const platform::SceneSection s = values.Section(kind);
   EnemyTuning tuning;
-  tuning.Read(s);
-  tuning.ReadDrop(s, drops);
-  float timeToShoot = 1, timeToHitPlayer = 2, height = 12;
-  s.Read("timeToShoot", timeToShoot);
-  s.Read("timeToHitPlayer", timeToHitPlayer);
-  s.Read("yPos", height);
+  tuning.Read(s, &drops);
+  AirEnemyFields shooting;
+  platform::SceneValues::Apply(s, shooting);
+  SetYPosFields height;
+  platform::SceneValues::Apply(s, height);
   const Paint paint{MakeMaterial(look.hull, Shading::Lit, kind + " Hull"),
                     MakeMaterial(look.trim, Shading::Lit, kind + " Trim"),
                     MakeMaterial(look.trim * platform::Color(0.3f, 0.3f, 0.32f), Shading::Lit, kind + " Dark")};
@@ -124,8 +123,7 @@ platform::Prefab AirEnemyTemplate(EnemyType type, const EnemyLook& look, const p
   return platform::Prefab(kind, [=](GameObject& o) {
     auto& enemy = o.AddComponent<AirEnemy>();
     tuning.ApplyTo(enemy);
-    enemy.timeToShoot = timeToShoot;
-    enemy.timeToHitPlayer = timeToHitPlayer;
+    static_cast<AirEnemyFields&>(enemy) = shooting;
     enemy.missileTemplate = missile;
     GameObject& model = Child(o, "Model", {0, 0, 0}, {0, 0, 0}, {scale, scale, scale});
     BuildModel(model, paint);
@@ -135,7 +133,7 @@ platform::Prefab AirEnemyTemplate(EnemyType type, const EnemyLook& look, const p
     BoxZone(o, "Body Zone", enemy, Vec3(0, 0, -0.6f) * scale, Vec3(3.4f, 2.2f, 6.4f) * scale);
     SphereZone(o, "Head Zone", enemy, Vec3(0, 0.3f, 1.5f) * scale, 0.7f * scale, true);
     // The paths are tracks over the sea; each strength flies them at its own height.
-    o.AddComponent<SetYPos>().yPos = height;
+    static_cast<SetYPosFields&>(o.AddComponent<SetYPos>()) = height;
     auto& wreck = o.AddComponent<Wreck>();
     wreck.enemy = enemy;
     wreck.debris = debris;

@@ -10,7 +10,6 @@
 #include "game/scenes/scene_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
-#include "platform/navigation/nav_quality_values.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/resources/scene_values.h"
@@ -27,12 +26,6 @@ namespace Meshes = platform::Meshes;
 
 struct Paint {
   MaterialPtr hull, trim, dark, skin;
-};
-
-// The navigation agent's settings.
-struct Drive {
-  float acceleration = 8, angularSpeed = 120, stoppingDistance = 0.5f, radius = 2;
-  platform::AvoidanceQuality avoidanceQuality = platform::AvoidanceQuality::High;
 };
 
 // Bow toward +Z; the waterline is y = 0.
@@ -79,18 +72,11 @@ platform::Prefab BoatTemplate(EnemyType type, const EnemyLook& look, const platf
   const std::string kind(EnemyTypeName(type));
   const platform::SceneSection s = values.Section(kind);
   EnemyTuning tuning;
-  tuning.Read(s);
-  tuning.ReadDrop(s, drops);
-  tuning.ReadSpeeds(s);
-  float timeToShoot = 3, timeToHitPlayer = 2;
-  s.Read("timeToShoot", timeToShoot);
-  s.Read("timeToHitPlayer", timeToHitPlayer);
-  Drive drive;
-  s.Read("acceleration", drive.acceleration);
-  s.Read("angularSpeed", drive.angularSpeed);
-  s.Read("stoppingDistance", drive.stoppingDistance);
-  s.Read("radius", drive.radius);
-  platform::ReadAvoidanceQuality(s, "avoidanceQuality", drive.avoidanceQuality);
+  tuning.Read(s, &drops);
+  BoatFields shooting;
+  platform::SceneValues::Apply(s, shooting);
+  platform::NavAgentFields drive;
+  platform::SceneValues::Apply(s, drive);
   const Paint paint{MakeMaterial(look.hull, Shading::Lit, kind + " Hull"),
                     MakeMaterial(look.trim, Shading::Lit, kind + " Trim"),
                     MakeMaterial(look.trim * platform::Color(0.3f, 0.3f, 0.32f), Shading::Lit, kind + " Dark"),
@@ -100,15 +86,9 @@ platform::Prefab BoatTemplate(EnemyType type, const EnemyLook& look, const platf
     auto& boat = o.AddComponent<Boat>();
     tuning.ApplyTo(boat);
     auto& agent = o.AddComponent<platform::NavMeshAgent>();
-    agent.acceleration = drive.acceleration;
-    agent.angularSpeed = drive.angularSpeed;
-    agent.stoppingDistance = drive.stoppingDistance;
-    agent.radius = drive.radius;
-    agent.avoidanceQuality = drive.avoidanceQuality;
-    agent.height = 3;
+    static_cast<platform::NavAgentFields&>(agent) = drive;
     boat.agent = agent;
-    boat.timeToShoot = timeToShoot;
-    boat.timeToHitPlayer = timeToHitPlayer;
+    static_cast<BoatFields&>(boat) = shooting;
     boat.missileTemplate = missile;
     GameObject& model = Child(o, "Model", {0, 0, 0}, {0, 0, 0}, {scale, scale, scale});
     BuildHull(model, paint);

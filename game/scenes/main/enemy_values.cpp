@@ -1,55 +1,44 @@
 #include "game/scenes/main/enemy_values.h"
 
-#include "game/enemies/enemy_ai.h"
+#include "game/enemies/air_enemy.h"
+#include "game/enemies/boat.h"
+#include "game/enemies/enemy_helpers.h"
+#include "game/enemies/missile.h"
 #include "platform/log/log.h"
 #include "platform/resources/scene_values.h"
 
 namespace tarnfell {
 
-void EnemyTuning::Read(const platform::SceneSection& s) {
-  s.Read("health", health);
-  s.Read("damage", damage);
-  s.Read("coinToAdd", coinToAdd);
-  s.Read("countKill", countKill);
-  s.Read("explosionFXName", explosionFXName);
-}
-
-void EnemyTuning::ReadDrop(const platform::SceneSection& s, const DropTemplates& drops) {
-  s.Read("dropPowerUpPercentage", dropPowerUpPercentage);
-  s.Read("offset", offset);
-  std::vector<std::string> names;
-  if (!s.Read("toDrop", names)) return;
-  toDrop.clear();
-  for (const std::string& name : names) {
-    if (auto it = drops.find(name); it != drops.end())
+void EnemyTuning::Read(const platform::SceneSection& s, const DropTemplates* drops) {
+  platform::SceneValues::Apply(s, fields);
+  if (!drops) return;
+  DropFields drop;
+  platform::SceneValues::Apply(s, drop);
+  for (const std::string& name : drop.toDrop) {
+    if (auto it = drops->find(name); it != drops->end())
       toDrop.push_back(it->second);
     else
       platform::Log::Error("scene values: " + s.name() + ".toDrop names \"" + name + "\", which is no drop");
   }
 }
 
-void EnemyTuning::ReadSpeeds(const platform::SceneSection& s) {
-  s.Read("startSpeed", startSpeed);
-  s.Read("normalSpeed", normalSpeed);
-  s.Read("resetSpeedTime", resetSpeedTime);
-  s.Read("baseSpeed", baseSpeed);
-  s.Read("multSpeed", multSpeed);
+void EnemyTuning::ApplyTo(EnemyAI& e) const {
+  static_cast<EnemyFields&>(e) = fields;
+  e.toDrop = toDrop;
 }
 
-void EnemyTuning::ApplyTo(EnemyAI& e) const {
-  e.health = health;
-  e.damage = damage;
-  e.coinToAdd = coinToAdd;
-  e.countKill = countKill;
-  e.explosionFXName = explosionFXName;
-  e.toDrop = toDrop;
-  e.dropPowerUpPercentage = dropPowerUpPercentage;
-  e.offset = offset;
-  e.startSpeed = startSpeed;
-  e.normalSpeed = normalSpeed;
-  e.resetSpeedTime = resetSpeedTime;
-  e.baseSpeed = baseSpeed;
-  e.multSpeed = multSpeed;
+void RegisterMainTables() {
+  using platform::SceneValues;
+  for (const char* boat : {"Boat", "BoatWeak", "BoatStrong"})
+    for (const platform::TuningTableView* t : std::initializer_list<const platform::TuningTableView*>{
+             &EnemyFields::Tuning(), &BoatFields::Tuning(), &platform::NavAgentFields::Tuning(), &DropFields::Tuning()})
+      SceneValues::RegisterTable("Main", boat, *t);
+  for (const char* air : {"AirEnemy", "AirEnemyWeak", "AirEnemyStrong"})
+    for (const platform::TuningTableView* t : std::initializer_list<const platform::TuningTableView*>{
+             &EnemyFields::Tuning(), &AirEnemyFields::Tuning(), &SetYPosFields::Tuning(), &DropFields::Tuning()})
+      SceneValues::RegisterTable("Main", air, *t);
+  SceneValues::RegisterTable("Main", "Missile", EnemyFields::Tuning());
+  SceneValues::RegisterTable("Main", "Missile", MissileFields::Tuning());
 }
 
 }  // namespace tarnfell

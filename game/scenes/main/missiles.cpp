@@ -47,22 +47,22 @@ platform::Prefab MissileTemplate(const platform::SceneValues& values) {
   const platform::SceneSection s = values.Section("Missile");
   EnemyTuning tuning;
   tuning.Read(s);
-  platform::Vec3 missileOffset{0, 0, 0};
-  s.Read("missileOffset", missileOffset);
+  MissileFields aim;
+  platform::SceneValues::Apply(s, aim);
   const auto body = MakeMaterial({0.78f, 0.78f, 0.74f}, Shading::Lit, "Missile Body");
   const auto nose = MakeMaterial({0.72f, 0.16f, 0.1f}, Shading::Lit, "Missile Nose");
-  return platform::Prefab("Missile", [tuning, missileOffset, body, nose](GameObject& o) {
+  return platform::Prefab("Missile", [tuning, aim, body, nose](GameObject& o) {
     o.SetTag(std::string(MissileJeep::kMissileTag));
     auto& m = o.AddComponent<Missile>();
     tuning.ApplyTo(m);
-    m.missileOffset = missileOffset;
+    static_cast<MissileFields&>(m) = aim;
     BuildModel(o, body, nose);
     BuildTrail(o);
     GameObject& zone = CapsuleZone(o, "Hit Zone", m, {0, 0, 0.2f}, 0.6f, 3.6f);
     zone.SetTag(std::string(MissileJeep::kMissileTag));
     auto& burst = o.AddComponent<DeathBurst>();
     burst.enemy = m;
-    burst.poolName = tuning.explosionFXName;
+    burst.poolName = tuning.fields.explosionFXName;
     burst.scale = 1.2f;
     burst.clearOfPlayer = 12;
   });
