@@ -4,6 +4,7 @@
 #include "game/enemies/boat.h"
 #include "game/enemies/enemy_helpers.h"
 #include "game/enemies/missile.h"
+#include "game/enemies/vehicle.h"
 #include "platform/log/log.h"
 #include "platform/resources/scene_values.h"
 
@@ -39,6 +40,7 @@ void RegisterMainTables() {
       SceneValues::RegisterTable("Main", air, *t);
   SceneValues::RegisterTable("Main", "Missile", EnemyFields::Tuning());
   SceneValues::RegisterTable("Main", "Missile", MissileFields::Tuning());
+  SceneValues::RegisterTable("Main", "Vehicle", VehicleFields::Tuning());
 }
 
 }  // namespace tarnfell

@@ -12,23 +12,11 @@
 #include "platform/physics/layers.h"
 #include "platform/render/particle_system.h"
 #include "platform/resources/scene_values.h"
-#include "platform/tween/ease_values.h"
 
 namespace tarnfell {
 namespace {
 
 using platform::GameObject;
-
-void ReadVehicleValues(const platform::SceneValues& values, Vehicle& v) {
-  const platform::SceneSection s = values.Section("Vehicle");
-  platform::ReadEase(s, "easeMove", v.easeMove);
-  s.Read("moveTime", v.moveTime);
-  s.Read("stopTime", v.stopTime);
-  s.Read("rotateAngles", v.rotateAngles);
-  s.Read("timeToRotate", v.timeToRotate);
-  s.Read("rotateTimePercentage", v.rotateTimePercentage);
-  s.Read("movePos", v.movePos);
-}
 
 }  // namespace
 
@@ -52,7 +40,7 @@ GameObject& BuildVehicle(platform::Engine& engine, const MainLook& look, const p
   return engine.CreateObject("Vehicle", [&](GameObject& vehicle) {
     model.Build(vehicle);
     auto& v = vehicle.AddComponent<Vehicle>();
-    ReadVehicleValues(values, v);
+    platform::SceneValues::Apply(values.Section("Vehicle"), static_cast<VehicleFields&>(v));
     v.playerTransform = player;
     // White water thrown back from the stern while the level runs, shown
     // when the level starts.
