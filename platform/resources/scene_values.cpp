@@ -416,6 +416,7 @@ Json Value(const Vec2& v) { return Json::array({Value(v.x), Value(v.y)}); }
 Json Value(const Vec3& v) { return Json::array({Value(v.x), Value(v.y), Value(v.z)}); }
 Json Value(const Color& v) { return Json::array({Value(v.r), Value(v.g), Value(v.b), Value(v.a)}); }
 Json Value(const std::vector<std::string>& v) { return v; }
+Json Value(const std::vector<int>& v) { return v; }
 
 }  // namespace tuning_detail
 

@@ -35,7 +35,8 @@ struct TuneNamed {
 
 template <class F>
 using TuneMember = std::variant<int F::*, float F::*, bool F::*, std::string F::*, Vec2 F::*, Vec3 F::*,
-                                Color F::*, std::vector<std::string> F::*, TuneNamed<F>>;
+                                Color F::*, std::vector<std::string> F::*, std::vector<int> F::*,
+                                TuneNamed<F>>;
 
 template <class F>
 struct TuneEntry {
@@ -57,6 +58,7 @@ nlohmann::json Value(const Vec2& v);
 nlohmann::json Value(const Vec3& v);
 nlohmann::json Value(const Color& v);
 nlohmann::json Value(const std::vector<std::string>& v);
+nlohmann::json Value(const std::vector<int>& v);
 }  // namespace tuning_detail
 
 template <class F>

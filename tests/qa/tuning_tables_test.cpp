@@ -45,10 +45,13 @@ TEST(TuningTables, SceneFilesHoldOnlyWhatDiffersFromTheTables) {
       for (const platform::TuningTableView* table : SceneValues::Tables(scene, name))
         for (platform::TuneField& f : table->Fields()) {
           EXPECT_FALSE(fields.count(f.name)) << where << "." << f.name << " is in two of its tables";
-          // A number without a range could not be tuned.
+          // A number without a range could not be tuned. (An empty list's
+          // kind shows only in its table.)
           const bool number = f.fallback.is_number() || (f.fallback.is_array() && !f.fallback.empty() &&
                                                          f.fallback[0].is_number());
-          EXPECT_EQ(number, !f.range.is_null()) << where << "." << f.name << " in " << table->part();
+          if (!(f.fallback.is_array() && f.fallback.empty())) {
+            EXPECT_EQ(number, !f.range.is_null()) << where << "." << f.name << " in " << table->part();
+          }
           fields.emplace(f.name, std::move(f));
         }
       const Json& section = file[name];

@@ -5,6 +5,9 @@
 #include "game/enemies/enemy_helpers.h"
 #include "game/enemies/missile.h"
 #include "game/enemies/vehicle.h"
+#include "game/player/player.h"
+#include "game/player/player_shoot.h"
+#include "game/scenes/main/player_rig.h"
 #include "platform/log/log.h"
 #include "platform/resources/scene_values.h"
 
@@ -41,6 +44,9 @@ void RegisterMainTables() {
   SceneValues::RegisterTable("Main", "Missile", EnemyFields::Tuning());
   SceneValues::RegisterTable("Main", "Missile", MissileFields::Tuning());
   SceneValues::RegisterTable("Main", "Vehicle", VehicleFields::Tuning());
+  SceneValues::RegisterTable("Main", "Player", PlayerFields::Tuning());
+  SceneValues::RegisterTable("Main", "PlayerShoot", PlayerShootFields::Tuning());
+  SceneValues::RegisterTable("Main", "PlayerShoot", ShootLayerFields::Tuning());
 }
 
 }  // namespace tarnfell

@@ -97,29 +97,17 @@ platform::Prefab SparkTemplate() {
 }  // namespace
 
 void ReadPlayerValues(Player& p, const platform::SceneValues& values) {
-  const platform::SceneSection s = values.Section("Player");
-  s.Read("life", p.life);
-  s.Read("timeToHeal", p.timeToHeal);
-  s.Read("toHeal", p.toHeal);
-  s.Read("minPitch", p.minPitch);
-  s.Read("maxPitch", p.maxPitch);
-  s.Read("maxCombo", p.maxCombo);
-  s.Read("powerUpMult", p.powerUpMult);
-  s.Read("isConvoy", p.isConvoy);
-  s.Read("convoyToLookTime", p.convoyToLookTime);
+  platform::SceneValues::Apply(values.Section("Player"), static_cast<PlayerFields&>(p));
 }
 
 void ReadPlayerShootValues(PlayerShoot& g, const platform::SceneValues& values) {
   const platform::SceneSection s = values.Section("PlayerShoot");
-  s.Read("shootTime", g.shootTime);
-  s.Read("damagePerLevel", g.damagePerLevel);
-  s.Read("maxDistance", g.maxDistance);
-  s.Read("timeToDisableFire", g.timeToDisableFire);
-  s.Read("gunBarrelSpeed", g.gunBarrelSpeed);
-  std::vector<int> layers;
-  if (s.Read("enemyLayer", layers)) {
+  platform::SceneValues::Apply(s, static_cast<PlayerShootFields&>(g));
+  ShootLayerFields layers;
+  if (s.Has("enemyLayer")) {
+    platform::SceneValues::Apply(s, layers);
     g.enemyLayer = 0;
-    for (int l : layers)
+    for (int l : layers.enemyLayer)
       if (l >= 0 && l < 32) g.enemyLayer |= 1u << l;
   }
 }
