@@ -5,7 +5,11 @@
 #include "game/enemies/enemy_helpers.h"
 #include "game/enemies/missile.h"
 #include "game/enemies/vehicle.h"
+#include "game/enemies/obstacle_spawn.h"
+#include "game/player/aim_zoom.h"
 #include "game/player/player.h"
+#include "game/player/player_controller.h"
+#include "game/scenes/main/rig_motion.h"
 #include "game/player/player_shoot.h"
 #include "game/scenes/main/player_rig.h"
 #include "platform/log/log.h"
@@ -45,6 +49,10 @@ void RegisterMainTables() {
   SceneValues::RegisterTable("Main", "Missile", MissileFields::Tuning());
   SceneValues::RegisterTable("Main", "Vehicle", VehicleFields::Tuning());
   SceneValues::RegisterTable("Main", "Player", PlayerFields::Tuning());
+  SceneValues::RegisterTable("Main", "PlayerController", PlayerControllerFields::Tuning());
+  SceneValues::RegisterTable("Main", "AimZoom", AimZoomFields::Tuning());
+  SceneValues::RegisterTable("Main", "HitShake", HitShakeFields::Tuning());
+  SceneValues::RegisterTable("Main", "ObstacleSpawn", ObstacleSpawnFields::Tuning());
   SceneValues::RegisterTable("Main", "PlayerShoot", PlayerShootFields::Tuning());
   SceneValues::RegisterTable("Main", "PlayerShoot", ShootLayerFields::Tuning());
 }

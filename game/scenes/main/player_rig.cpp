@@ -166,10 +166,7 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     GameObject& shake = Child(intro, "Shake", {0, 0, 0});
     auto& hitShake = shake.AddComponent<HitShake>();
     hitShake.animator = hurt;
-    const platform::SceneSection shakeValues = values.Section("HitShake");
-    shakeValues.Read("amount", hitShake.amount);
-    shakeValues.Read("duration", hitShake.duration);
-    shakeValues.Read("roll", hitShake.roll);
+    platform::SceneValues::Apply(values.Section("HitShake"), static_cast<HitShakeFields&>(hitShake));
 
     GameObject& camObj = Child(shake, "Main Camera", {0, 0, 0});
     camObj.SetTag("MainCamera");
@@ -177,10 +174,7 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     camera.nearClipPlane = 0.05f;
     camera.farClipPlane = look.viewDistance;
     auto& zoom = camObj.AddComponent<AimZoom>();
-    const platform::SceneSection z = values.Section("AimZoom");
-    z.Read("normalFov", zoom.normalFov);
-    z.Read("minFov", zoom.minFov);
-    z.Read("zoomSpeed", zoom.zoomSpeed);
+    platform::SceneValues::Apply(values.Section("AimZoom"), static_cast<AimZoomFields&>(zoom));
     camera.fieldOfView = zoom.normalFov;
     auto& fit = camObj.AddComponent<CameraFit>();
     fit.camera = camera;
@@ -202,11 +196,7 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     player.playerShoot = shoot;
 
     auto& controller = o.AddComponent<PlayerController>();
-    const platform::SceneSection c = values.Section("PlayerController");
-    c.Read("xClamp", controller.xClamp);
-    c.Read("yClamp", controller.yClamp);
-    c.Read("startRotaion", controller.startRotaion);
-    c.Read("sawSpeed", controller.sawSpeed);
+    platform::SceneValues::Apply(values.Section("PlayerController"), static_cast<PlayerControllerFields&>(controller));
     controller.rotateX = pitch;
     controller.rotateY = yaw;
 
