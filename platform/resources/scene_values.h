@@ -1,14 +1,14 @@
 #pragma once
 // A scene's tuning values: the data asset "scenes/<Scene>". Its sections are
 // named by component class or template ("Player", "BoatWeak") and hold values
-// by the field's name in code; the file, or a Part's table, holds every
+// by the field's name in code; the file, or a component's table, holds every
 // default the game ships with. The run's overrides (NAME.FIELD=VALUE)
 // replace single values each time a scene's values are loaded, so a recipe
 // that loads them before building sees the overridden values.
 //
 // A value written with a decimal point is a number, one without is a whole
 // number: overrides keep that kind, so floats are written 10.0 in the files.
-// A section whose fields are a Part's has a table of them (tuning_table.h):
+// A section whose fields are a component's has a table of them (tuning_table.h):
 // the file holds only what differs from the defaults, and the table gives
 // the defaults and ranges. Any other section lists the range of every number
 // it holds under "ranges" ("field": [min, max], "*" for the fields without
@@ -134,7 +134,7 @@ struct TuneField {
   nlohmann::json fallback, range;
 };
 
-// A table of a Part's tunable fields (see tuning_table.h), without its type.
+// A table of a component's tunable fields (see tuning_table.h), without its type.
 class TuningTableView {
  public:
   virtual ~TuningTableView() = default;
@@ -162,7 +162,7 @@ class SceneValues {
   // value: numbers, booleans, strings and arrays of numbers.
   std::vector<std::pair<std::string, nlohmann::json>> Tunables() const;
 
-  // Sets a Part's fields from the section through its table.
+  // Sets a component's fields from the section through its table.
   template <class F>
   static void Apply(const SceneSection& section, F& fields) {
     F::Tuning().Apply(section, fields);

@@ -1,8 +1,8 @@
 #pragma once
-// A Part's tunable fields, listed once beside the Part: each field's name in
+// A component's tunable fields, listed once beside the component: each field's name in
 // the scene data, its member and the range an override must keep to. The
 // fields sit in a plain struct whose initialisers are the defaults, so the
-// default is written once, in the Part's header; a scene's data section holds
+// default is written once, in the component's header; a scene's data section holds
 // only what differs from it, and the defaults and ranges are read from here
 // when the section is loaded (see SceneValues::RegisterTable).
 

@@ -1,5 +1,5 @@
-// Every scene file against the Parts' field tables: a default is written
-// once, in the Part's header, so the file holds only what differs from it;
+// Every scene file against the components' field tables: a default is written
+// once, in the component's header, so the file holds only what differs from it;
 // a field the file names must be one a table has, and its range lives in the
 // table alone.
 

@@ -65,7 +65,7 @@ TEST(TuneCommand, TheRewardBaseAndTheListFollowTheOverrides) {
   EXPECT_TRUE(Contains(list.out, "Main.GameManager.endCoin = 700  (tuned)\n")) << list.out;
   EXPECT_TRUE(Contains(list.out, "Main.DesertWorld.skyZenith = 0.5,0.25,1.0  (tuned)\n")) << list.out;
   EXPECT_TRUE(Contains(list.out, "Main.DesertWorld.fogStart = ")) << list.out;
-  // Fields the file leaves to a Part's defaults are listed and tuned like the rest.
+  // Fields the file leaves to a component's defaults are listed and tuned like the rest.
   EXPECT_TRUE(Contains(list.out, "Main.Boat.health = 100\n")) << list.out;
   EXPECT_TRUE(Contains(list.out, "Main.BoatStrong.avoidanceQuality = High\n")) << list.out;
   const ToolRun defaults = RunTarnfell({"tune", "--list", "--scene", "Main", "--tune", "Boat.timeToShoot=4.5",

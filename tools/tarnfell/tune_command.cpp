@@ -58,7 +58,7 @@ int List(const std::string& only) {
 }  // namespace
 
 std::optional<std::string> ApplyTuning(const std::string& assets, const std::vector<std::string>& tune) {
-  // The checks and the listing read the defaults and ranges of the Parts' tables.
+  // The checks and the listing read the defaults and ranges of the components' tables.
   RegisterMainTables();
   if (!assets.empty()) {
     std::error_code ec;

@@ -1,4 +1,4 @@
-// A Part's field table: the file leaves out what equals the defaults, and
+// A component's field table: the file leaves out what equals the defaults, and
 // loading fills them in with their ranges, so that reads, overrides and
 // their checks see one value and one range for each field.
 
