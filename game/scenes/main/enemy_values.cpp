@@ -6,7 +6,12 @@
 #include "game/enemies/missile.h"
 #include "game/enemies/vehicle.h"
 #include "game/enemies/obstacle_spawn.h"
+#include "game/enemies/world_speed_manager.h"
+#include "game/hud/gauges/player_gauges.h"
+#include "game/hud/gauges/world_space_life_bar.h"
 #include "game/player/aim_zoom.h"
+#include "game/player/cam_transition.h"
+#include "game/player/tutorial_gameplay.h"
 #include "game/player/player.h"
 #include "game/player/player_controller.h"
 #include "game/scenes/main/rig_motion.h"
@@ -53,6 +58,11 @@ void RegisterMainTables() {
   SceneValues::RegisterTable("Main", "AimZoom", AimZoomFields::Tuning());
   SceneValues::RegisterTable("Main", "HitShake", HitShakeFields::Tuning());
   SceneValues::RegisterTable("Main", "ObstacleSpawn", ObstacleSpawnFields::Tuning());
+  SceneValues::RegisterTable("Main", "WorldSpeedManager", WorldSpeedFields::Tuning());
+  SceneValues::RegisterTable("Main", "CamTransition", CamTransitionFields::Tuning());
+  SceneValues::RegisterTable("Main", "TutorialGameplay", TutorialGameplayFields::Tuning());
+  SceneValues::RegisterTable("Main", "PlayerBar", PlayerBarFields::Tuning());
+  SceneValues::RegisterTable("Main", "WorldSpaceLifeBar", WorldSpaceLifeBarFields::Tuning());
   SceneValues::RegisterTable("Main", "PlayerShoot", PlayerShootFields::Tuning());
   SceneValues::RegisterTable("Main", "PlayerShoot", ShootLayerFields::Tuning());
 }

@@ -150,7 +150,9 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     move.animator = introAnim;
     rigLook.Read("introFrom", move.fromPosition);
     rigLook.Read("introFromEuler", move.fromEuler);
-    values.Section("CamTransition").Read("time", move.time);
+    CamTransitionFields timing;
+    platform::SceneValues::Apply(values.Section("CamTransition"), timing);
+    move.time = timing.time;
     // The transition sits on an object of its own: it destroys that object
     // when it ends.
     GameObject& transition = engine.CreateObject("CamTransition");

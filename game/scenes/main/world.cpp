@@ -175,7 +175,7 @@ void BuildObstacles(platform::Engine& engine, const platform::SceneValues& value
 void BuildWorld(platform::Engine& engine, const platform::SceneValues& values, platform::Light& sun) {
   engine.CreateObject("WorldSpeedManager", [&](GameObject& o) {
     auto& manager = o.AddComponent<WorldSpeedManager>();
-    values.Section("WorldSpeedManager").Read("speed", manager.speed);
+    platform::SceneValues::Apply(values.Section("WorldSpeedManager"), static_cast<WorldSpeedFields&>(manager));
   });
 
   MaterialPtr obstacleRock;
