@@ -13,6 +13,7 @@
 #include "game/player/cam_transition.h"
 #include "game/player/tutorial_gameplay.h"
 #include "game/player/player.h"
+#include "game/player/power_up.h"
 #include "game/player/player_controller.h"
 #include "game/scenes/main/rig_motion.h"
 #include "game/player/player_shoot.h"
@@ -62,6 +63,9 @@ void RegisterMainTables() {
   SceneValues::RegisterTable("Main", "CamTransition", CamTransitionFields::Tuning());
   SceneValues::RegisterTable("Main", "TutorialGameplay", TutorialGameplayFields::Tuning());
   SceneValues::RegisterTable("Main", "PlayerBar", PlayerBarFields::Tuning());
+  SceneValues::RegisterTable("Main", "FireRatePowerUp", PowerUpFields::Tuning());
+  SceneValues::RegisterTable("Main", "LifePowerUp", PowerUpFields::Tuning());
+  SceneValues::RegisterTable("Main", "LifePowerUp", LifePowerUpFields::Tuning());
   SceneValues::RegisterTable("Main", "WorldSpaceLifeBar", WorldSpaceLifeBarFields::Tuning());
   SceneValues::RegisterTable("Main", "PlayerShoot", PlayerShootFields::Tuning());
   SceneValues::RegisterTable("Main", "PlayerShoot", ShootLayerFields::Tuning());

@@ -7,7 +7,6 @@
 #include "platform/render/material.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh.h"
-#include "platform/tween/ease_values.h"
 
 namespace tarnfell {
 namespace {
@@ -20,30 +19,21 @@ namespace Meshes = platform::Meshes;
 
 struct Tuning {
   int layer = 0;  // the first layer the gun's ray tests
-  float finalScale = 1, timeToScale = 0.5f, rotateSpeed = 90;
-  platform::Ease ease = platform::Ease::OutBack;
-  int toHeal = 0;
-  float hitRadius = 0.8f;  // of the zone the gun's ray meets
+  PowerUpFields fields;
+  float hitRadius = 0;  // of the zone the gun's ray meets
 };
 
-Tuning ReadTuning(const platform::SceneValues& values, const SceneSection& s, bool heals) {
+Tuning ReadTuning(const platform::SceneValues& values, const SceneSection& s) {
   Tuning t;
   std::vector<int> layers;
   if (values.Section("PlayerShoot").Read("enemyLayer", layers) && !layers.empty()) t.layer = layers.front();
-  s.Read("finalScale", t.finalScale);
-  s.Read("timeToScale", t.timeToScale);
-  s.Read("rotateSpeed", t.rotateSpeed);
+  platform::SceneValues::Apply(s, t.fields);
   values.Section("powerUpLook").Read("hitRadius", t.hitRadius);
-  platform::ReadEase(s, "ease", t.ease);
-  if (heals) s.Read("toHeal", t.toHeal);
   return t;
 }
 
 void Apply(PowerUp& p, const Tuning& t) {
-  p.finalScale = t.finalScale;
-  p.timeToScale = t.timeToScale;
-  p.rotateSpeed = t.rotateSpeed;
-  p.ease = t.ease;
+  static_cast<PowerUpFields&>(p) = t.fields;
   p.countKill = false;
 }
 
@@ -66,7 +56,7 @@ MaterialPtr Glow(const SceneSection& look, const char* key, Color fallback, cons
 }  // namespace
 
 platform::Prefab FireRatePowerUpPrefab(const platform::SceneValues& values) {
-  const Tuning t = ReadTuning(values, values.Section("FireRatePowerUp"), false);
+  const Tuning t = ReadTuning(values, values.Section("FireRatePowerUp"));
   const SceneSection look = values.Section("powerUpLook");
   const MaterialPtr core = Glow(look, "fireRate", {1.0f, 0.62f, 0.1f}, "FireRate Core");
   const MaterialPtr ring = Glow(look, "ring", {1.0f, 0.95f, 0.8f}, "PowerUp Ring");
@@ -82,14 +72,17 @@ platform::Prefab FireRatePowerUpPrefab(const platform::SceneValues& values) {
 }
 
 platform::Prefab LifePowerUpPrefab(const platform::SceneValues& values) {
-  const Tuning t = ReadTuning(values, values.Section("LifePowerUp"), true);
+  const SceneSection s = values.Section("LifePowerUp");
+  const Tuning t = ReadTuning(values, s);
+  LifePowerUpFields healing;
+  platform::SceneValues::Apply(s, healing);
   const SceneSection look = values.Section("powerUpLook");
   const MaterialPtr cross = Glow(look, "life", {0.25f, 0.95f, 0.4f}, "Life Cross");
   const MaterialPtr ring = Glow(look, "ring", {1.0f, 0.95f, 0.8f}, "PowerUp Ring");
   return platform::Prefab("LifePowerUp", [=](GameObject& o) {
     auto& p = o.AddComponent<LifePowerUp>();
     Apply(p, t);
-    p.toHeal = t.toHeal;
+    static_cast<LifePowerUpFields&>(p) = healing;
     MakeShootable(o, p, t);
     Part(o, "Cross Bar", Meshes::Box(), cross, {0, 0, 0}, {1.2f, 0.36f, 0.36f});
     Part(o, "Cross Post", Meshes::Box(), cross, {0, 0, 0}, {0.36f, 1.2f, 0.36f});
