@@ -37,7 +37,7 @@ TEST_F(ModelTest, BuildsPartsInOrderWithTheirMaterialsAndCallsTheHookAroundEach)
   Write("raft", R"({
     "materials": [{"name": "Deck", "paint": "wood"},
                   {"name": "Rope", "paint": "wood", "times": [0.5, 0.5, 0.5]},
-                  {"name": "Flag", "color": [1, 0, 0]}],
+                  {"name": "Flag", "color": [1, 0, 0], "shading": "Unlit"}],
     "parts": [{"name": "Deck", "mesh": "Box", "material": "Deck", "scale": [2, 0.2, 3]},
               {"name": "Mast", "position": [0, 1, 0], "euler": [0, 90, 0], "parts": [
                 {"name": "Cloth", "mesh": "Cylinder", "segments": 6, "material": "Flag", "position": [0, 0.5, 0]},
@@ -66,6 +66,9 @@ TEST_F(ModelTest, BuildsPartsInOrderWithTheirMaterialsAndCallsTheHookAroundEach)
   ASSERT_NE(tie, nullptr);
   EXPECT_EQ(tie->sharedMaterial()->color, platform::Color(0.4f, 0.3f, 0.2f));
   EXPECT_EQ(raft.Material("Flag")->color, platform::Color(1, 0, 0));
+  EXPECT_EQ(raft.Material("Flag")->shading, platform::Shading::Unlit);
+  EXPECT_EQ(raft.Material("Deck")->shading, platform::Shading::Lit);
+  EXPECT_EQ(Model::Load("raft", "", {{"wood", platform::Color()}}).Material("Deck")->name, "Deck");
   // Copies share the template's materials.
   platform::GameObject& second = engine.CreateObject("Raft 2");
   raft.Build(second);
@@ -93,6 +96,8 @@ TEST_F(ModelTest, BadFilesAreRefusedNamingTheFileAndTheFault) {
       {R"({"materials": [{"name": "A", "paint": "sail"}], "parts": []})", "takes paint \"sail\", which the recipe does not give"},
       {R"({"materials": [{"name": "A", "color": [1, 1]}], "parts": []})", "material \"A\".color is not 3 or 4 numbers"},
       {R"({"parts": [{"name": "P", "position": [0, 1]}]})", "part \"P\".position is not 3 numbers"},
+      {R"({"materials": [{"name": "A", "color": [1, 1, 1], "shading": "Glossy"}], "parts": []})",
+       "material \"A\" has shading \"Glossy\"; expected \"Lit\" or \"Unlit\""},
       {R"({"materials": [{"name": "A", "color": [1, 1, 1]}], "parts": [{"name": "P", "mesh": "Sphere", "material": "A", "segments": 2}]})",
        "segments is not a whole number from 3 to 256"},
   };

@@ -126,7 +126,15 @@ Model Model::Load(std::string_view name, std::string_view prefix, const ModelPai
       } else {
         Fail(name, at + " has neither \"paint\" nor \"color\"");
       }
-      m.materials_[mname] = platform::MakeMaterial(color, platform::Shading::Lit, std::string(prefix) + " " + mname);
+      platform::Shading shading = platform::Shading::Lit;
+      if (mat.contains("shading")) {
+        if (mat["shading"] == "Unlit")
+          shading = platform::Shading::Unlit;
+        else if (mat["shading"] != "Lit")
+          Fail(name, at + " has shading " + mat["shading"].dump() + "; expected \"Lit\" or \"Unlit\"");
+      }
+      m.materials_[mname] =
+          platform::MakeMaterial(color, shading, prefix.empty() ? mname : std::string(prefix) + " " + mname);
     }
   }
   auto parts = std::make_shared<std::vector<Node>>();

@@ -14,8 +14,9 @@
 //    "anchors": {"Shoot Spot": [0, 0.5, 1.6]}}
 //
 // "mesh" is Box, Quad, Plane, or Sphere, Cylinder, Cone or Capsule with
-// "segments"; "euler" is in degrees. Material names are prefixed with the
-// recipe's name for them ("BoatWeak Hull"). A model that cannot be read
+// "segments"; "euler" is in degrees. A material is lit unless its "shading"
+// is "Unlit". Material names are prefixed with the recipe's name for them
+// ("BoatWeak Hull"), when it gives one. A model that cannot be read
 // throws ModelError naming the file and what was wrong.
 
 #include <nlohmann/json.hpp>

@@ -2,6 +2,7 @@
 
 #include "game/enemies/enemy_part.h"
 #include "game/player/power_up.h"
+#include "game/scenes/common/model.h"
 #include "game/scenes/scene_parts.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
@@ -13,9 +14,7 @@ namespace {
 
 using platform::Color;
 using platform::GameObject;
-using platform::MaterialPtr;
 using platform::SceneSection;
-namespace Meshes = platform::Meshes;
 
 struct Tuning {
   int layer = 0;  // the first layer the gun's ray tests
@@ -49,25 +48,24 @@ void MakeShootable(GameObject& o, PowerUp& p, const Tuning& t) {
   p.coll = zone;
 }
 
-MaterialPtr Glow(const SceneSection& look, const char* key, Color fallback, const char* name) {
-  return platform::MakeMaterial(look.Get(key, fallback), platform::Shading::Unlit, name);
+// The glowing colours of the pick-ups' models, from the look section.
+tarnfell::ModelPaint Glows(const SceneSection& look) {
+  tarnfell::ModelPaint paint;
+  for (const char* key : {"fireRate", "life", "ring"}) look.Read(key, paint[key]);
+  return paint;
 }
 
 }  // namespace
 
 platform::Prefab FireRatePowerUpPrefab(const platform::SceneValues& values) {
   const Tuning t = ReadTuning(values, values.Section("FireRatePowerUp"));
-  const SceneSection look = values.Section("powerUpLook");
-  const MaterialPtr core = Glow(look, "fireRate", {1.0f, 0.62f, 0.1f}, "FireRate Core");
-  const MaterialPtr ring = Glow(look, "ring", {1.0f, 0.95f, 0.8f}, "PowerUp Ring");
+  const Model model = Model::Load("fire_rate_power_up", "", Glows(values.Section("powerUpLook")));
   return platform::Prefab("FireRatePowerUp", [=](GameObject& o) {
     auto& p = o.AddComponent<FireRatePowerUp>();
     Apply(p, t);
     MakeShootable(o, p, t);
     // Three stacked rounds in a ring: faster fire.
-    for (int i = 0; i < 3; ++i)
-      Part(o, "Round", Meshes::Capsule(10), core, {-0.45f + 0.45f * static_cast<float>(i), 0, 0}, {0.3f, 0.45f, 0.3f});
-    Part(o, "Ring", Meshes::Cylinder(24), ring, {0, 0, 0}, {1.9f, 0.08f, 1.9f}, {90, 0, 0});
+    model.Build(o);
   });
 }
 
@@ -76,17 +74,13 @@ platform::Prefab LifePowerUpPrefab(const platform::SceneValues& values) {
   const Tuning t = ReadTuning(values, s);
   LifePowerUpFields healing;
   platform::SceneValues::Apply(s, healing);
-  const SceneSection look = values.Section("powerUpLook");
-  const MaterialPtr cross = Glow(look, "life", {0.25f, 0.95f, 0.4f}, "Life Cross");
-  const MaterialPtr ring = Glow(look, "ring", {1.0f, 0.95f, 0.8f}, "PowerUp Ring");
+  const Model model = Model::Load("life_power_up", "", Glows(values.Section("powerUpLook")));
   return platform::Prefab("LifePowerUp", [=](GameObject& o) {
     auto& p = o.AddComponent<LifePowerUp>();
     Apply(p, t);
     static_cast<LifePowerUpFields&>(p) = healing;
     MakeShootable(o, p, t);
-    Part(o, "Cross Bar", Meshes::Box(), cross, {0, 0, 0}, {1.2f, 0.36f, 0.36f});
-    Part(o, "Cross Post", Meshes::Box(), cross, {0, 0, 0}, {0.36f, 1.2f, 0.36f});
-    Part(o, "Ring", Meshes::Cylinder(24), ring, {0, 0, 0}, {1.9f, 0.08f, 1.9f}, {90, 0, 0});
+    model.Build(o);
   });
 }
 
