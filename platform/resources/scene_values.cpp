@@ -32,16 +32,25 @@ std::vector<Registered>& TablesList() {
   return tables;
 }
 
+// A registered section name matches itself, or with a final '*' every
+// section that starts with what comes before it.
+bool Matches(std::string_view registered, std::string_view section) {
+  if (!registered.empty() && registered.back() == '*')
+    return section.substr(0, registered.size() - 1) == registered.substr(0, registered.size() - 1);
+  return registered == section;
+}
+
 // Gives each tabled section of the scene's values its defaults and ranges.
 void FillFromTables(std::string_view scene, Json& values) {
   std::lock_guard lock(g_tablesMutex);
   for (const Registered& r : TablesList()) {
     if (r.scene != scene) continue;
-    auto section = values.find(r.section);
-    if (section == values.end() || !section->is_object()) continue;
-    for (TuneField& f : r.table->Fields()) {
-      if (!section->contains(f.name)) (*section)[f.name] = std::move(f.fallback);
-      if (!f.range.is_null()) (*section)[kRangesKey][f.name] = std::move(f.range);
+    for (auto section = values.begin(); section != values.end(); ++section) {
+      if (!section->is_object() || !Matches(r.section, section.key())) continue;
+      for (TuneField& f : r.table->Fields()) {
+        if (!section->contains(f.name)) (*section)[f.name] = std::move(f.fallback);
+        if (!f.range.is_null()) (*section)[kRangesKey][f.name] = std::move(f.range);
+      }
     }
   }
 }
@@ -384,7 +393,7 @@ std::vector<const TuningTableView*> SceneValues::Tables(std::string_view scene, 
   std::lock_guard lock(g_tablesMutex);
   std::vector<const TuningTableView*> out;
   for (const Registered& r : TablesList())
-    if (r.scene == scene && r.section == section) out.push_back(r.table);
+    if (r.scene == scene && Matches(r.section, section)) out.push_back(r.table);
   return out;
 }
 
@@ -417,6 +426,11 @@ Json Value(const Vec3& v) { return Json::array({Value(v.x), Value(v.y), Value(v.
 Json Value(const Color& v) { return Json::array({Value(v.r), Value(v.g), Value(v.b), Value(v.a)}); }
 Json Value(const std::vector<std::string>& v) { return v; }
 Json Value(const std::vector<int>& v) { return v; }
+Json Value(const std::vector<Vec3>& v) {
+  Json out = Json::array();
+  for (const Vec3& p : v) out.push_back(Value(p));
+  return out;
+}
 
 }  // namespace tuning_detail
 

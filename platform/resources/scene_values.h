@@ -173,11 +173,13 @@ class SceneValues {
   // the scene is loaded, each field the file leaves out takes the table's
   // default and its range comes from the table, so that overrides, their
   // checks and the listing see them. Registering the same table twice is
-  // harmless; `table` must outlive the program's use of scene values.
+  // harmless; `table` must outlive the program's use of scene values. A
+  // `section` ending in '*' stands for every section whose name starts with
+  // the rest ("AirPath*").
   static void RegisterTable(const std::string& scene, const std::string& section, const TuningTableView& table);
   // The tables registered for a section, in registration order.
   static std::vector<const TuningTableView*> Tables(std::string_view scene, std::string_view section);
-  // The sections of `scene` that have tables.
+  // The section names registered for `scene`, as registered.
   static std::vector<std::string> TabledSections(std::string_view scene);
 
   // ---- The run's overrides ----

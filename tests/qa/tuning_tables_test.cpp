@@ -37,10 +37,16 @@ TEST(TuningTables, SceneFilesHoldOnlyWhatDiffersFromTheTables) {
   size_t tabled = 0;
   for (const std::string& scene : scenes) {
     const Json file = platform::Resources::LoadJson("scenes/" + scene);
-    for (const std::string& name : SceneValues::TabledSections(scene)) {
+    for (const std::string& registered : SceneValues::TabledSections(scene)) {
+      if (registered.back() == '*') continue;
+      EXPECT_TRUE(file.contains(registered) && file[registered].is_object())
+          << scene << "." << registered << " has tables but no section";
+    }
+    for (auto s = file.begin(); s != file.end(); ++s) {
+      const std::string& name = s.key();
+      if (!s->is_object() || SceneValues::Tables(scene, name).empty()) continue;
       ++tabled;
       const std::string where = scene + "." + name;
-      ASSERT_TRUE(file.contains(name) && file[name].is_object()) << where << " has tables but no section";
       std::map<std::string, platform::TuneField> fields;
       for (const platform::TuningTableView* table : SceneValues::Tables(scene, name))
         for (platform::TuneField& f : table->Fields()) {

@@ -127,8 +127,7 @@ void BuildAirPaths(platform::Engine& engine, const platform::SceneValues& values
     GameObject& o = engine.CreateObject(name);
     auto& path = o.AddComponent<PossibleAirPath>();
     path.spline = spline;
-    s.Read("minPositionToShoot", path.minPositionToShoot);
-    s.Read("maxPositionToShoot", path.maxPositionToShoot);
+    platform::SceneValues::Apply(s, static_cast<AirPathFields&>(path));
     spawn.airPaths.push_back(path);
   }
 }

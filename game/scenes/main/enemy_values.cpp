@@ -4,6 +4,8 @@
 #include "game/enemies/boat.h"
 #include "game/enemies/enemy_helpers.h"
 #include "game/enemies/missile.h"
+#include "game/enemies/possible_air_path.h"
+#include "game/flow/enemy_spawn.h"
 #include "game/enemies/vehicle.h"
 #include "game/enemies/obstacle_spawn.h"
 #include "game/enemies/world_speed_manager.h"
@@ -54,6 +56,10 @@ void RegisterMainTables() {
   SceneValues::RegisterTable("Main", "Missile", EnemyFields::Tuning());
   SceneValues::RegisterTable("Main", "Missile", MissileFields::Tuning());
   SceneValues::RegisterTable("Main", "Vehicle", VehicleFields::Tuning());
+  SceneValues::RegisterTable("Main", "EnemySpawn", EnemySpawnFields::Tuning());
+  SceneValues::RegisterTable("Main", "EnemySpawn", SpawnPlaceFields::Tuning());
+  SceneValues::RegisterTable("Main", "AirPath*", AirPathFields::Tuning());
+  SceneValues::RegisterTable("Main", "AirPath*", AirTrackFields::Tuning());
   SceneValues::RegisterTable("Main", "Player", PlayerFields::Tuning());
   SceneValues::RegisterTable("Main", "PlayerController", PlayerControllerFields::Tuning());
   SceneValues::RegisterTable("Main", "AimZoom", AimZoomFields::Tuning());

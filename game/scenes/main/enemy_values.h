@@ -31,6 +31,28 @@ struct DropFields {
   }
 };
 
+// Where the spawner puts enemies and where they go, and the aircraft's
+// tracks: points of the scene, not fields of a component.
+struct SpawnPlaceFields {
+  platform::Vec3 spawnPosition{0, 0, 0};
+  std::vector<platform::Vec3> toFollowPoints;
+
+  static const platform::TuningTable<SpawnPlaceFields>& Tuning() {
+    using F = SpawnPlaceFields;
+    static const platform::TuningTable<F> table(
+        "spawn places", {{"spawnPosition", &F::spawnPosition, {{-10000, 10000}}}, {"toFollowPoints", &F::toFollowPoints}});
+    return table;
+  }
+};
+struct AirTrackFields {
+  std::vector<platform::Vec3> points;
+
+  static const platform::TuningTable<AirTrackFields>& Tuning() {
+    static const platform::TuningTable<AirTrackFields> table("air track", {{"points", &AirTrackFields::points}});
+    return table;
+  }
+};
+
 struct EnemyTuning {
   EnemyFields fields;
   std::vector<platform::Prefab> toDrop;

@@ -114,6 +114,20 @@ TEST_F(TuningTableTest, OverridesReachFieldsTheFileLeavesOutAndKeepToTheTablesRa
   }
 }
 
+TEST_F(TuningTableTest, AStarredNameCoversEverySectionThatStartsWithIt) {
+  SceneValues::RegisterTable("Harbour", "Buoy*", GullFields::Tuning());
+  const SceneValues values =
+      SceneValues::FromJson("Harbour", {{"Buoy1", {{"count", 2}}}, {"Buoy2", nlohmann::json::object()}, {"Bu", nlohmann::json::object()}});
+  for (const char* name : {"Buoy1", "Buoy2"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(values.json()[name].contains("speed"));
+    EXPECT_EQ(SceneValues::Tables("Harbour", name).size(), 1u);
+  }
+  EXPECT_EQ(values.json()["Buoy1"]["count"], 2);
+  EXPECT_TRUE(values.json()["Bu"].empty());
+  EXPECT_TRUE(SceneValues::Tables("Harbour", "Bu").empty());
+}
+
 TEST_F(TuningTableTest, AWrongKindInTheFileIsLoggedAndKeepsTheField) {
   platform::CapturingLog log;
   const SceneValues values = SceneValues::FromJson("Harbour", {{"Gull", {{"count", "many"}, {"loud", true}}}});
