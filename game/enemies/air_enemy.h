@@ -21,11 +21,24 @@ namespace tarnfell {
 
 class PossibleAirPath;
 
-class AirEnemy : public EnemyAI {
- public:
-  // ---- Scene-set ----
+// The aircraft's own scene-set fields.
+struct AirEnemyFields {
   float timeToShoot = 1;      // time inside the window between two shots
   float timeToHitPlayer = 2;  // each missile's flight time
+
+  static const platform::TuningTable<AirEnemyFields>& Tuning() {
+    using F = AirEnemyFields;
+    static const platform::TuningTable<F> table("AirEnemy", {
+        {"timeToShoot", &F::timeToShoot, {{0.01, 600}}},
+        {"timeToHitPlayer", &F::timeToHitPlayer, {{0.01, 600}}},
+    });
+    return table;
+  }
+};
+
+class AirEnemy : public EnemyAI, public AirEnemyFields {
+ public:
+  // ---- Scene-set ----
   platform::Prefab missileTemplate;
   platform::Handle<platform::GameObject> shootSpot;
   platform::Handle<platform::ParticleSystem> particles;  // the engines

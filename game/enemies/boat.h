@@ -23,15 +23,28 @@
 
 namespace tarnfell {
 
-class Boat : public EnemyAI {
+// The boat's own scene-set fields.
+struct BoatFields {
+  float timeToShoot = 3;      // between shots, and from arrival to the first
+  float timeToHitPlayer = 2;  // each missile's flight time
+
+  static const platform::TuningTable<BoatFields>& Tuning() {
+    using F = BoatFields;
+    static const platform::TuningTable<F> table("Boat", {
+        {"timeToShoot", &F::timeToShoot, {{0.01, 600}}},
+        {"timeToHitPlayer", &F::timeToHitPlayer, {{0.01, 600}}},
+    });
+    return table;
+  }
+};
+
+class Boat : public EnemyAI, public BoatFields {
  public:
   static constexpr std::string_view kShootTrigger = "Shoot";
   // Seconds a dead boat takes to sink before it is removed.
   static constexpr float kSinkTime = 2.5f, kRemoveAfter = 3.0f;
 
   // ---- Scene-set ----
-  float timeToShoot = 3;      // between shots, and from arrival to the first
-  float timeToHitPlayer = 2;  // each missile's flight time
   platform::Prefab missileTemplate;
   platform::Handle<platform::GameObject> shootSpot;
   platform::Handle<platform::GameObject> gunnerPivot;

@@ -15,6 +15,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/resources/tuning_table.h"
 
 namespace tarnfell {
 
@@ -22,22 +23,45 @@ class EnemySpawn;
 class ExplosionPool;
 class GameManager;
 
-class EnemyAI : public platform::Component {
- public:
-  bool isAlive = true;
-  int health = 100;  // scene-set; 0 after death
-  int maxHealth = 0;  // the starting health, taken at start
-
-  // ---- Scene-set ----
+// The scene-set fields of every enemy.
+struct EnemyFields {
+  int health = 100;  // 0 after death
   int damage = 0;      // dealt to the player (missiles)
   int coinToAdd = 0;   // passed to GameManager::AddCoin at death, which pays nothing
   bool countKill = true;
   std::string explosionFXName;  // active scene object carrying the ExplosionPool
-  std::vector<platform::Prefab> toDrop;  // only the first is ever dropped
   float dropPowerUpPercentage = 0;       // drop chance in tenths
   platform::Vec3 offset{0, 0, 0};        // drop position relative to the enemy
   float startSpeed = 0, normalSpeed = 0, resetSpeedTime = 0;  // boats
   float baseSpeed = 0, multSpeed = 0;    // SetSpeed
+
+  static const platform::TuningTable<EnemyFields>& Tuning() {
+    using F = EnemyFields;
+    static const platform::TuningTable<F> table("EnemyAI", {
+        {"health", &F::health, {{1, 1000000}}},
+        {"damage", &F::damage, {{0, 1000000}}},
+        {"coinToAdd", &F::coinToAdd, {{0, 1000000}}},
+        {"countKill", &F::countKill},
+        {"explosionFXName", &F::explosionFXName},
+        {"dropPowerUpPercentage", &F::dropPowerUpPercentage, {{0, 10}}},
+        {"offset", &F::offset, {{-1000, 1000}}},
+        {"startSpeed", &F::startSpeed, {{0, 1000}}},
+        {"normalSpeed", &F::normalSpeed, {{0, 1000}}},
+        {"resetSpeedTime", &F::resetSpeedTime, {{0, 600}}},
+        {"baseSpeed", &F::baseSpeed, {{0, 1000}}},
+        {"multSpeed", &F::multSpeed, {{-100, 100}}},
+    });
+    return table;
+  }
+};
+
+class EnemyAI : public platform::Component, public EnemyFields {
+ public:
+  bool isAlive = true;
+  int maxHealth = 0;  // the starting health, taken at start
+
+  // ---- Scene-set ----
+  std::vector<platform::Prefab> toDrop;  // only the first is ever dropped
 
   // Raised once, at death.
   platform::Event<> OnDeath;

@@ -10,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/resources/tuning_table.h"
 
 namespace tarnfell {
 
@@ -18,9 +19,17 @@ class BoatAim : public platform::Component {
   void Update() override;
 };
 
-class SetYPos : public platform::Component {
- public:
+struct SetYPosFields {
   float yPos = 0;  // scene-set, world height
+
+  static const platform::TuningTable<SetYPosFields>& Tuning() {
+    static const platform::TuningTable<SetYPosFields> table("SetYPos", {{"yPos", &SetYPosFields::yPos, {{-1000, 1000}}}});
+    return table;
+  }
+};
+
+class SetYPos : public platform::Component, public SetYPosFields {
+ public:
 
  private:
   void LateUpdate() override;

@@ -18,15 +18,24 @@
 
 namespace tarnfell {
 
-class Missile : public EnemyAI {
+// The missile's own scene-set field.
+struct MissileFields {
+  // The aim point's offset from the player's position.
+  platform::Vec3 missileOffset{0, 0, 0};
+
+  static const platform::TuningTable<MissileFields>& Tuning() {
+    using F = MissileFields;
+    static const platform::TuningTable<F> table("Missile", {{"missileOffset", &F::missileOffset, {{-1000, 1000}}}});
+    return table;
+  }
+};
+
+class Missile : public EnemyAI, public MissileFields {
  public:
   // How near the player must be when it explodes to be hurt.
   static constexpr float kReach = 1.5f;
   // Its downward pitch once it has turned toward its goal, degrees.
   static constexpr float kPitch = 10.0f;
-
-  // Scene-set: the aim point's offset from the player's position.
-  platform::Vec3 missileOffset{0, 0, 0};
 
   // Raised by Fire with the new missile and the enemy that fired it.
   static inline platform::Event<Missile&, EnemyAI&> OnAnyFired;

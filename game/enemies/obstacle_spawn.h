@@ -11,15 +11,28 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 
 namespace tarnfell {
 
-class ObstacleSpawn : public platform::Component {
+struct ObstacleSpawnFields {
+  float timeToSpawn = 1.0f;    // seconds between spawns; must be positive
+  float timeToDestroy = 10.0f; // lifetime of each copy
+
+  static const platform::TuningTable<ObstacleSpawnFields>& Tuning() {
+    using F = ObstacleSpawnFields;
+    static const platform::TuningTable<F> table("ObstacleSpawn", {
+        {"timeToSpawn", &F::timeToSpawn, {{0.01, 3600}}},
+        {"timeToDestroy", &F::timeToDestroy, {{0, 3600}}},
+    });
+    return table;
+  }
+};
+
+class ObstacleSpawn : public platform::Component, public ObstacleSpawnFields {
  public:
   // ---- Scene-set ----
   std::vector<platform::Prefab> obstacles;
-  float timeToSpawn = 1.0f;    // seconds between spawns; must be positive
-  float timeToDestroy = 10.0f; // lifetime of each copy
 
   void Spawn();
 

@@ -18,14 +18,26 @@
 
 namespace tarnfell {
 
-class PossibleAirPath : public platform::Component {
- public:
-  // ---- Scene-set ----
-  std::shared_ptr<const platform::Spline> spline;
+struct AirPathFields {
   // The firing window, as relative positions along the path (both ends
   // outside it).
   float minPositionToShoot = 0.4f;
   float maxPositionToShoot = 0.5f;
+
+  static const platform::TuningTable<AirPathFields>& Tuning() {
+    using F = AirPathFields;
+    static const platform::TuningTable<F> table("PossibleAirPath", {
+        {"minPositionToShoot", &F::minPositionToShoot, {{0, 1}}},
+        {"maxPositionToShoot", &F::maxPositionToShoot, {{0, 1}}},
+    });
+    return table;
+  }
+};
+
+class PossibleAirPath : public platform::Component, public AirPathFields {
+ public:
+  // ---- Scene-set ----
+  std::shared_ptr<const platform::Spline> spline;
 
   bool isAvailable = true;
 

@@ -17,15 +17,14 @@
 // later, Stop moveTime later; Stop calls Move after stopTime.
 
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/ease_values.h"
 
 namespace tarnfell {
 
-class Vehicle : public platform::Component {
- public:
-  // ---- Scene-set ----
-  platform::Handle<platform::GameObject> playerTransform;
-  platform::Handle<platform::GameObject> waterTrail;
+// The vehicle's scene-set movement.
+struct VehicleFields {
   platform::Ease easeMove = platform::Ease::InOutSine;
   float moveTime = 1.5f;
   float stopTime = 2;
@@ -33,6 +32,32 @@ class Vehicle : public platform::Component {
   float timeToRotate = 0.5f;
   float rotateTimePercentage = 0.5f;  // of moveTime, when the straightening starts
   float movePos = 3;
+
+  static const platform::TuningTable<VehicleFields>& Tuning() {
+    using F = VehicleFields;
+    static const platform::TuningTable<F> table(
+        "Vehicle",
+        {{"easeMove", platform::TuneNamed<F>{[](const platform::SceneSection& s, std::string_view field, F& f) {
+                                               return platform::ReadEase(s, field, f.easeMove);
+                                             },
+                                             [](const F& f) {
+                                               return nlohmann::json(std::string(platform::EaseName(f.easeMove)));
+                                             }}},
+         {"moveTime", &F::moveTime, {{0, 600}}},
+         {"stopTime", &F::stopTime, {{0, 600}}},
+         {"rotateAngles", &F::rotateAngles, {{-180, 180}}},
+         {"timeToRotate", &F::timeToRotate, {{0, 600}}},
+         {"rotateTimePercentage", &F::rotateTimePercentage, {{0, 1}}},
+         {"movePos", &F::movePos, {{-1000, 1000}}}});
+    return table;
+  }
+};
+
+class Vehicle : public platform::Component, public VehicleFields {
+ public:
+  // ---- Scene-set ----
+  platform::Handle<platform::GameObject> playerTransform;
+  platform::Handle<platform::GameObject> waterTrail;
 
   // Raised at each Move with the target X.
   static inline platform::Event<Vehicle&, float> OnAnyMove;

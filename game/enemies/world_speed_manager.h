@@ -9,14 +9,26 @@
 // pieces themselves (WorldSpeed), not the speed.
 
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 
 namespace tarnfell {
 
-class WorldSpeedManager : public platform::Component {
- public:
+struct WorldSpeedFields {
   // Scene-set: the configured speed in world units per second. Reads 0 from
   // creation until the level starts.
   float speed = 0;
+
+  static const platform::TuningTable<WorldSpeedFields>& Tuning() {
+    using F = WorldSpeedFields;
+    static const platform::TuningTable<F> table("WorldSpeedManager", {
+        {"speed", &F::speed, {{0, 1000}}},
+    });
+    return table;
+  }
+};
+
+class WorldSpeedManager : public platform::Component, public WorldSpeedFields {
+ public:
 
   static inline platform::Handle<WorldSpeedManager> instance;
 

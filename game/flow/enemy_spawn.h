@@ -17,6 +17,7 @@
 
 #include "game/flow/level_data.h"
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 
 namespace tarnfell {
 
@@ -28,16 +29,30 @@ struct ObjectList {
   std::vector<platform::Prefab> objects;
 };
 
-class EnemySpawn : public platform::Component {
+// The lanes the spawner puts enemies in.
+struct EnemySpawnFields {
+  int spawnPositionCount = 1;   // lanes
+  float distanceBetweenPositions = 1.0f;
+  bool xAxis = true;  // lanes along world X, else along world Z
+
+  static const platform::TuningTable<EnemySpawnFields>& Tuning() {
+    using F = EnemySpawnFields;
+    static const platform::TuningTable<F> table("EnemySpawn", {
+        {"spawnPositionCount", &F::spawnPositionCount, {{1, 1000}}},
+        {"distanceBetweenPositions", &F::distanceBetweenPositions, {{0, 1000}}},
+        {"xAxis", &F::xAxis},
+    });
+    return table;
+  }
+};
+
+class EnemySpawn : public platform::Component, public EnemySpawnFields {
  public:
   using ObjectHandle = platform::Handle<platform::GameObject>;
 
   // ---- Scene-set ----
   ObjectList enemyList;
   ObjectHandle spawnTransform;  // centre of the spawn row
-  int spawnPositionCount = 1;   // lanes
-  float distanceBetweenPositions = 1.0f;
-  bool xAxis = true;  // lanes along world X, else along world Z
 
   // Points lent to enemies; a claimed one leaves its list.
   std::vector<ObjectHandle> toFollowPoints;

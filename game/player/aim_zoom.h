@@ -17,6 +17,7 @@
 // reaches its own bound.
 
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 class Camera;
@@ -24,12 +25,25 @@ class Camera;
 
 namespace tarnfell {
 
-class AimZoom : public platform::Component {
- public:
-  // ---- Scene-set ----
+// The zoom's scene-set numbers.
+struct AimZoomFields {
   float normalFov = 60;
   float minFov = 30;
   float zoomSpeed = 120;  // degrees per second
+
+  static const platform::TuningTable<AimZoomFields>& Tuning() {
+    using F = AimZoomFields;
+    static const platform::TuningTable<F> table("AimZoom", {
+        {"normalFov", &F::normalFov, {{1, 179}}},
+        {"minFov", &F::minFov, {{1, 179}}},
+        {"zoomSpeed", &F::zoomSpeed, {{0, 10000}}},
+    });
+    return table;
+  }
+};
+
+class AimZoom : public platform::Component, public AimZoomFields {
+ public:
 
   platform::Handle<platform::Camera> cam;
   bool isZoomIn = false;

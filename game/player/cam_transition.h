@@ -6,6 +6,7 @@
 // OnStartGame once more).
 
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 class Animator;
@@ -14,10 +15,21 @@ class PostProcessVolume;
 
 namespace tarnfell {
 
-class CamTransition : public platform::Component {
+struct CamTransitionFields {
+  float time = 2.5f;
+
+  static const platform::TuningTable<CamTransitionFields>& Tuning() {
+    using F = CamTransitionFields;
+    static const platform::TuningTable<F> table("CamTransition", {
+        {"time", &F::time, {{0, 600}}},
+    });
+    return table;
+  }
+};
+
+class CamTransition : public platform::Component, public CamTransitionFields {
  public:
   // ---- Scene-set ----
-  float time = 2.5f;
   platform::Handle<platform::PostProcessVolume> volume;
   platform::Handle<platform::Animator> animator;  // disabled until the transition begins
 

@@ -23,6 +23,7 @@
 #include "game/hud/sound.h"
 #include "game/player/gun_skin.h"
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 class Animator;
@@ -33,30 +34,50 @@ namespace tarnfell {
 
 class PlayerShoot;
 
-class Player : public platform::Component {
+// The player's scene-set numbers.
+struct PlayerFields {
+  bool isConvoy = false;  // turn toward the convoy first; cleared by the first start
+  float convoyToLookTime = 1;
+  int life = 100;         // the scene's value is the starting life
+  float minPitch = 1, maxPitch = 1;
+  int maxCombo = 3;
+  float powerUpMult = 0.1f;  // fraction of the base interval removed per combo step
+  float timeToHeal = 5;
+  int toHeal = 5;
+
+  static const platform::TuningTable<PlayerFields>& Tuning() {
+    using F = PlayerFields;
+    static const platform::TuningTable<F> table("Player", {
+        {"life", &F::life, {{1, 1000000}}},
+        {"timeToHeal", &F::timeToHeal, {{0, 3600}}},
+        {"toHeal", &F::toHeal, {{0, 1000000}}},
+        {"minPitch", &F::minPitch, {{0.1, 4}}},
+        {"maxPitch", &F::maxPitch, {{0.1, 4}}},
+        {"maxCombo", &F::maxCombo, {{0, 1000}}},
+        {"powerUpMult", &F::powerUpMult, {{0, 1}}},
+        {"isConvoy", &F::isConvoy},
+        {"convoyToLookTime", &F::convoyToLookTime, {{0, 600}}},
+    });
+    return table;
+  }
+};
+
+class Player : public platform::Component, public PlayerFields {
  public:
   static constexpr std::string_view kTag = "Player";
 
   // ---- Scene-set ----
   platform::Handle<GunSkin> skinManager;              // supplied by the identity integration
   platform::Handle<platform::GameObject> defaultObject;  // the look without an item
-  bool isConvoy = false;  // turn toward the convoy first; cleared by the first start
   platform::Handle<platform::GameObject> convoyToLook;
-  float convoyToLookTime = 1;
-  int life = 100;         // the scene's value is the starting life
   std::vector<platform::Handle<platform::Component>> toDestroy;  // held disabled until the start
   platform::Handle<platform::Animator> startWeaponAnimator;
   platform::Handle<platform::Animator> playerTakeDamageAnimator;  // trigger "TakeDamage"
   platform::Handle<platform::AudioSource> audioSource;
-  float minPitch = 1, maxPitch = 1;
   platform::Handle<PlayerShoot> playerShoot;
-  int maxCombo = 3;
-  float powerUpMult = 0.1f;  // fraction of the base interval removed per combo step
   std::vector<SoundPtr> shootSound;  // by Gun value
   SoundPtr gunStartSound;
   SoundPtr ExplosionStunSound;  // a missile's blast at the player plays it
-  float timeToHeal = 5;
-  int toHeal = 5;
 
   float maxLife = 0;
   int powerUpCombo = 0;

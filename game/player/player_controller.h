@@ -10,6 +10,7 @@
 //            toward the drag's unit direction by at most sawSpeed per frame.
 
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 class Animator;
@@ -17,14 +18,29 @@ class Animator;
 
 namespace tarnfell {
 
-class PlayerController : public platform::Component {
- public:
-  // ---- Scene-set ----
+// The aim's scene-set limits and speed.
+struct PlayerControllerFields {
   platform::Vec2 xClamp{-30, 30};  // pitch limits, degrees
   platform::Vec2 yClamp{-60, 60};  // yaw limits, degrees
   platform::Vec2 startRotaion{0, 0};
-  platform::Handle<platform::Animator> sawAnim;  // floats "xLook", "yLook"
   float sawSpeed = 0.1f;  // largest change of a look parameter per frame
+
+  static const platform::TuningTable<PlayerControllerFields>& Tuning() {
+    using F = PlayerControllerFields;
+    static const platform::TuningTable<F> table("PlayerController", {
+        {"xClamp", &F::xClamp, {{-90, 90}}},
+        {"yClamp", &F::yClamp, {{-180, 180}}},
+        {"startRotaion", &F::startRotaion, {{-180, 180}}},
+        {"sawSpeed", &F::sawSpeed, {{0, 100}}},
+    });
+    return table;
+  }
+};
+
+class PlayerController : public platform::Component, public PlayerControllerFields {
+ public:
+  // ---- Scene-set ----
+  platform::Handle<platform::Animator> sawAnim;  // floats "xLook", "yLook"
   platform::Handle<platform::GameObject> rotateX;  // pitch pivot: local (pitch, 0, 0)
   platform::Handle<platform::GameObject> rotateY;  // yaw pivot: local (0, yaw, 0)
 

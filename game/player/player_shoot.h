@@ -24,6 +24,7 @@
 #include "game/progression/local_rotate_3d_object.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
 
@@ -39,22 +40,38 @@ class EnemyPart;
 class ExplosionPool;
 class Player;
 
-class PlayerShoot : public platform::Component {
+// The gun's scene-set numbers.
+struct PlayerShootFields {
+  int damagePerLevel = 0;
+  float maxDistance = 500;
+  float shootTime = 0.1f;  // current shot interval, seconds
+  float timeToDisableFire = 0.05f;
+  float gunBarrelSpeed = 0;  // barrel spin per second of shot interval
+
+  static const platform::TuningTable<PlayerShootFields>& Tuning() {
+    using F = PlayerShootFields;
+    static const platform::TuningTable<F> table("PlayerShoot", {
+        {"shootTime", &F::shootTime, {{0.001, 60}}},
+        {"damagePerLevel", &F::damagePerLevel, {{0, 1000000}}},
+        {"maxDistance", &F::maxDistance, {{1, 100000}}},
+        {"timeToDisableFire", &F::timeToDisableFire, {{0, 60}}},
+        {"gunBarrelSpeed", &F::gunBarrelSpeed, {{0, 100000}}},
+    });
+    return table;
+  }
+};
+
+class PlayerShoot : public platform::Component, public PlayerShootFields {
  public:
   platform::Handle<AimUI> aimUI;
   // ---- Scene-set ----
-  int damagePerLevel = 0;
   platform::Handle<platform::Animator> shootAnim;       // trigger "Shoot", float "ShootSpeed"
   platform::Handle<platform::Animator> cameraAnimator;  // the same
   platform::LayerMask enemyLayer = platform::Layers::kAll;  // layers of enemy parts and rocks
-  float maxDistance = 500;
-  float shootTime = 0.1f;  // current shot interval, seconds
   platform::Handle<platform::GameObject> armFire;  // the muzzle flash
-  float timeToDisableFire = 0.05f;
   platform::Handle<platform::ParticleSystem> shootParticle;
   platform::Handle<LocalRotate3DObject> gunBarrel;  // a rotary gun's barrel, or none
   platform::Handle<ExplosionPool> sparkPool;
-  float gunBarrelSpeed = 0;  // barrel spin per second of shot interval
 
   int gun = 0;       // the equipped Gun, from the gun data
   int damage = 0;    // per hit on a body part

@@ -16,21 +16,41 @@
 
 #include "game/enemies/enemy_ai.h"
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/ease_values.h"
 
 namespace tarnfell {
 
 class Player;
 
-class PowerUp : public EnemyAI {
+// The pick-up's scene-set growth and spin.
+struct PowerUpFields {
+  float finalScale = 1;
+  float timeToScale = 0.5f;
+  platform::Ease ease = platform::Ease::OutBack;
+  float rotateSpeed = 90;
+
+  static const platform::TuningTable<PowerUpFields>& Tuning() {
+    using F = PowerUpFields;
+    static const platform::TuningTable<F> table(
+        "PowerUp",
+        {{"finalScale", &F::finalScale, {{0, 100}}},
+         {"timeToScale", &F::timeToScale, {{0, 600}}},
+         {"ease", platform::TuneNamed<F>{[](const platform::SceneSection& s, std::string_view field, F& f) {
+                                           return platform::ReadEase(s, field, f.ease);
+                                         },
+                                         [](const F& f) { return nlohmann::json(std::string(platform::EaseName(f.ease))); }}},
+         {"rotateSpeed", &F::rotateSpeed, {{-3600, 3600}}}});
+    return table;
+  }
+};
+
+class PowerUp : public EnemyAI, public PowerUpFields {
  public:
   platform::Handle<Player> player;
   // ---- Scene-set ----
-  float finalScale = 1;
-  float timeToScale = 0.5f;
   platform::Handle<platform::Component> coll;  // off until the growth completes
-  platform::Ease ease = platform::Ease::OutBack;
-  float rotateSpeed = 90;
 
   // Takes the power-up, once: its effect, then its object goes.
   void Die() override;
@@ -65,9 +85,18 @@ class FireRatePowerUp : public PowerUp {
 };
 
 // Restores `toHeal` life, up to the player's maximum.
-class LifePowerUp : public PowerUp {
- public:
+struct LifePowerUpFields {
   int toHeal = 20;  // scene-set
+
+  static const platform::TuningTable<LifePowerUpFields>& Tuning() {
+    static const platform::TuningTable<LifePowerUpFields> table(
+        "LifePowerUp", {{"toHeal", &LifePowerUpFields::toHeal, {{0, 1000000}}}});
+    return table;
+  }
+};
+
+class LifePowerUp : public PowerUp, public LifePowerUpFields {
+ public:
   std::string_view TypeName() const override { return "LifePowerUp"; }
 
  protected:

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 
 namespace tarnfell {
 
@@ -9,10 +10,21 @@ namespace tarnfell {
 //
 // Timing: OnEnable subscribes ActiveTutorial to OnStartGame; OnDisable
 // removes it.
-class TutorialGameplay : public platform::Component {
+struct TutorialGameplayFields {
+  float timeToDeactive = 2.5f;  // scene-set
+
+  static const platform::TuningTable<TutorialGameplayFields>& Tuning() {
+    using F = TutorialGameplayFields;
+    static const platform::TuningTable<F> table("TutorialGameplay", {
+        {"timeToDeactive", &F::timeToDeactive, {{0, 600}}},
+    });
+    return table;
+  }
+};
+
+class TutorialGameplay : public platform::Component, public TutorialGameplayFields {
  public:
   bool active = false;
-  float timeToDeactive = 2.5f;  // scene-set
   float timer = 0;
 
   // Shows the hint (the object's first child).

@@ -22,11 +22,13 @@
 #include "game/scenes/main_world.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/common/options_panel.h"
+#include "game/scenes/common/particle_look.h"
 #include "game/scenes/common/tap_hint_line.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/main/pause_panel.h"
 #include "game/scenes/main/enemies.h"
 #include "game/scenes/main/enemy_effects.h"
+#include "game/scenes/main/enemy_values.h"
 #include "game/scenes/main/player_rig.h"
 #include "game/scenes/main/power_ups.h"
 #include "game/scenes/main/reticle.h"
@@ -83,27 +85,16 @@ void AddEffectSound(GameObject& o, std::vector<SoundPtr> clips, float volume) {
 
 Prefab ExplosionTemplate(const platform::SceneValues& values) {
   const platform::SceneSection tuning = values.Section("ExplosionSound");
-  std::vector<SoundPtr> clips = LoadSounds(tuning, "soundClips", {"Sound/ExplosionStun", "Sound/Explosion"});
-  const float volume = tuning.Get("volume", 1.0f);
-  return Prefab("ExplosionFX", [clips, volume](GameObject& o) {
+  std::vector<SoundPtr> clips = LoadSounds(tuning, "soundClips", {});
+  float volume = 1;
+  tuning.Read("volume", volume);
+  // Fire that turns to smoke as it fades.
+  const ParticleLook look = ParticleLook::Read(values.Section("ExplosionFX"));
+  return Prefab("ExplosionFX", [clips, volume, look](GameObject& o) {
     AddEffectSound(o, clips, volume);
     // Bursts upward and outward.
     o.transform().SetEulerAngles({-90, 0, 0});
-    auto& fx = o.AddComponent<platform::ParticleSystem>();
-    fx.loop = false;
-    fx.playOnAwake = false;
-    fx.duration = 0.6f;
-    fx.emissionRate = 0;
-    fx.burstCount = 60;
-    // Fire that turns to smoke as it fades.
-    fx.startLifetime = 1.2f;
-    fx.startSpeed = 9.0f;
-    fx.spreadAngle = 70.0f;
-    fx.startSize = 1.2f;
-    fx.endSize = 3.8f;
-    fx.startColor = {1.0f, 0.6f, 0.15f, 1.0f};
-    fx.endColor = {0.18f, 0.17f, 0.17f, 0.0f};
-    fx.gravity = 3.0f;
+    look.ApplyTo(o.AddComponent<platform::ParticleSystem>());
     // Copies wait in the pool unwoken: their sound is for the first loan.
     o.SetActive(false);
   });
@@ -112,26 +103,14 @@ Prefab ExplosionTemplate(const platform::SceneValues& values) {
 // Spray thrown up where a boat goes down, turned toward the player.
 Prefab SplashTemplate(const platform::SceneValues& values) {
   const platform::SceneSection tuning = values.Section("SplashFX");
-  std::vector<SoundPtr> clips = LoadSounds(tuning, "soundClips", {"Sound/Splash"});
-  const float volume = tuning.Get("volume", 1.0f);
-  const float speed = tuning.Get("startSpeed", 7.0f), spread = tuning.Get("spreadAngle", 35.0f);
-  return Prefab("SplashFX", [clips, volume, speed, spread](GameObject& o) {
+  std::vector<SoundPtr> clips = LoadSounds(tuning, "soundClips", {});
+  float volume = 1;
+  tuning.Read("volume", volume);
+  const ParticleLook look = ParticleLook::Read(tuning);
+  return Prefab("SplashFX", [clips, volume, look](GameObject& o) {
     AddEffectSound(o, clips, volume);
     o.AddComponent<SplashFX>();
-    auto& fx = o.AddComponent<platform::ParticleSystem>();
-    fx.loop = false;
-    fx.playOnAwake = false;
-    fx.duration = 0.4f;
-    fx.emissionRate = 0;
-    fx.burstCount = 40;
-    fx.startLifetime = 1.1f;
-    fx.startSpeed = speed;
-    fx.spreadAngle = spread;
-    fx.startSize = 0.9f;
-    fx.endSize = 2.6f;
-    fx.startColor = {0.85f, 0.93f, 1.0f, 0.9f};
-    fx.endColor = {0.6f, 0.75f, 0.85f, 0.0f};
-    fx.gravity = 9.0f;
+    look.ApplyTo(o.AddComponent<platform::ParticleSystem>());
     o.SetActive(false);  // as the explosion's copies
   });
 }
@@ -146,7 +125,7 @@ void BuildHurtVignette(GameObject& canvas, const platform::SceneValues& values,
   GameObject& veil = screen_ui::Node(holder, "Veil", screen_ui::Fill());
   auto& image = veil.AddComponent<platform::Image>();
   image.raycastTarget = false;
-  image.color = tuning.Get("color", platform::Color(0.85f, 0.05f, 0.04f, 1.0f));
+  tuning.Read("color", image.color);
   try {
     image.sprite = platform::Sprites::Load("Sprites/UI/Vignette");
   } catch (const platform::SpriteError& e) {
@@ -165,13 +144,13 @@ void BuildMainScene(platform::Engine& engine) {
   const MainLook look = LoadMainLook();
   BuildLoadingScreen(engine);
   BuildLaunchServices(engine);
+  RegisterMainTables();
   const platform::SceneValues values = platform::SceneValues::Load("Main");
 
   GameObject& manager = engine.CreateObject("GameManager");
   auto& gm = manager.AddComponent<GameManager>();
   // A tuned reward base (--tune GameManager.endCoin=N) replaces the one the menu left.
-  if (const auto values = platform::SceneValues::Load("Main"); values.Section("GameManager").Overridden("endCoin"))
-    values.Section("GameManager").Read("endCoin", GameManager::endCoin);
+  if (values.Section("GameManager").Overridden("endCoin")) values.Section("GameManager").Read("endCoin", GameManager::endCoin);
 
   // The screen canvas: the reticle, and the end panel, hidden until the
   // level ends, then brought in by the trigger "Trigger" and faded in by the

@@ -1,3 +1,4 @@
+#include "game/scenes/main/enemy_values.h"
 #include "game/scenes/range_scene.h"
 
 #include "game/enemies/enemy_ai.h"
@@ -57,6 +58,7 @@ void Target(platform::Engine& engine, int layer, const Vec3& at) {
 
 void BuildRangeScene(platform::Engine& engine) {
   const MainLook look = LoadMainLook();
+  RegisterMainTables();
   const platform::SceneValues values = platform::SceneValues::Load("Main");
 
   // Raises the start that wakes the rig.

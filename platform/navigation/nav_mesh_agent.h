@@ -47,6 +47,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/math/math.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 
@@ -70,8 +71,8 @@ class NavWorld;
 struct AgentRecord;
 }  // namespace nav_detail
 
-class NavMeshAgent final : public Component {
- public:
+// The agent's settings, scene-set.
+struct NavAgentFields {
   float speed = 3.5f;          // top speed, units per second
   float acceleration = 8.0f;   // units per second squared
   float angularSpeed = 120.0f; // degrees per second
@@ -85,6 +86,32 @@ class NavMeshAgent final : public Component {
   AvoidanceQuality avoidanceQuality = AvoidanceQuality::High;
   bool updatePosition = true;  // write the transform's position
   bool updateRotation = true;  // turn the transform toward the velocity
+
+  // The settings a scene tunes; speed and the update switches are the
+  // driver's to set as it goes.
+  static const TuningTable<NavAgentFields>& Tuning() {
+    using F = NavAgentFields;
+    static const TuningTable<F> table(
+        "NavMeshAgent",
+        {{"acceleration", &F::acceleration, {{0, 10000}}},
+         {"angularSpeed", &F::angularSpeed, {{0, 36000}}},
+         {"stoppingDistance", &F::stoppingDistance, {{0, 1000}}},
+         {"radius", &F::radius, {{0.01, 100}}},
+         {"height", &F::height, {{0.01, 100}}},
+         {"baseOffset", &F::baseOffset, {{-100, 100}}},
+         {"avoidancePriority", &F::avoidancePriority, {{0, 99}}},
+         {"avoidanceQuality",
+          TuneNamed<F>{[](const SceneSection& s, std::string_view field, F& out) {
+                         return s.ReadNamed<AvoidanceQualityError>(field, out.avoidanceQuality,
+                                                                   ParseAvoidanceQuality);
+                       },
+                       [](const F& f) { return nlohmann::json(std::string(AvoidanceQualityName(f.avoidanceQuality))); }}}});
+    return table;
+  }
+};
+
+class NavMeshAgent final : public Component, public NavAgentFields {
+ public:
 
   // Asks for a path to `target` (a point within a few units of the mesh).
   // Returns false, and logs why at debug level, when there is no mesh or no

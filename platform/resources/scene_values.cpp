@@ -9,6 +9,7 @@
 
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 
@@ -20,6 +21,39 @@ constexpr std::string_view kRangesKey = "ranges";
 
 std::mutex g_mutex;
 std::vector<std::pair<SceneOverride, Json>> g_overrides;  // with the value converted
+
+struct Registered {
+  std::string scene, section;
+  const TuningTableView* table;
+};
+std::mutex g_tablesMutex;
+std::vector<Registered>& TablesList() {
+  static std::vector<Registered> tables;
+  return tables;
+}
+
+// A registered section name matches itself, or with a final '*' every
+// section that starts with what comes before it.
+bool Matches(std::string_view registered, std::string_view section) {
+  if (!registered.empty() && registered.back() == '*')
+    return section.substr(0, registered.size() - 1) == registered.substr(0, registered.size() - 1);
+  return registered == section;
+}
+
+// Gives each tabled section of the scene's values its defaults and ranges.
+void FillFromTables(std::string_view scene, Json& values) {
+  std::lock_guard lock(g_tablesMutex);
+  for (const Registered& r : TablesList()) {
+    if (r.scene != scene) continue;
+    for (auto section = values.begin(); section != values.end(); ++section) {
+      if (!section->is_object() || !Matches(r.section, section.key())) continue;
+      for (TuneField& f : r.table->Fields()) {
+        if (!section->contains(f.name)) (*section)[f.name] = std::move(f.fallback);
+        if (!f.range.is_null()) (*section)[kRangesKey][f.name] = std::move(f.range);
+      }
+    }
+  }
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -241,6 +275,7 @@ std::string SceneSection::Where(std::string_view field) const {
 
 SceneValues::SceneValues(std::string scene, Json values) : scene_(std::move(scene)), values_(std::move(values)) {
   if (!values_.is_object()) values_ = Json::object();
+  FillFromTables(scene_, values_);
   ApplyOverrides();
 }
 
@@ -307,7 +342,10 @@ std::vector<std::string> SceneValues::KnownScenes() {
 void SceneValues::SetOverrides(const std::vector<SceneOverride>& overrides) {
   std::vector<Json> files;
   const std::vector<std::string> scenes = KnownScenes();
-  for (const auto& scene : scenes) files.push_back(LoadSceneFile(scene));
+  for (const auto& scene : scenes) {
+    files.push_back(LoadSceneFile(scene));
+    FillFromTables(scene, files.back());
+  }
   std::vector<std::pair<SceneOverride, Json>> checked;
   for (const auto& o : overrides) {
     const std::string name = o.section + "." + o.field;
@@ -343,6 +381,58 @@ void SceneValues::SetOverrides(const std::vector<SceneOverride>& overrides) {
   std::lock_guard lock(g_mutex);
   g_overrides = std::move(checked);
 }
+
+void SceneValues::RegisterTable(const std::string& scene, const std::string& section, const TuningTableView& table) {
+  std::lock_guard lock(g_tablesMutex);
+  for (const Registered& r : TablesList())
+    if (r.scene == scene && r.section == section && r.table == &table) return;
+  TablesList().push_back({scene, section, &table});
+}
+
+std::vector<const TuningTableView*> SceneValues::Tables(std::string_view scene, std::string_view section) {
+  std::lock_guard lock(g_tablesMutex);
+  std::vector<const TuningTableView*> out;
+  for (const Registered& r : TablesList())
+    if (r.scene == scene && Matches(r.section, section)) out.push_back(r.table);
+  return out;
+}
+
+std::vector<std::string> SceneValues::TabledSections(std::string_view scene) {
+  std::lock_guard lock(g_tablesMutex);
+  std::vector<std::string> out;
+  for (const Registered& r : TablesList())
+    if (r.scene == scene && std::find(out.begin(), out.end(), r.section) == out.end()) out.push_back(r.section);
+  return out;
+}
+
+namespace tuning_detail {
+
+Json Bound(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return static_cast<long long>(v);
+  return v;
+}
+Json Value(int v) { return v; }
+Json Value(float v) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  double d = v;
+  if (ec == std::errc()) std::from_chars(text, end, d);
+  return d;
+}
+Json Value(bool v) { return v; }
+Json Value(const std::string& v) { return v; }
+Json Value(const Vec2& v) { return Json::array({Value(v.x), Value(v.y)}); }
+Json Value(const Vec3& v) { return Json::array({Value(v.x), Value(v.y), Value(v.z)}); }
+Json Value(const Color& v) { return Json::array({Value(v.r), Value(v.g), Value(v.b), Value(v.a)}); }
+Json Value(const std::vector<std::string>& v) { return v; }
+Json Value(const std::vector<int>& v) { return v; }
+Json Value(const std::vector<Vec3>& v) {
+  Json out = Json::array();
+  for (const Vec3& p : v) out.push_back(Value(p));
+  return out;
+}
+
+}  // namespace tuning_detail
 
 void SceneValues::ClearOverrides() {
   std::lock_guard lock(g_mutex);

@@ -1,16 +1,19 @@
 #pragma once
 // A scene's tuning values: the data asset "scenes/<Scene>". Its sections are
 // named by component class or template ("Player", "BoatWeak") and hold values
-// by the field's name in code; the file holds every default the game ships
-// with. The run's overrides (NAME.FIELD=VALUE) replace single values each time
-// a scene's values are loaded, so a recipe that loads them before building
-// sees the overridden values.
+// by the field's name in code; the file, or a component's table, holds every
+// default the game ships with. The run's overrides (NAME.FIELD=VALUE)
+// replace single values each time a scene's values are loaded, so a recipe
+// that loads them before building sees the overridden values.
 //
 // A value written with a decimal point is a number, one without is a whole
 // number: overrides keep that kind, so floats are written 10.0 in the files.
-// Each section lists the range of every number it holds under "ranges"
-// ("field": [min, max], "*" for the fields without their own; for a list of
-// numbers the range of each): an override outside it is refused.
+// A section whose fields are a component's has a table of them (tuning_table.h):
+// the file holds only what differs from the defaults, and the table gives
+// the defaults and ranges. Any other section lists the range of every number
+// it holds under "ranges" ("field": [min, max], "*" for the fields without
+// their own; for a list of numbers the range of each): an override outside
+// it is refused.
 //
 // Reading a value that is missing or of the wrong kind logs an error naming
 // "Scene.Section.field" and leaves the field as it was: broken content shows
@@ -124,6 +127,21 @@ class SceneSection {
   const std::vector<std::string>* overridden_;
 };
 
+// A field of a registered table: its name, its default as the data writes
+// it, and its range ([min, max], or null for a value that has none).
+struct TuneField {
+  std::string name;
+  nlohmann::json fallback, range;
+};
+
+// A table of a component's tunable fields (see tuning_table.h), without its type.
+class TuningTableView {
+ public:
+  virtual ~TuningTableView() = default;
+  virtual std::string_view part() const = 0;
+  virtual std::vector<TuneField> Fields() const = 0;
+};
+
 class SceneValues {
  public:
   // Reads "scenes/<scene>" and applies the run's overrides for it. A missing
@@ -143,6 +161,26 @@ class SceneValues {
   // Every value an override may replace, as "Section.field" and its current
   // value: numbers, booleans, strings and arrays of numbers.
   std::vector<std::pair<std::string, nlohmann::json>> Tunables() const;
+
+  // Sets a component's fields from the section through its table.
+  template <class F>
+  static void Apply(const SceneSection& section, F& fields) {
+    F::Tuning().Apply(section, fields);
+  }
+
+  // ---- Tables ----
+  // The section `section` of scene `scene` sets the fields of `table`: when
+  // the scene is loaded, each field the file leaves out takes the table's
+  // default and its range comes from the table, so that overrides, their
+  // checks and the listing see them. Registering the same table twice is
+  // harmless; `table` must outlive the program's use of scene values. A
+  // `section` ending in '*' stands for every section whose name starts with
+  // the rest ("AirPath*").
+  static void RegisterTable(const std::string& scene, const std::string& section, const TuningTableView& table);
+  // The tables registered for a section, in registration order.
+  static std::vector<const TuningTableView*> Tables(std::string_view scene, std::string_view section);
+  // The section names registered for `scene`, as registered.
+  static std::vector<std::string> TabledSections(std::string_view scene);
 
   // ---- The run's overrides ----
   // Checks each override against the scene data files under the asset

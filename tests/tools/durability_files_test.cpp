@@ -142,6 +142,9 @@ TEST(BadOptions, TuningValuesMustFitTheFieldsKindAndRangeAndNothingIsStored) {
       {"GameManager.endCoin=-1000", "value -1000 for GameManager.endCoin is out of its range"},
       {"Player.life=0", "out of its range"},
       {"AimUI.aimColor=1,1,1,3", "value 3.0 for AimUI.aimColor is out of its range [0, 1]"},
+      // Ranges from a component's table, for fields the file names and for those it leaves to the defaults.
+      {"BoatWeak.health=0", "value 0 for BoatWeak.health is out of its range [1, 1000000]"},
+      {"Boat.timeToShoot=0.0", "value 0.0 for Boat.timeToShoot is out of its range [0.01, 600]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tune);

@@ -65,6 +65,15 @@ TEST(TuneCommand, TheRewardBaseAndTheListFollowTheOverrides) {
   EXPECT_TRUE(Contains(list.out, "Main.GameManager.endCoin = 700  (tuned)\n")) << list.out;
   EXPECT_TRUE(Contains(list.out, "Main.DesertWorld.skyZenith = 0.5,0.25,1.0  (tuned)\n")) << list.out;
   EXPECT_TRUE(Contains(list.out, "Main.DesertWorld.fogStart = ")) << list.out;
+  // Fields the file leaves to a component's defaults are listed and tuned like the rest.
+  EXPECT_TRUE(Contains(list.out, "Main.Boat.health = 100\n")) << list.out;
+  EXPECT_TRUE(Contains(list.out, "Main.BoatStrong.avoidanceQuality = High\n")) << list.out;
+  const ToolRun defaults = RunTarnfell({"tune", "--list", "--scene", "Main", "--tune", "Boat.timeToShoot=4.5",
+                                        "--tune", "BoatStrong.avoidanceQuality=Low"});
+  ASSERT_EQ(defaults.status, 0) << defaults.err;
+  EXPECT_TRUE(Contains(defaults.out, "Main.Boat.timeToShoot = 4.5  (tuned)\n")) << defaults.out;
+  EXPECT_TRUE(Contains(defaults.out, "Main.BoatWeak.timeToShoot = 3.5\n")) << defaults.out;
+  EXPECT_TRUE(Contains(defaults.out, "Main.BoatStrong.avoidanceQuality = Low  (tuned)\n")) << defaults.out;
   const ToolRun unknown = RunTarnfell({"tune", "--list", "--scene", "Nowhere"});
   EXPECT_EQ(unknown.status, 2);
   const size_t known = unknown.err.find("known scenes: ");

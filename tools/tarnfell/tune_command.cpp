@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "game/scenes/main/enemy_values.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/scene_values.h"
 
@@ -57,6 +58,8 @@ int List(const std::string& only) {
 }  // namespace
 
 std::optional<std::string> ApplyTuning(const std::string& assets, const std::vector<std::string>& tune) {
+  // The checks and the listing read the defaults and ranges of the components' tables.
+  RegisterMainTables();
   if (!assets.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec)) return "--assets " + assets + ": not a folder";

@@ -4,6 +4,7 @@
 
 #include "game/player/player.h"
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 class Image;
@@ -44,9 +45,20 @@ class LifeDisplay : public platform::Component {
 // The life bar: hidden until the level starts (its first child shows then),
 // then each physics step its fill moves toward the player's share of life
 // by at most `speed` per second, so it trails hits and healing smoothly.
-class PlayerBar : public platform::Component {
- public:
+struct PlayerBarFields {
   float speed = 1;  // fill per second, scene-set
+
+  static const platform::TuningTable<PlayerBarFields>& Tuning() {
+    using F = PlayerBarFields;
+    static const platform::TuningTable<F> table("PlayerBar", {
+        {"speed", &F::speed, {{0, 1000}}},
+    });
+    return table;
+  }
+};
+
+class PlayerBar : public platform::Component, public PlayerBarFields {
+ public:
   platform::Handle<platform::Image> image;  // filled image, scene-set
   bool start = false;
 

@@ -12,6 +12,7 @@
 //           while it is shown; a bar is also turned at once when shown.
 
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 class Canvas;
@@ -21,13 +22,25 @@ class Image;
 
 namespace tarnfell {
 
-class WorldSpaceLifeBar : public platform::Component {
+struct WorldSpaceLifeBarFields {
+  float timeToDeDisable = 2;  // seconds the bar stays up after Set
+  float disableSpeed = 0.05f;  // alpha per frame at time scale 1
+
+  static const platform::TuningTable<WorldSpaceLifeBarFields>& Tuning() {
+    using F = WorldSpaceLifeBarFields;
+    static const platform::TuningTable<F> table("WorldSpaceLifeBar", {
+        {"timeToDeDisable", &F::timeToDeDisable, {{0, 600}}},
+        {"disableSpeed", &F::disableSpeed, {{0, 1000}}},
+    });
+    return table;
+  }
+};
+
+class WorldSpaceLifeBar : public platform::Component, public WorldSpaceLifeBarFields {
  public:
   // ---- Scene-set ----
   platform::Handle<platform::Image> image;  // filled image
   platform::Handle<platform::CanvasGroup> canvasGroup;
-  float timeToDeDisable = 2;  // seconds the bar stays up after Set
-  float disableSpeed = 0.05f;  // alpha per frame at time scale 1
   platform::Handle<platform::Canvas> canvas;
 
   float toSet = 0;  // the fades' running alpha

@@ -7,6 +7,8 @@
 #include "game/enemies/enemy_helpers.h"
 #include "game/enemies/possible_air_path.h"
 #include "game/flow/enemy_spawn.h"
+#include "game/scenes/common/model.h"
+#include "game/scenes/common/particle_look.h"
 #include "game/progression/local_rotate_3d_object.h"
 #include "game/scenes/main/enemy_effects.h"
 #include "game/scenes/main/hit_zones.h"
@@ -33,43 +35,6 @@ namespace Meshes = platform::Meshes;
 struct Paint {
   MaterialPtr hull, trim, dark;
 };
-
-// Nose toward +Z, the way it flies.
-void BuildModel(GameObject& model, const Paint& p) {
-  Part(model, "Fuselage", Meshes::Sphere(14), p.hull, {0, 0, 0.3f}, {1.8f, 1.6f, 3.4f});
-  Part(model, "Canopy", Meshes::Sphere(12), p.dark, {0, 0.3f, 1.5f}, {1.2f, 0.9f, 1.3f});
-  Part(model, "Tail Boom", Meshes::Cylinder(8), p.hull, {0, 0.25f, -2.6f}, {0.35f, 3.2f, 0.35f}, {90, 0, 0});
-  Part(model, "Tail Fin", Meshes::Box(), p.trim, {0, 0.75f, -4.1f}, {0.1f, 1.1f, 0.7f});
-  Part(model, "Tail Rotor", Meshes::Box(), p.dark, {0.25f, 0.65f, -4.1f}, {0.05f, 1.4f, 0.2f});
-  Part(model, "Stub Wings", Meshes::Box(), p.trim, {0, -0.25f, 0.2f}, {3.2f, 0.12f, 0.6f});
-  for (float side : {-1.0f, 1.0f})
-    Part(model, "Rocket Pod", Meshes::Cylinder(8), p.dark, {side * 1.5f, -0.4f, 0.3f}, {0.3f, 1.1f, 0.3f},
-         {90, 0, 0});
-  for (float side : {-1.0f, 1.0f})
-    Part(model, "Skid", Meshes::Box(), p.dark, {side * 0.7f, -0.95f, 0.3f}, {0.1f, 0.1f, 3.0f});
-  Part(model, "Rotor Hub", Meshes::Cylinder(8), p.dark, {0, 1.0f, 0.3f}, {0.3f, 0.4f, 0.3f});
-  GameObject& rotor = Child(model, "Rotor", {0, 1.25f, 0.3f}, {0, 20, 0});
-  auto& spin = rotor.AddComponent<LocalRotate3DObject>();
-  spin.axis = {0, 1, 0};
-  spin.speed = 1100;
-  Part(rotor, "Blade", Meshes::Box(), p.dark, {0, 0, 0}, {7.5f, 0.05f, 0.32f});
-  Part(rotor, "Blade", Meshes::Box(), p.dark, {0, 0, 0}, {0.32f, 0.05f, 7.5f});
-}
-
-platform::ParticleSystem& BuildExhaust(GameObject& model) {
-  GameObject& exhaust = Child(model, "Exhaust", {0, 0.6f, -1.2f}, {-10, 180, 0});
-  auto& fx = exhaust.AddComponent<platform::ParticleSystem>();
-  fx.emissionRate = 16;
-  fx.startLifetime = 0.9f;
-  fx.startSpeed = 2.5f;
-  fx.spreadAngle = 15;
-  fx.startSize = 0.4f;
-  fx.endSize = 1.6f;
-  fx.startColor = {0.42f, 0.42f, 0.44f, 0.7f};
-  fx.endColor = {0.7f, 0.72f, 0.75f, 0.0f};
-  fx.maxParticles = 20;
-  return fx;
-}
 
 // The pieces it breaks into: each falls with its own body, thrown out and
 // then pushed back and held up a little by BrokenAirParts, and is gone
@@ -110,32 +75,43 @@ platform::Prefab AirEnemyTemplate(EnemyType type, const EnemyLook& look, const p
   const std::string kind(EnemyTypeName(type));
   const platform::SceneSection s = values.Section(kind);
   EnemyTuning tuning;
-  tuning.Read(s);
-  tuning.ReadDrop(s, drops);
-  float timeToShoot = 1, timeToHitPlayer = 2, height = 12;
-  s.Read("timeToShoot", timeToShoot);
-  s.Read("timeToHitPlayer", timeToHitPlayer);
-  s.Read("yPos", height);
-  const Paint paint{MakeMaterial(look.hull, Shading::Lit, kind + " Hull"),
-                    MakeMaterial(look.trim, Shading::Lit, kind + " Trim"),
-                    MakeMaterial(look.trim * platform::Color(0.3f, 0.3f, 0.32f), Shading::Lit, kind + " Dark")};
+  tuning.Read(s, &drops);
+  AirEnemyFields shooting;
+  platform::SceneValues::Apply(s, shooting);
+  SetYPosFields height;
+  platform::SceneValues::Apply(s, height);
+  const Model model = Model::Load("aircraft", kind, {{"hull", look.hull}, {"trim", look.trim}});
+  const ParticleLook exhaust = ParticleLook::Read(values.Section("AirExhaust"));
   const float scale = look.scale;
-  const platform::Prefab debris = Debris(paint, scale);
+  const platform::Prefab debris =
+      Debris({model.Material("Hull"), model.Material("Trim"), model.Material("Dark")}, scale);
   return platform::Prefab(kind, [=](GameObject& o) {
     auto& enemy = o.AddComponent<AirEnemy>();
     tuning.ApplyTo(enemy);
-    enemy.timeToShoot = timeToShoot;
-    enemy.timeToHitPlayer = timeToHitPlayer;
+    static_cast<AirEnemyFields&>(enemy) = shooting;
     enemy.missileTemplate = missile;
-    GameObject& model = Child(o, "Model", {0, 0, 0}, {0, 0, 0}, {scale, scale, scale});
-    BuildModel(model, paint);
-    enemy.particles = BuildExhaust(model);
-    enemy.shootSpot = Child(model, "Shoot Spot", {1.5f, -0.4f, 1.0f});
+    // Nose toward +Z, the way it flies.
+    model.Build(Child(o, "Model", {0, 0, 0}, {0, 0, 0}, {scale, scale, scale}),
+                [&](std::string_view name, GameObject& node, bool done) {
+                  if (done) return;
+                  if (name == "Rotor") {
+                    auto& spin = node.AddComponent<LocalRotate3DObject>();
+                    spin.axis = model.Anchor("Rotor Axis");
+                    spin.speed = model.AnchorNumber("Rotor Speed");
+                  } else if (name == "Exhaust") {
+                    auto& fx = node.AddComponent<platform::ParticleSystem>();
+                    exhaust.ApplyTo(fx);
+                    enemy.particles = fx;
+                  } else if (name == "Shoot Spot") {
+                    enemy.shootSpot = node;
+                  }
+                });
     // Straight under the gunship, where their poses are quick to follow.
-    BoxZone(o, "Body Zone", enemy, Vec3(0, 0, -0.6f) * scale, Vec3(3.4f, 2.2f, 6.4f) * scale);
-    SphereZone(o, "Head Zone", enemy, Vec3(0, 0.3f, 1.5f) * scale, 0.7f * scale, true);
+    BoxZone(o, "Body Zone", enemy, model.Anchor("Body Zone") * scale, model.Anchor("Body Zone Size") * scale);
+    SphereZone(o, "Head Zone", enemy, model.Anchor("Head Zone") * scale, model.AnchorNumber("Head Zone Radius") * scale,
+               true);
     // The paths are tracks over the sea; each strength flies them at its own height.
-    o.AddComponent<SetYPos>().yPos = height;
+    static_cast<SetYPosFields&>(o.AddComponent<SetYPos>()) = height;
     auto& wreck = o.AddComponent<Wreck>();
     wreck.enemy = enemy;
     wreck.debris = debris;
@@ -151,8 +127,7 @@ void BuildAirPaths(platform::Engine& engine, const platform::SceneValues& values
     GameObject& o = engine.CreateObject(name);
     auto& path = o.AddComponent<PossibleAirPath>();
     path.spline = spline;
-    s.Read("minPositionToShoot", path.minPositionToShoot);
-    s.Read("maxPositionToShoot", path.maxPositionToShoot);
+    platform::SceneValues::Apply(s, static_cast<AirPathFields&>(path));
     spawn.airPaths.push_back(path);
   }
 }

@@ -30,11 +30,11 @@ void BuildEnemies(platform::Engine& engine, const MainLook& look, const platform
   }
   const platform::SceneSection s = values.Section("EnemySpawn");
   platform::GameObject& spawnPoint = engine.CreateObject("SpawnPoint");
-  spawnPoint.transform().SetPosition(s.Get("spawnPosition", platform::Vec3(0, 0, 25)));
+  SpawnPlaceFields place;
+  platform::SceneValues::Apply(s, place);
+  spawnPoint.transform().SetPosition(place.spawnPosition);
   spawn.spawnTransform = spawnPoint;
-  s.Read("spawnPositionCount", spawn.spawnPositionCount);
-  s.Read("distanceBetweenPositions", spawn.distanceBetweenPositions);
-  s.Read("xAxis", spawn.xAxis);
+  platform::SceneValues::Apply(s, static_cast<EnemySpawnFields&>(spawn));
   BuildFollowPoints(engine, values, spawn);
   BuildAirPaths(engine, values, spawn);
 }

@@ -1,15 +1,16 @@
 #pragma once
 // An enemy template's tuning from the scene's data file: the section named
-// after the template ("Boat", "AirEnemyWeak", "Missile"), one value per field
-// of the enemy by its name in code. Read once when the scene is built and
-// put on every copy the template makes.
+// after the template ("Boat", "AirEnemyWeak", "Missile"), read through the
+// enemy's field tables once when the scene is built and put on every copy
+// the template makes.
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "game/enemies/enemy_ai.h"
 #include "platform/engine/prefab.h"
-#include "platform/math/math.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 class SceneSection;
@@ -17,31 +18,54 @@ class SceneSection;
 
 namespace tarnfell {
 
-class EnemyAI;
-
 // The templates an enemy may drop, by name ("FireRatePowerUp").
 using DropTemplates = std::map<std::string, platform::Prefab, std::less<>>;
 
-// The fields of EnemyAI.
+// The drop of boats and aircraft: names of templates in DropTemplates.
+struct DropFields {
+  std::vector<std::string> toDrop;
+
+  static const platform::TuningTable<DropFields>& Tuning() {
+    static const platform::TuningTable<DropFields> table("drop", {{"toDrop", &DropFields::toDrop}});
+    return table;
+  }
+};
+
+// Where the spawner puts enemies and where they go, and the aircraft's
+// tracks: points of the scene, not fields of a component.
+struct SpawnPlaceFields {
+  platform::Vec3 spawnPosition{0, 0, 0};
+  std::vector<platform::Vec3> toFollowPoints;
+
+  static const platform::TuningTable<SpawnPlaceFields>& Tuning() {
+    using F = SpawnPlaceFields;
+    static const platform::TuningTable<F> table(
+        "spawn places", {{"spawnPosition", &F::spawnPosition, {{-10000, 10000}}}, {"toFollowPoints", &F::toFollowPoints}});
+    return table;
+  }
+};
+struct AirTrackFields {
+  std::vector<platform::Vec3> points;
+
+  static const platform::TuningTable<AirTrackFields>& Tuning() {
+    static const platform::TuningTable<AirTrackFields> table("air track", {{"points", &AirTrackFields::points}});
+    return table;
+  }
+};
+
 struct EnemyTuning {
-  int health = 100, damage = 0, coinToAdd = 0;
-  bool countKill = true;
-  std::string explosionFXName;
+  EnemyFields fields;
   std::vector<platform::Prefab> toDrop;
-  float dropPowerUpPercentage = 0;
-  platform::Vec3 offset{0, 0, 0};
-  float startSpeed = 0, normalSpeed = 0, resetSpeedTime = 0, baseSpeed = 0, multSpeed = 0;
 
-  // health, damage, coinToAdd, countKill and explosionFXName. Missing values
-  // are logged and keep their defaults.
-  void Read(const platform::SceneSection& section);
-  // The drop of boats and aircraft: dropPowerUpPercentage, offset and toDrop
-  // (names of templates in `drops`; an unknown name is logged and left out).
-  void ReadDrop(const platform::SceneSection& section, const DropTemplates& drops);
-  // The agent's speeds of boats.
-  void ReadSpeeds(const platform::SceneSection& section);
-
+  // The section's values for EnemyFields; with `drops`, its toDrop as well
+  // (an unknown name is logged and left out).
+  void Read(const platform::SceneSection& section, const DropTemplates* drops = nullptr);
   void ApplyTo(EnemyAI& enemy) const;
 };
+
+// Registers the tables of the "Main" scene's sections with SceneValues, so
+// that loading the scene fills in the defaults and ranges. Repeating it is
+// harmless.
+void RegisterMainTables();
 
 }  // namespace tarnfell

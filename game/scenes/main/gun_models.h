@@ -1,6 +1,6 @@
 #pragma once
-// The three gun models, built from procedural shapes, as the gunner sees
-// them: +Z is the muzzle's way, +Y up, metres.
+// The three gun models (the model files "rifle", "heavy_gun" and
+// "rotary_gun"), as the gunner sees them: +Z is the muzzle's way, +Y up, metres.
 //
 // Colours: each model's parts are either primary (the body) or secondary
 // (the furniture: grips, stock, guards), each part drawing its colour from

@@ -43,7 +43,7 @@ GameObject& BuildLife(GameObject& parent, const platform::SceneValues& values) {
   ui::Label(text, "", 42, true, ui::kInk, platform::TextAnchor::MiddleLeft);
   text.AddComponent<LifeDisplay>();
   auto& gauge = life.AddComponent<PlayerBar>();
-  values.Section("PlayerBar").Read("speed", gauge.speed);
+  platform::SceneValues::Apply(values.Section("PlayerBar"), static_cast<PlayerBarFields&>(gauge));
   gauge.image = fill;
   return life;
 }

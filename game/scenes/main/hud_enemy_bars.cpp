@@ -93,9 +93,7 @@ platform::Routine EnemyLifeBars::SetAfterStart(platform::Handle<WorldSpaceLifeBa
 void BuildEnemyLifeBars(platform::Engine& engine, const platform::SceneValues& values) {
   engine.CreateObject("EnemyLifeBars", [&](GameObject& o) {
     auto& bars = o.AddComponent<EnemyLifeBars>();
-    const platform::SceneSection section = values.Section("WorldSpaceLifeBar");
-    section.Read("timeToDeDisable", bars.timeToDeDisable);
-    section.Read("disableSpeed", bars.disableSpeed);
+    platform::SceneValues::Apply(values.Section("WorldSpaceLifeBar"), static_cast<WorldSpaceLifeBarFields&>(bars));
   });
 }
 

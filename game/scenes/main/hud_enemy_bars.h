@@ -4,18 +4,16 @@
 // life it has left (WorldSpaceLifeBar). The bars belong to the scene's
 // content, not to the enemies, so each enemy's recipe stays as it is.
 
+#include "game/hud/gauges/world_space_life_bar.h"
 #include "platform/engine/engine.h"
 #include "platform/resources/scene_values.h"
 
 namespace tarnfell {
 
 class EnemyAI;
-class WorldSpaceLifeBar;
-
-class EnemyLifeBars : public platform::Component {
+// Each bar takes these fields.
+class EnemyLifeBars : public platform::Component, public WorldSpaceLifeBarFields {
  public:
-  float timeToDeDisable = 2;
-  float disableSpeed = 0.05f;
   // World units over the top of the enemy's model.
   float lift = 1.2f;
 

@@ -97,29 +97,17 @@ platform::Prefab SparkTemplate() {
 }  // namespace
 
 void ReadPlayerValues(Player& p, const platform::SceneValues& values) {
-  const platform::SceneSection s = values.Section("Player");
-  s.Read("life", p.life);
-  s.Read("timeToHeal", p.timeToHeal);
-  s.Read("toHeal", p.toHeal);
-  s.Read("minPitch", p.minPitch);
-  s.Read("maxPitch", p.maxPitch);
-  s.Read("maxCombo", p.maxCombo);
-  s.Read("powerUpMult", p.powerUpMult);
-  s.Read("isConvoy", p.isConvoy);
-  s.Read("convoyToLookTime", p.convoyToLookTime);
+  platform::SceneValues::Apply(values.Section("Player"), static_cast<PlayerFields&>(p));
 }
 
 void ReadPlayerShootValues(PlayerShoot& g, const platform::SceneValues& values) {
   const platform::SceneSection s = values.Section("PlayerShoot");
-  s.Read("shootTime", g.shootTime);
-  s.Read("damagePerLevel", g.damagePerLevel);
-  s.Read("maxDistance", g.maxDistance);
-  s.Read("timeToDisableFire", g.timeToDisableFire);
-  s.Read("gunBarrelSpeed", g.gunBarrelSpeed);
-  std::vector<int> layers;
-  if (s.Read("enemyLayer", layers)) {
+  platform::SceneValues::Apply(s, static_cast<PlayerShootFields&>(g));
+  ShootLayerFields layers;
+  if (s.Has("enemyLayer")) {
+    platform::SceneValues::Apply(s, layers);
     g.enemyLayer = 0;
-    for (int l : layers)
+    for (int l : layers.enemyLayer)
       if (l >= 0 && l < 32) g.enemyLayer |= 1u << l;
   }
 }
@@ -162,7 +150,9 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     move.animator = introAnim;
     rigLook.Read("introFrom", move.fromPosition);
     rigLook.Read("introFromEuler", move.fromEuler);
-    values.Section("CamTransition").Read("time", move.time);
+    CamTransitionFields timing;
+    platform::SceneValues::Apply(values.Section("CamTransition"), timing);
+    move.time = timing.time;
     // The transition sits on an object of its own: it destroys that object
     // when it ends.
     GameObject& transition = engine.CreateObject("CamTransition");
@@ -178,10 +168,7 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     GameObject& shake = Child(intro, "Shake", {0, 0, 0});
     auto& hitShake = shake.AddComponent<HitShake>();
     hitShake.animator = hurt;
-    const platform::SceneSection shakeValues = values.Section("HitShake");
-    shakeValues.Read("amount", hitShake.amount);
-    shakeValues.Read("duration", hitShake.duration);
-    shakeValues.Read("roll", hitShake.roll);
+    platform::SceneValues::Apply(values.Section("HitShake"), static_cast<HitShakeFields&>(hitShake));
 
     GameObject& camObj = Child(shake, "Main Camera", {0, 0, 0});
     camObj.SetTag("MainCamera");
@@ -189,10 +176,7 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     camera.nearClipPlane = 0.05f;
     camera.farClipPlane = look.viewDistance;
     auto& zoom = camObj.AddComponent<AimZoom>();
-    const platform::SceneSection z = values.Section("AimZoom");
-    z.Read("normalFov", zoom.normalFov);
-    z.Read("minFov", zoom.minFov);
-    z.Read("zoomSpeed", zoom.zoomSpeed);
+    platform::SceneValues::Apply(values.Section("AimZoom"), static_cast<AimZoomFields&>(zoom));
     camera.fieldOfView = zoom.normalFov;
     auto& fit = camObj.AddComponent<CameraFit>();
     fit.camera = camera;
@@ -214,11 +198,7 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     player.playerShoot = shoot;
 
     auto& controller = o.AddComponent<PlayerController>();
-    const platform::SceneSection c = values.Section("PlayerController");
-    c.Read("xClamp", controller.xClamp);
-    c.Read("yClamp", controller.yClamp);
-    c.Read("startRotaion", controller.startRotaion);
-    c.Read("sawSpeed", controller.sawSpeed);
+    platform::SceneValues::Apply(values.Section("PlayerController"), static_cast<PlayerControllerFields&>(controller));
     controller.rotateX = pitch;
     controller.rotateY = yaw;
 

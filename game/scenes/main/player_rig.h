@@ -19,6 +19,7 @@
 // PlayerShoot and PlayerController wait, disabled, for the start (Player's
 // toDestroy).
 
+#include "platform/resources/tuning_table.h"
 #include "platform/engine/engine.h"
 #include "platform/resources/scene_values.h"
 
@@ -31,6 +32,18 @@ struct MainLook;
 // Sets the Player's scene values from the section "Player".
 void ReadPlayerValues(Player& player, const platform::SceneValues& values);
 // Sets the gun's scene values from the section "PlayerShoot".
+// The layers PlayerShoot hits, as the data names them ([8]); the recipe
+// turns them into its mask.
+struct ShootLayerFields {
+  std::vector<int> enemyLayer;
+
+  static const platform::TuningTable<ShootLayerFields>& Tuning() {
+    static const platform::TuningTable<ShootLayerFields> table(
+        "PlayerShoot layers", {{"enemyLayer", &ShootLayerFields::enemyLayer, {{0, 31}}}});
+    return table;
+  }
+};
+
 void ReadPlayerShootValues(PlayerShoot& shoot, const platform::SceneValues& values);
 
 struct PlayerRig {

@@ -2,48 +2,37 @@
 
 #include "game/enemies/enemy_part.h"
 #include "game/player/power_up.h"
+#include "game/scenes/common/model.h"
 #include "game/scenes/scene_parts.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh.h"
-#include "platform/tween/ease_values.h"
 
 namespace tarnfell {
 namespace {
 
 using platform::Color;
 using platform::GameObject;
-using platform::MaterialPtr;
 using platform::SceneSection;
-namespace Meshes = platform::Meshes;
 
 struct Tuning {
   int layer = 0;  // the first layer the gun's ray tests
-  float finalScale = 1, timeToScale = 0.5f, rotateSpeed = 90;
-  platform::Ease ease = platform::Ease::OutBack;
-  int toHeal = 0;
-  float hitRadius = 0.8f;  // of the zone the gun's ray meets
+  PowerUpFields fields;
+  float hitRadius = 0;  // of the zone the gun's ray meets
 };
 
-Tuning ReadTuning(const platform::SceneValues& values, const SceneSection& s, bool heals) {
+Tuning ReadTuning(const platform::SceneValues& values, const SceneSection& s) {
   Tuning t;
   std::vector<int> layers;
   if (values.Section("PlayerShoot").Read("enemyLayer", layers) && !layers.empty()) t.layer = layers.front();
-  s.Read("finalScale", t.finalScale);
-  s.Read("timeToScale", t.timeToScale);
-  s.Read("rotateSpeed", t.rotateSpeed);
+  platform::SceneValues::Apply(s, t.fields);
   values.Section("powerUpLook").Read("hitRadius", t.hitRadius);
-  platform::ReadEase(s, "ease", t.ease);
-  if (heals) s.Read("toHeal", t.toHeal);
   return t;
 }
 
 void Apply(PowerUp& p, const Tuning& t) {
-  p.finalScale = t.finalScale;
-  p.timeToScale = t.timeToScale;
-  p.rotateSpeed = t.rotateSpeed;
-  p.ease = t.ease;
+  static_cast<PowerUpFields&>(p) = t.fields;
   p.countKill = false;
 }
 
@@ -59,41 +48,39 @@ void MakeShootable(GameObject& o, PowerUp& p, const Tuning& t) {
   p.coll = zone;
 }
 
-MaterialPtr Glow(const SceneSection& look, const char* key, Color fallback, const char* name) {
-  return platform::MakeMaterial(look.Get(key, fallback), platform::Shading::Unlit, name);
+// The glowing colours of the pick-ups' models, from the look section.
+tarnfell::ModelPaint Glows(const SceneSection& look) {
+  tarnfell::ModelPaint paint;
+  for (const char* key : {"fireRate", "life", "ring"}) look.Read(key, paint[key]);
+  return paint;
 }
 
 }  // namespace
 
 platform::Prefab FireRatePowerUpPrefab(const platform::SceneValues& values) {
-  const Tuning t = ReadTuning(values, values.Section("FireRatePowerUp"), false);
-  const SceneSection look = values.Section("powerUpLook");
-  const MaterialPtr core = Glow(look, "fireRate", {1.0f, 0.62f, 0.1f}, "FireRate Core");
-  const MaterialPtr ring = Glow(look, "ring", {1.0f, 0.95f, 0.8f}, "PowerUp Ring");
+  const Tuning t = ReadTuning(values, values.Section("FireRatePowerUp"));
+  const Model model = Model::Load("fire_rate_power_up", "", Glows(values.Section("powerUpLook")));
   return platform::Prefab("FireRatePowerUp", [=](GameObject& o) {
     auto& p = o.AddComponent<FireRatePowerUp>();
     Apply(p, t);
     MakeShootable(o, p, t);
     // Three stacked rounds in a ring: faster fire.
-    for (int i = 0; i < 3; ++i)
-      Part(o, "Round", Meshes::Capsule(10), core, {-0.45f + 0.45f * static_cast<float>(i), 0, 0}, {0.3f, 0.45f, 0.3f});
-    Part(o, "Ring", Meshes::Cylinder(24), ring, {0, 0, 0}, {1.9f, 0.08f, 1.9f}, {90, 0, 0});
+    model.Build(o);
   });
 }
 
 platform::Prefab LifePowerUpPrefab(const platform::SceneValues& values) {
-  const Tuning t = ReadTuning(values, values.Section("LifePowerUp"), true);
-  const SceneSection look = values.Section("powerUpLook");
-  const MaterialPtr cross = Glow(look, "life", {0.25f, 0.95f, 0.4f}, "Life Cross");
-  const MaterialPtr ring = Glow(look, "ring", {1.0f, 0.95f, 0.8f}, "PowerUp Ring");
+  const SceneSection s = values.Section("LifePowerUp");
+  const Tuning t = ReadTuning(values, s);
+  LifePowerUpFields healing;
+  platform::SceneValues::Apply(s, healing);
+  const Model model = Model::Load("life_power_up", "", Glows(values.Section("powerUpLook")));
   return platform::Prefab("LifePowerUp", [=](GameObject& o) {
     auto& p = o.AddComponent<LifePowerUp>();
     Apply(p, t);
-    p.toHeal = t.toHeal;
+    static_cast<LifePowerUpFields&>(p) = healing;
     MakeShootable(o, p, t);
-    Part(o, "Cross Bar", Meshes::Box(), cross, {0, 0, 0}, {1.2f, 0.36f, 0.36f});
-    Part(o, "Cross Post", Meshes::Box(), cross, {0, 0, 0}, {0.36f, 1.2f, 0.36f});
-    Part(o, "Ring", Meshes::Cylinder(24), ring, {0, 0, 0}, {1.9f, 0.08f, 1.9f}, {90, 0, 0});
+    model.Build(o);
   });
 }
 

@@ -51,7 +51,7 @@ AimUI& BuildReticle(GameObject& canvas, const platform::SceneValues& values) {
 GameObject& BuildStartHint(GameObject& canvas, const platform::SceneValues& values) {
   return ui::Node(canvas, "Start Hint", At({0.5f, 0.22f}, {900, 200}), [&](GameObject& o) {
     auto& hint = o.AddComponent<TutorialGameplay>();
-    values.Section("TutorialGameplay").Read("timeToDeactive", hint.timeToDeactive);
+    platform::SceneValues::Apply(values.Section("TutorialGameplay"), static_cast<TutorialGameplayFields&>(hint));
     GameObject& shown = ui::Node(o, "Shown", ui::Fill());
     ui::Paint(shown, Color(0.02f, 0.04f, 0.08f, 0.45f), false);
     ui::Caption(ui::Node(shown, "Aim", At({0.5f, 0.5f}, {860, 80}, {0, 36})), "Drag to aim", 58, ui::kInk, true);

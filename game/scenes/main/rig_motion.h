@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 class Animator;
@@ -56,14 +57,27 @@ class LookSway : public platform::Component {
 };
 
 // Shakes its node for `duration` seconds each time `animator` enters "Hit".
-class HitShake : public platform::Component {
- public:
-  platform::Handle<platform::Animator> animator;
+struct HitShakeFields {
   float amount = 0.06f;  // metres at the start, fading out
   float duration = 0.35f;
   // Degrees of roll at the start: a turn about the view axis leaves the
   // centre of the screen, where shots go, where it was.
   float roll = 0;
+
+  static const platform::TuningTable<HitShakeFields>& Tuning() {
+    using F = HitShakeFields;
+    static const platform::TuningTable<F> table("HitShake", {
+        {"amount", &F::amount, {{0, 10}}},
+        {"duration", &F::duration, {{0, 600}}},
+        {"roll", &F::roll, {{-90, 90}}},
+    });
+    return table;
+  }
+};
+
+class HitShake : public platform::Component, public HitShakeFields {
+ public:
+  platform::Handle<platform::Animator> animator;
 
  private:
   void Awake() override;

@@ -165,9 +165,7 @@ void BuildObstacles(platform::Engine& engine, const platform::SceneValues& value
   engine.CreateObject("ObstacleSpawn", [&](GameObject& o) {
     o.transform().SetPosition(layout.Get("position", Vec3(0, 0, 330)));
     auto& spawn = o.AddComponent<ObstacleSpawn>();
-    const platform::SceneSection s = values.Section("ObstacleSpawn");
-    s.Read("timeToSpawn", spawn.timeToSpawn);
-    s.Read("timeToDestroy", spawn.timeToDestroy);
+    platform::SceneValues::Apply(values.Section("ObstacleSpawn"), static_cast<ObstacleSpawnFields&>(spawn));
     for (int kind = 0; kind < 3; ++kind) spawn.obstacles.push_back(RockCluster(kind, rock, sea.x, sea.y));
   });
 }
@@ -177,7 +175,7 @@ void BuildObstacles(platform::Engine& engine, const platform::SceneValues& value
 void BuildWorld(platform::Engine& engine, const platform::SceneValues& values, platform::Light& sun) {
   engine.CreateObject("WorldSpeedManager", [&](GameObject& o) {
     auto& manager = o.AddComponent<WorldSpeedManager>();
-    values.Section("WorldSpeedManager").Read("speed", manager.speed);
+    platform::SceneValues::Apply(values.Section("WorldSpeedManager"), static_cast<WorldSpeedFields&>(manager));
   });
 
   MaterialPtr obstacleRock;

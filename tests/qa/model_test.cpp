@@ -1,0 +1,120 @@
+// Models as data: a small model file built into a tree of parts with their
+// meshes, transforms and materials, the recipe's hook called where it hangs
+// its components, and bad files refused naming what is wrong.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game/scenes/common/model.h"
+#include "platform/engine/engine.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/resources/resources.h"
+#include "tests/common/scratch.h"
+
+namespace tests {
+namespace {
+
+using platform::Vec3;
+using tarnfell::Model;
+using tarnfell::ModelError;
+
+class ModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Resources::SetRoot(dir.path());
+    std::filesystem::create_directories(dir.path() / "models");
+  }
+  void TearDown() override { platform::Resources::SetRoot({}); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir.path() / "models" / (name + ".json")) << text;
+  }
+  ScratchDir dir;
+  platform::Engine engine;
+};
+
+TEST_F(ModelTest, BuildsPartsInOrderWithTheirMaterialsAndCallsTheHookAroundEach) {
+  Write("raft", R"({
+    "materials": [{"name": "Deck", "paint": "wood"},
+                  {"name": "Rope", "paint": "wood", "times": [0.5, 0.5, 0.5]},
+                  {"name": "Flag", "color": [1, 0, 0], "shading": "Unlit"}],
+    "parts": [{"name": "Deck", "mesh": "Box", "material": "Deck", "scale": [2, 0.2, 3]},
+              {"name": "Mast", "position": [0, 1, 0], "euler": [0, 90, 0], "parts": [
+                {"name": "Cloth", "mesh": "Cylinder", "segments": 6, "material": "Flag", "position": [0, 0.5, 0]},
+                {"name": "Tie", "mesh": "Sphere", "material": "Rope"}]}],
+    "anchors": {"Oar": [1, 0, 0], "Reach": 2.5}})");
+  const Model raft = Model::Load("raft", "Small", {{"wood", platform::Color(0.8f, 0.6f, 0.4f)}});
+  platform::GameObject& root = engine.CreateObject("Raft");
+  std::vector<std::string> calls;
+  raft.Build(root, [&](std::string_view name, platform::GameObject& node, bool done) {
+    calls.push_back(std::string(done ? "/" : "") + std::string(name));
+    EXPECT_EQ(node.name(), name);
+  });
+  EXPECT_EQ(calls, (std::vector<std::string>{"Deck", "/Deck", "Mast", "Cloth", "/Cloth", "Tie", "/Tie", "/Mast"}));
+
+  const platform::Transform& t = root.transform();
+  ASSERT_EQ(t.childCount(), 2u);
+  const auto* deck = t.GetChild(0).gameObject().GetComponent<platform::MeshRenderer>();
+  ASSERT_NE(deck, nullptr);
+  EXPECT_EQ(deck->sharedMaterial()->name, "Small Deck");
+  EXPECT_EQ(t.GetChild(0).localScale(), Vec3(2, 0.2f, 3));
+  const platform::Transform& mast = t.GetChild(1);
+  EXPECT_EQ(mast.gameObject().GetComponent<platform::MeshRenderer>(), nullptr) << "a part without a mesh is a node";
+  EXPECT_EQ(mast.localPosition(), Vec3(0, 1, 0));
+  ASSERT_EQ(mast.childCount(), 2u);
+  const auto* tie = mast.GetChild(1).gameObject().GetComponent<platform::MeshRenderer>();
+  ASSERT_NE(tie, nullptr);
+  EXPECT_EQ(tie->sharedMaterial()->color, platform::Color(0.4f, 0.3f, 0.2f));
+  EXPECT_EQ(raft.Material("Flag")->color, platform::Color(1, 0, 0));
+  EXPECT_EQ(raft.Material("Flag")->shading, platform::Shading::Unlit);
+  EXPECT_EQ(raft.Material("Deck")->shading, platform::Shading::Lit);
+  EXPECT_EQ(Model::Load("raft", "", {{"wood", platform::Color()}}).Material("Deck")->name, "Deck");
+  // Copies share the template's materials.
+  platform::GameObject& second = engine.CreateObject("Raft 2");
+  raft.Build(second);
+  EXPECT_EQ(second.transform().GetChild(0).gameObject().GetComponent<platform::MeshRenderer>()->sharedMaterial(),
+            deck->sharedMaterial());
+
+  EXPECT_EQ(raft.Anchor("Oar"), Vec3(1, 0, 0));
+  EXPECT_FLOAT_EQ(raft.AnchorNumber("Reach"), 2.5f);
+  EXPECT_EQ(raft.PartPosition("Cloth"), Vec3(0, 0.5f, 0));
+  EXPECT_THROW(raft.Anchor("Sail"), ModelError);
+  EXPECT_THROW(raft.PartPosition("Keel"), ModelError);
+}
+
+TEST_F(ModelTest, BadFilesAreRefusedNamingTheFileAndTheFault) {
+  const struct {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {R"([1, 2])", "not a JSON object"},
+      {R"({"materials": []})", "\"parts\" is missing"},
+      {R"({"parts": [{"mesh": "Box"}]})", "a part with a \"name\""},
+      {R"({"materials": [{"name": "A", "color": [1, 1, 1]}], "parts": [{"name": "P", "mesh": "Torus", "material": "A"}]})",
+       "part \"P\" has mesh \"Torus\"; known meshes: Box"},
+      {R"({"parts": [{"name": "P", "mesh": "Box", "material": "Gold"}]})", "part \"P\" names no material"},
+      {R"({"materials": [{"name": "A", "paint": "sail"}], "parts": []})", "takes paint \"sail\", which the recipe does not give"},
+      {R"({"materials": [{"name": "A", "color": [1, 1]}], "parts": []})", "material \"A\".color is not 3 or 4 numbers"},
+      {R"({"parts": [{"name": "P", "position": [0, 1]}]})", "part \"P\".position is not 3 numbers"},
+      {R"({"materials": [{"name": "A", "color": [1, 1, 1], "shading": "Glossy"}], "parts": []})",
+       "material \"A\" has shading \"Glossy\"; expected \"Lit\" or \"Unlit\""},
+      {R"({"materials": [{"name": "A", "color": [1, 1, 1]}], "parts": [{"name": "P", "mesh": "Sphere", "material": "A", "segments": 2}]})",
+       "segments is not a whole number from 3 to 256"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write("bad", c.text);
+    try {
+      Model::Load("bad", "Bad");
+      ADD_FAILURE() << "accepted";
+    } catch (const ModelError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("models/bad"), std::string::npos) << what;
+      EXPECT_NE(what.find(c.says), std::string::npos) << what;
+    }
+  }
+  EXPECT_THROW(Model::Load("missing", "Bad"), ModelError);
+}
+
+}  // namespace
+}  // namespace tests
