@@ -115,7 +115,6 @@ set(kelto_detail_headers
   platform/ethereum/uint256.h
   platform/log/log.h
   platform/math/math.h
-  platform/render/color.h
   platform/math/color.h
   platform/web/web_request.h
   sdk/auth/convert.h

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace platform {
 class Image;

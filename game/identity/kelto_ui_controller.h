@@ -27,7 +27,7 @@
 #include "game/identity/kelto_manager.h"
 #include "game/identity/login_card_texts.h"
 #include "platform/engine/engine.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace platform {
 class CanvasGroup;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace platform {
 class Button;

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "platform/math/math.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace tarnfell {
 

@@ -8,7 +8,7 @@
 #include "platform/anim/animator.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/math/math.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/resources/scene_values.h"
 
 namespace platform {

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace KeltoEntities::DNA {
 

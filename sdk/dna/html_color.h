@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace KeltoUtils {
 

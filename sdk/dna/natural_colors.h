@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 
 namespace KeltoConsts {
 

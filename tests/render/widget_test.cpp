@@ -8,7 +8,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/curve.h"
 #include "platform/engine/engine.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/math/math.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/render/renderer.h"
 
 namespace icons {

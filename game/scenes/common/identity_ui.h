@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/text.h"
 

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/render/material.h"
 
 namespace tarnfell {

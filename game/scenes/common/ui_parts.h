@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/engine.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/text.h"
 

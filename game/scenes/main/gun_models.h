@@ -12,7 +12,7 @@
 #include "game/progression/gun.h"
 #include "game/progression/local_rotate_3d_object.h"
 #include "platform/engine/engine.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/resources/scene_values.h"
 
 namespace tarnfell {

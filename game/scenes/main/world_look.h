@@ -8,7 +8,7 @@
 
 #include "game/flow/level_data.h"
 #include "platform/engine/engine.h"
-#include "platform/render/color.h"
+#include "platform/math/color.h"
 #include "platform/render/light.h"
 
 namespace platform {
