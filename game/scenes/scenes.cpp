@@ -1,9 +1,9 @@
 #include "game/scenes/scenes.h"
 
-#include "game/scenes/kelto_demo/kelto_demo_scene.h"
-#include "game/scenes/main_scene.h"
-#include "game/scenes/menu_scene.h"
-#include "game/scenes/range_scene.h"
+#include "game/scenes/kelto_demo/scene.h"
+#include "game/scenes/main/scene.h"
+#include "game/scenes/menu/scene.h"
+#include "game/scenes/range/scene.h"
 #include "platform/engine/engine.h"
 
 namespace tarnfell {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/flow/enemy_spawn.h"
-#include "game/scenes/camera_fit.h"
+#include "game/scenes/common/camera_fit.h"
 #include "game/scenes/main/enemies.h"
-#include "game/scenes/main_look.h"
+#include "game/scenes/main/look.h"
 #include "game/scenes/scenes.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"

@@ -7,7 +7,7 @@
 #include "game/identity/player_avatar_character.h"
 #include "game/identity/skin_manager.h"
 #include "game/scenes/kelto_demo/kelto_demo.h"
-#include "game/scenes/kelto_demo/kelto_demo_scene.h"
+#include "game/scenes/kelto_demo/scene.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/raw_image.h"

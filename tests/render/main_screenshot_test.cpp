@@ -11,7 +11,7 @@
 #include "game/hud/gauges/world_space_life_bar.h"
 #include "game/player/player_shoot.h"
 #include "game/qa/autopilot.h"
-#include "game/scenes/main_report.h"
+#include "game/scenes/main/report.h"
 #include "game/scenes/scenes.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/canvas_group.h"

@@ -18,7 +18,7 @@
 #include "game/qa/scene_dump.h"
 #include "game/qa/settings_keys.h"
 #include "game/qa/trace.h"
-#include "game/scenes/main_report.h"
+#include "game/scenes/main/report.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_system.h"
 #include "platform/browser/browser.h"

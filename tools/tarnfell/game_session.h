@@ -14,7 +14,7 @@
 #include "game/qa/autopilot.h"
 #include "game/qa/replay.h"
 #include "game/qa/trace.h"
-#include "game/scenes/main_report.h"
+#include "game/scenes/main/report.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
 #include "platform/files/line_file.h"

@@ -5,7 +5,7 @@
 
 #include "game/identity/outline.h"
 #include "game/identity/player_avatar_character.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_tools.h"

@@ -6,7 +6,7 @@
 #include "game/progression/gun_display_manger.h"
 #include "game/progression/gun_set_color.h"
 #include "game/scenes/main/gun_models.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/resources/scene_values.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/render/mesh.h"
 #include "platform/resources/resources.h"
 

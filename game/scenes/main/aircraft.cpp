@@ -12,7 +12,7 @@
 #include "game/progression/local_rotate_3d_object.h"
 #include "game/scenes/main/enemy_effects.h"
 #include "game/scenes/main/hit_zones.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/rigidbody.h"

@@ -8,7 +8,7 @@
 
 #include "game/flow/level_data.h"
 #include "game/scenes/main/enemy_values.h"
-#include "game/scenes/main_look.h"
+#include "game/scenes/main/look.h"
 #include "platform/engine/engine.h"
 
 namespace platform {

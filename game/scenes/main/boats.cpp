@@ -8,7 +8,7 @@
 #include "game/scenes/common/model.h"
 #include "game/scenes/main/enemy_effects.h"
 #include "game/scenes/main/hit_zones.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/resources/scene_values.h"

@@ -5,7 +5,7 @@
 #include "game/scenes/main/boats.h"
 #include "game/scenes/main/hit_zones.h"
 #include "game/scenes/main/missiles.h"
-#include "game/scenes/main_look.h"
+#include "game/scenes/main/look.h"
 #include "platform/physics/physics.h"
 #include "platform/resources/scene_values.h"
 

@@ -4,7 +4,7 @@
 
 #include "game/progression/gun_set_color.h"
 #include "game/scenes/common/model.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 

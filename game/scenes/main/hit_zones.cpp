@@ -1,7 +1,7 @@
 #include "game/scenes/main/hit_zones.h"
 
 #include "game/enemies/enemy_part.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/physics/collider.h"
 
 namespace tarnfell {

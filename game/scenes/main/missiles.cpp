@@ -7,7 +7,7 @@
 #include "game/scenes/main/enemy_effects.h"
 #include "game/scenes/main/enemy_values.h"
 #include "game/scenes/main/hit_zones.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/render/particle_system.h"
 #include "platform/resources/scene_values.h"
 

@@ -3,7 +3,7 @@
 #include "game/enemies/enemy_part.h"
 #include "game/player/power_up.h"
 #include "game/scenes/common/model.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/physics/collider.h"

@@ -10,7 +10,7 @@
 #include "game/scenes/main/hit_zones.h"
 #include "game/scenes/main/in_play_field.h"
 #include "game/scenes/main/world_look.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/render/material.h"

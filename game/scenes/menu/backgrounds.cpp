@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/progression/view_components.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 

@@ -7,7 +7,7 @@
 #include "game/progression/level_map.h"
 #include "game/progression/tap_hint.h"
 #include "game/scenes/common/ui_parts.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/math/functions.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/main_look.h"
+#include "game/scenes/main/look.h"
 
 #include <string>
 

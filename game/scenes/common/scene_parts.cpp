@@ -1,4 +1,4 @@
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/common/scene_parts.h"
 
 #include "platform/render/mesh_renderer.h"
 

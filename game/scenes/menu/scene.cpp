@@ -1,8 +1,8 @@
-#include "game/scenes/menu_scene.h"
+#include "game/scenes/menu/scene.h"
 
 #include "game/progression/gun_display_manger.h"
 #include "game/progression/menu_ui.h"
-#include "game/scenes/camera_fit.h"
+#include "game/scenes/common/camera_fit.h"
 #include "game/scenes/common/fit_on_screen.h"
 #include "game/scenes/common/launch_services.h"
 #include "game/scenes/common/loading_screen.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/panel_motion.h"
+#include "game/scenes/common/panel_motion.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "game/scenes/main_world.h"
+#include "game/scenes/main/build_world.h"
 
 #include "game/scenes/main/vehicle.h"
 #include "game/scenes/main/world.h"
-#include "game/scenes/main_look.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/main/look.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/engine/engine.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"

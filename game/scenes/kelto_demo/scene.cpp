@@ -1,4 +1,4 @@
-#include "game/scenes/kelto_demo/kelto_demo_scene.h"
+#include "game/scenes/kelto_demo/scene.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/scenes/end_panel.h"
+#include "game/scenes/main/end_panel.h"
 
 #include <string>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "game/progression/tweening_button_scale_on_click.h"
 #include "game/hud/end_text.h"
 #include "game/hud/end_text_list.h"
-#include "game/scenes/panel_motion.h"
+#include "game/scenes/common/panel_motion.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"

@@ -1,5 +1,5 @@
 #include "game/scenes/main/enemy_values.h"
-#include "game/scenes/range_scene.h"
+#include "game/scenes/range/scene.h"
 
 #include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_part.h"
@@ -9,8 +9,8 @@
 #include "game/player/player_shoot.h"
 #include "game/scenes/main/player_rig.h"
 #include "game/scenes/main/reticle.h"
-#include "game/scenes/main_look.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/main/look.h"
+#include "game/scenes/common/scene_parts.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"

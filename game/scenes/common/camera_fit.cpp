@@ -1,4 +1,4 @@
-#include "game/scenes/camera_fit.h"
+#include "game/scenes/common/camera_fit.h"
 
 #include "game/player/aim_zoom.h"
 #include "platform/math/functions.h"

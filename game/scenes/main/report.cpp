@@ -1,4 +1,4 @@
-#include "game/scenes/main_report.h"
+#include "game/scenes/main/report.h"
 
 #include <algorithm>
 #include <sstream>

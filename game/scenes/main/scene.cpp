@@ -1,4 +1,4 @@
-#include "game/scenes/main_scene.h"
+#include "game/scenes/main/scene.h"
 
 #include <string>
 #include <vector>
@@ -15,12 +15,12 @@
 #include "game/scenes/common/fit_on_screen.h"
 #include "game/scenes/common/launch_services.h"
 #include "game/scenes/common/loading_screen.h"
-#include "game/scenes/end_panel.h"
+#include "game/scenes/main/end_panel.h"
 #include "game/scenes/main/hud.h"
 #include "game/scenes/main/hud_enemy_bars.h"
-#include "game/scenes/main_look.h"
-#include "game/scenes/main_world.h"
-#include "game/scenes/scene_parts.h"
+#include "game/scenes/main/look.h"
+#include "game/scenes/main/build_world.h"
+#include "game/scenes/common/scene_parts.h"
 #include "game/scenes/common/options_panel.h"
 #include "game/scenes/common/particle_look.h"
 #include "game/scenes/common/tap_hint_line.h"
