@@ -179,7 +179,10 @@ TEST_P(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
   ASSERT_TRUE(Until("level 3 started", [&] { return Reported("started 2"); }, click(continueX, continueY), 60s));
   ASSERT_TRUE(Until("level 3 won", [&] { return Reported("completed 2"); }, nullptr, 180s));
   Picture(x, w, "4-level-3-won", 3000ms);
-  ASSERT_TRUE(Until("the menu", [&] { return Said("Loading scene 'Menu'"); }, click(menuX, menuY), 60s));
+  // The autopilot holds the finger down while it still sees an enemy behind
+  // the end panel, and the mouse is the same finger: on a slow machine the
+  // click waits until the last one has gone.
+  ASSERT_TRUE(Until("the menu", [&] { return Said("Loading scene 'Menu'"); }, click(menuX, menuY), 180s));
   // Past level two the menu asks for an interstitial; the player closes it.
   ASSERT_TRUE(Until("the interstitial", [&] { return Said("Adverts: interstitial: shown"); }, nullptr, 20s));
   Picture(x, w, "5-interstitial");
