@@ -21,6 +21,7 @@
 #include "sdk/auth/token_store.h"
 #include "sdk/kelto_core.h"
 #include "tests/common/engine_fixture.h"
+#include "tests/common/port_squatter.h"
 #include "tests/identity/inventory_fixture.h"
 #include "tests/integration/frame_pump.h"
 
@@ -158,15 +159,10 @@ TEST_F(LoginCardTest, ALoginThatEndsWithoutAUserOffersARetry) {
 TEST_F(LoginCardTest, AReturnPortThatIsTakenMakesLoginUnavailableNamingTheAddress) {
   const std::string url = KeltoConsts::ServicesEnv::HttpListenerUrl;
   const int port = std::stoi(url.substr(url.rfind(':') + 1));
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(::listen(fd, 4), 0);
+  tests::PortSquatter squatter(port);
+  ASSERT_TRUE(squatter.bound());
   KeltoManager& manager = Menu();
-  ::close(fd);
+  squatter.Release();
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(manager.loginState, LoginState::Unavailable);
   EXPECT_NE(Now().overlay.find("127.0.0.1:" + std::to_string(port)), std::string::npos) << Now();
@@ -188,13 +184,8 @@ TEST_F(LoginCardTest, ALoginShowsLoggedIn) {
 TEST_F(LoginCardTest, AnIssuerThatNeverAnswersHoldsNoFrameAndRememberMeFailsAtTheRequestTimeout) {
   // It takes the connection and never answers.
   const int port = identity_test::FreePort();
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(::listen(fd, 16), 0);
+  tests::PortSquatter squatter(port, 16);
+  ASSERT_TRUE(squatter.bound());
   KeltoConsts::ServicesEnv::AuthJwksUrl = "http://127.0.0.1:" + std::to_string(port) + "/jwks.json";
   KeltoConsts::ServicesEnv::RequestTimeoutSeconds = 3;
   // A well-formed ES256 token, so that checking it needs the key set.
@@ -211,7 +202,6 @@ TEST_F(LoginCardTest, AnIssuerThatNeverAnswersHoldsNoFrameAndRememberMeFailsAtTh
   tests::Frames(*engine, 2);
   EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(manager.loginState, LoginState::LoggingIn);
-  ::close(fd);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "sdk/auth/kelto_auth.h"
 #include "sdk/auth/token_verifier.h"
 #include "sdk/services_env.h"
+#include "tests/common/port_squatter.h"
 #include "tests/common/scratch.h"
 #include "tests/integration/dev_stack.h"
 #include "tests/integration/frame_pump.h"
@@ -177,13 +178,8 @@ TEST_F(LoginRoadTest, AReplayedTokenIsRefusedAndTheLoginWaitsForItsOwn) {
 }
 
 TEST_F(LoginRoadTest, KeltoLoginWithItsPortTakenExitsNonZeroAndOpensNoPage) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port_));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(::listen(fd, 4), 0);
+  tests::PortSquatter squatter(port_);
+  ASSERT_TRUE(squatter.bound());
   nlohmann::json config = stack().config();
   config["HttpListenerUrl"] = KeltoConsts::ServicesEnv::HttpListenerUrl;
   const fs::path file = dir_.path() / "kelto.json";
@@ -193,7 +189,7 @@ TEST_F(LoginRoadTest, KeltoLoginWithItsPortTakenExitsNonZeroAndOpensNoPage) {
                                       sdktest::BinPath("kelto").string() + "' --config '" + file.string() +
                                       "' login --timeout 20",
                                   &output, &err);
-  ::close(fd);
+  squatter.Release();
   EXPECT_NE(status, 0);
   EXPECT_NE(err.find("127.0.0.1:" + std::to_string(port_)), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(out().string() + ".back")) << "the browser was started";

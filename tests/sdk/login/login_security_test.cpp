@@ -25,6 +25,7 @@
 #include "sdk/auth/token_store.h"
 #include "sdk/auth/token_verifier.h"
 #include "sdk/services_env.h"
+#include "tests/common/port_squatter.h"
 #include "tests/common/scratch.h"
 #include "tests/integration/frame_pump.h"
 #include "tests/sdk/sdk_test_support.h"
@@ -43,23 +44,7 @@ struct Answer {
   std::string body;
 };
 
-// A program that holds a TCP port on 127.0.0.1 until it goes.
-class PortSquatter {
- public:
-  explicit PortSquatter(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd_, 4) == 0;
-  }
-  ~PortSquatter() { ::close(fd_); }
-  bool bound() const { return bound_; }
-
- private:
-  int fd_;
-  bool bound_ = false;
-};
+using tests::PortSquatter;
 
 class LoginSecurityTest : public ::testing::Test {
  protected:
