@@ -97,9 +97,24 @@ TEST_F(ModelTest, BadFilesAreRefusedNamingTheFileAndTheFault) {
       {R"({"materials": [{"name": "A", "color": [1, 1]}], "parts": []})", "material \"A\".color is not 3 or 4 numbers"},
       {R"({"parts": [{"name": "P", "position": [0, 1]}]})", "part \"P\".position is not 3 numbers"},
       {R"({"materials": [{"name": "A", "color": [1, 1, 1], "shading": "Glossy"}], "parts": []})",
-       "material \"A\" has shading \"Glossy\"; expected \"Lit\" or \"Unlit\""},
+       "material \"A\" has shading \"Glossy\"; expected \"Lit\", \"Unlit\" or \"UnlitWhenClear\""},
       {R"({"materials": [{"name": "A", "color": [1, 1, 1]}], "parts": [{"name": "P", "mesh": "Sphere", "material": "A", "segments": 2}]})",
        "segments is not a whole number from 3 to 256"},
+      {R"({"materials": [{"name": "A", "color": [1, 1, 1]}], "parts": [{"name": "P", "mesh": "Plane", "material": "A", "segments": 0}]})",
+       "segments is not a whole number from 1 to 256"},
+      {R"({"materials": [{"name": "A", "color": [1, 1, 1]}], "parts": [{"name": "P", "mesh": "Box", "shape": [{"mesh": "Box"}], "material": "A"}]})",
+       "part \"P\" has both \"mesh\" and \"shape\""},
+      {R"({"materials": [{"name": "A", "color": [1, 1, 1]}], "parts": [{"name": "P", "shape": [], "material": "A"}]})",
+       "part \"P\".shape is not a list of meshes"},
+      {R"({"materials": [{"name": "A", "color": [1, 1, 1]}], "parts": [{"name": "P", "shape": [{"scale": [1, 1, 1]}], "material": "A"}]})",
+       "part \"P\".shape[0] has no \"mesh\""},
+      {R"({"materials": [{"name": "A", "color": [1, 1, 1]}], "parts": [{"name": "P", "shape": [{"mesh": "Box"}, {"mesh": "Cone", "euler": [1]}], "material": "A"}]})",
+       "part \"P\".shape[1].euler is not 3 numbers"},
+      {R"({"parts": [{"name": "P", "shape": [{"mesh": "Box"}]}]})", "part \"P\" names no material"},
+      {R"({"materials": [{"name": "A", "color": [1, 1, 1]}], "parts": [{"name": "P", "mesh": "Box", "material": "A", "renderer": "Bones"}]})",
+       "part \"P\" has renderer \"Bones\"; expected \"Plain\" or \"Skinned\""},
+      {R"({"parts": [{"name": "P", "renderer": "Skinned"}]})", "part \"P\" has a renderer but no mesh"},
+      {R"({"parts": [{"name": "P", "active": 0}]})", "part \"P\".active is not true or false"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -114,6 +129,54 @@ TEST_F(ModelTest, BadFilesAreRefusedNamingTheFileAndTheFault) {
     }
   }
   EXPECT_THROW(Model::Load("missing", "Bad"), ModelError);
+}
+
+TEST_F(ModelTest, ShapesRenderersAndSwitchedOffParts) {
+  Write("doll", R"({
+    "materials": [{"name": "Skin", "paint": "skin"},
+                  {"name": "Glass", "paint": "glass", "shading": "UnlitWhenClear"},
+                  {"name": "Cloth", "paint": "cloth", "shading": "UnlitWhenClear"}],
+    "parts": [{"name": "Body", "material": "Skin", "renderer": "Skinned", "shape": [
+                 {"mesh": "Box"},
+                 {"mesh": "Sphere", "segments": 6, "position": [0, 2, 0], "scale": [0.5, 0.5, 0.5]}]},
+              {"name": "Hats", "active": false, "parts": [
+                 {"name": "Visor", "mesh": "Plane", "segments": 2, "material": "Glass"}]}],
+    "anchors": {"Outfits": ["visor", "cap"], "Reach": 2}})");
+  EXPECT_EQ(Model::PaintSlots("doll"), (std::vector<std::string>{"skin", "glass", "cloth"}));
+  const tarnfell::ModelPaint paint = {{"skin", platform::Color(1, 0.8f, 0.6f)},
+                                      {"glass", platform::Color(0.2f, 0.9f, 1, 0.75f)},
+                                      {"cloth", platform::Color(0.5f, 0.5f, 0.5f)}};
+  const Model doll = Model::Load("doll", "", paint);
+  EXPECT_EQ(doll.Material("Glass")->shading, platform::Shading::Unlit) << "see-through";
+  EXPECT_EQ(doll.Material("Cloth")->shading, platform::Shading::Lit);
+  EXPECT_EQ(doll.AnchorNames("Outfits"), (std::vector<std::string>{"visor", "cap"}));
+  EXPECT_THROW(doll.AnchorNames("Reach"), ModelError);
+
+  platform::GameObject& a = engine.CreateObject("A");
+  platform::GameObject& b = engine.CreateObject("B");
+  bool hatsActiveWhenDone = true;
+  doll.Build(a, [&](std::string_view name, platform::GameObject& node, bool done) {
+    if (name == "Hats" && done) hatsActiveWhenDone = node.activeSelf();
+  });
+  Model::Load("doll", "", paint).Build(b);
+  const platform::GameObject& body = a.transform().GetChild(0).gameObject();
+  const auto* skinned = body.GetComponent<platform::SkinnedMeshRenderer>();
+  ASSERT_NE(skinned, nullptr);
+  // The box and the sphere in one mesh, shared by every copy.
+  const platform::Mesh& one = *skinned->mesh;
+  EXPECT_GT(one.vertices().size(), platform::Meshes::Box()->vertices().size());
+  EXPECT_EQ(b.transform().GetChild(0).gameObject().GetComponent<platform::MeshRenderer>()->mesh, skinned->mesh);
+  float top = 0;
+  for (const auto& v : one.vertices()) top = std::max(top, v.position.y);
+  EXPECT_NEAR(top, 2.25f, 1e-4f) << "the sphere placed and scaled inside the mesh";
+
+  const platform::GameObject& hats = a.transform().GetChild(1).gameObject();
+  EXPECT_FALSE(hats.activeSelf());
+  EXPECT_FALSE(hatsActiveWhenDone) << "switched off before the recipe's last look";
+  const auto* visor = hats.transform().GetChild(0).gameObject().GetComponent<platform::MeshRenderer>();
+  ASSERT_NE(visor, nullptr);
+  EXPECT_EQ(dynamic_cast<const platform::SkinnedMeshRenderer*>(visor), nullptr);
+  EXPECT_GT(visor->mesh->vertices().size(), platform::Meshes::Plane(1)->vertices().size()) << "subdivided";
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "game/scenes/common/scene_parts.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_tools.h"
 #include "platform/resources/resources.h"
 
 namespace tarnfell {
@@ -12,6 +16,8 @@ struct Model::Node {
   std::string name, mesh, material;
   int segments = 16;
   platform::Vec3 position{0, 0, 0}, euler{0, 0, 0}, scale{1, 1, 1};
+  platform::MeshPtr shape;  // several primitives in one mesh
+  bool skinned = false, active = true;
   std::vector<Node> parts;
 };
 
@@ -45,6 +51,47 @@ platform::Color ReadColor(std::string_view model, const Json& v, const std::stri
 
 const std::vector<std::string_view> kMeshes = {"Box", "Quad", "Plane", "Sphere", "Cylinder", "Cone", "Capsule"};
 
+void ReadPlacement(std::string_view model, const Json& j, const std::string& at, platform::Vec3& position,
+                   platform::Vec3& euler, platform::Vec3& scale) {
+  position = ReadVec3(model, j, "position", at, position);
+  euler = ReadVec3(model, j, "euler", at, euler);
+  scale = ReadVec3(model, j, "scale", at, scale);
+}
+
+// "mesh" and "segments" (a plane's subdivisions, from 1).
+void ReadPrimitive(std::string_view model, const Json& j, const std::string& at, Model::Node& n) {
+  n.mesh = j["mesh"].is_string() ? j["mesh"].get<std::string>() : "";
+  if (std::find(kMeshes.begin(), kMeshes.end(), n.mesh) == kMeshes.end())
+    Fail(model, at + " has mesh " + j["mesh"].dump() + "; known meshes: Box, Quad, Plane, Sphere, Cylinder, Cone, Capsule");
+  const int least = n.mesh == "Plane" ? 1 : 3;
+  if (n.mesh == "Plane") n.segments = 1;
+  if (j.contains("segments")) {
+    if (!j["segments"].is_number_integer() || j["segments"].get<int>() < least || j["segments"].get<int>() > 256)
+      Fail(model, at + ".segments is not a whole number from " + std::to_string(least) + " to 256");
+    n.segments = j["segments"].get<int>();
+  }
+}
+
+platform::MeshPtr MakeMesh(const Model::Node& n);
+
+// Shapes are made once per process and shared by every copy: the key holds
+// the shape's whole text, so a changed file makes a new one.
+platform::MeshPtr CombinedShape(std::string_view model, const Json& shape, const std::string& at) {
+  static std::map<std::string, platform::MeshPtr, std::less<>> made;
+  const std::string key = std::string(model) + at + shape.dump();
+  if (const auto it = made.find(key); it != made.end()) return it->second;
+  std::vector<platform::MeshPart> pieces;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    const std::string where = at + ".shape[" + std::to_string(i) + "]";
+    if (!shape[i].is_object() || !shape[i].contains("mesh")) Fail(model, where + " has no \"mesh\"");
+    Model::Node piece;
+    ReadPrimitive(model, shape[i], where, piece);
+    ReadPlacement(model, shape[i], where, piece.position, piece.euler, piece.scale);
+    pieces.push_back({MakeMesh(piece), piece.position, piece.euler, piece.scale});
+  }
+  return made.emplace(key, platform::Meshes::Combine(std::string(model) + at, pieces)).first->second;
+}
+
 Model::Node ReadNode(std::string_view model, const Json& j, const std::string& where,
                      const std::map<std::string, platform::MaterialPtr, std::less<>>& materials) {
   if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
@@ -52,22 +99,28 @@ Model::Node ReadNode(std::string_view model, const Json& j, const std::string& w
   Model::Node n;
   n.name = j["name"].get<std::string>();
   const std::string at = where + " \"" + n.name + "\"";
-  if (j.contains("mesh")) {
-    n.mesh = j["mesh"].is_string() ? j["mesh"].get<std::string>() : "";
-    if (std::find(kMeshes.begin(), kMeshes.end(), n.mesh) == kMeshes.end())
-      Fail(model, at + " has mesh " + j["mesh"].dump() + "; known meshes: Box, Quad, Plane, Sphere, Cylinder, Cone, Capsule");
+  if (j.contains("mesh") && j.contains("shape")) Fail(model, at + " has both \"mesh\" and \"shape\"");
+  if (j.contains("mesh")) ReadPrimitive(model, j, at, n);
+  if (j.contains("shape")) {
+    if (!j["shape"].is_array() || j["shape"].empty()) Fail(model, at + ".shape is not a list of meshes");
+    n.shape = CombinedShape(model, j["shape"], at);
+  }
+  if (j.contains("mesh") || j.contains("shape")) {
     if (!j.contains("material") || !j["material"].is_string() || !materials.count(j["material"].get<std::string>()))
       Fail(model, at + " names no material of the model");
     n.material = j["material"].get<std::string>();
-    if (j.contains("segments")) {
-      if (!j["segments"].is_number_integer() || j["segments"].get<int>() < 3 || j["segments"].get<int>() > 256)
-        Fail(model, at + ".segments is not a whole number from 3 to 256");
-      n.segments = j["segments"].get<int>();
-    }
   }
-  n.position = ReadVec3(model, j, "position", at, n.position);
-  n.euler = ReadVec3(model, j, "euler", at, n.euler);
-  n.scale = ReadVec3(model, j, "scale", at, n.scale);
+  if (j.contains("renderer")) {
+    if (j["renderer"] != "Skinned" && j["renderer"] != "Plain")
+      Fail(model, at + " has renderer " + j["renderer"].dump() + "; expected \"Plain\" or \"Skinned\"");
+    if (n.material.empty()) Fail(model, at + " has a renderer but no mesh");
+    n.skinned = j["renderer"] == "Skinned";
+  }
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) Fail(model, at + ".active is not true or false");
+    n.active = j["active"].get<bool>();
+  }
+  ReadPlacement(model, j, at, n.position, n.euler, n.scale);
   if (j.contains("parts")) {
     if (!j["parts"].is_array()) Fail(model, at + ".parts is not a list");
     for (const Json& p : j["parts"]) n.parts.push_back(ReadNode(model, p, at, materials));
@@ -79,7 +132,7 @@ platform::MeshPtr MakeMesh(const Model::Node& n) {
   namespace Meshes = platform::Meshes;
   if (n.mesh == "Box") return Meshes::Box();
   if (n.mesh == "Quad") return Meshes::Quad();
-  if (n.mesh == "Plane") return Meshes::Plane();
+  if (n.mesh == "Plane") return Meshes::Plane(n.segments);
   if (n.mesh == "Sphere") return Meshes::Sphere(n.segments);
   if (n.mesh == "Cylinder") return Meshes::Cylinder(n.segments);
   if (n.mesh == "Cone") return Meshes::Cone(n.segments);
@@ -88,18 +141,23 @@ platform::MeshPtr MakeMesh(const Model::Node& n) {
 
 void BuildNode(platform::GameObject& parent, const Model::Node& n,
                const std::map<std::string, platform::MaterialPtr, std::less<>>& materials, const ModelHook& hook) {
-  platform::GameObject& o = n.mesh.empty()
-                                ? Child(parent, n.name, n.position, n.euler, n.scale)
-                                : Part(parent, n.name, MakeMesh(n), materials.find(n.material)->second, n.position,
-                                       n.scale, n.euler);
+  platform::GameObject& o = Child(parent, n.name, n.position, n.euler, n.scale);
+  if (!n.material.empty()) {
+    platform::MeshRenderer& r = n.skinned ? o.AddComponent<platform::SkinnedMeshRenderer>()
+                                          : o.AddComponent<platform::MeshRenderer>();
+    r.mesh = n.shape ? n.shape : MakeMesh(n);
+    r.SetSharedMaterial(materials.find(n.material)->second);
+  }
   if (hook) hook(n.name, o, false);
   for (const Model::Node& c : n.parts) BuildNode(o, c, materials, hook);
+  if (!n.active) o.SetActive(false);
   if (hook) hook(n.name, o, true);
 }
 
 }  // namespace
 
-Model Model::Load(std::string_view name, std::string_view prefix, const ModelPaint& paint) {
+namespace {
+Json ReadFile(std::string_view name) {
   Json j;
   try {
     j = platform::Resources::LoadJson("models/" + std::string(name));
@@ -107,6 +165,24 @@ Model Model::Load(std::string_view name, std::string_view prefix, const ModelPai
     Fail(name, e.what());
   }
   if (!j.is_object()) Fail(name, "not a JSON object");
+  return j;
+}
+}  // namespace
+
+std::vector<std::string> Model::PaintSlots(std::string_view name) {
+  const Json j = ReadFile(name);
+  std::vector<std::string> slots;
+  if (!j.contains("materials") || !j["materials"].is_array()) return slots;
+  for (const Json& mat : j["materials"])
+    if (mat.is_object() && mat.contains("paint") && mat["paint"].is_string()) {
+      const std::string slot = mat["paint"].get<std::string>();
+      if (std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
+    }
+  return slots;
+}
+
+Model Model::Load(std::string_view name, std::string_view prefix, const ModelPaint& paint) {
+  const Json j = ReadFile(name);
   Model m;
   if (j.contains("materials")) {
     if (!j["materials"].is_array()) Fail(name, "\"materials\" is not a list");
@@ -128,10 +204,11 @@ Model Model::Load(std::string_view name, std::string_view prefix, const ModelPai
       }
       platform::Shading shading = platform::Shading::Lit;
       if (mat.contains("shading")) {
-        if (mat["shading"] == "Unlit")
+        if (mat["shading"] == "Unlit" || (mat["shading"] == "UnlitWhenClear" && color.a < 0.999f))
           shading = platform::Shading::Unlit;
-        else if (mat["shading"] != "Lit")
-          Fail(name, at + " has shading " + mat["shading"].dump() + "; expected \"Lit\" or \"Unlit\"");
+        else if (mat["shading"] != "Lit" && mat["shading"] != "UnlitWhenClear")
+          Fail(name, at + " has shading " + mat["shading"].dump() +
+                         "; expected \"Lit\", \"Unlit\" or \"UnlitWhenClear\"");
       }
       m.materials_[mname] =
           platform::MakeMaterial(color, shading, prefix.empty() ? mname : std::string(prefix) + " " + mname);
@@ -165,6 +242,15 @@ float Model::AnchorNumber(std::string_view name) const {
   const auto it = anchors_->find(name);
   if (it == anchors_->end() || !it->is_number()) Fail(name_, "no anchor \"" + std::string(name) + "\" that is a number");
   return it->get<float>();
+}
+
+std::vector<std::string> Model::AnchorNames(std::string_view name) const {
+  const auto it = anchors_->find(name);
+  const auto strings = [](const Json& v) {
+    return v.is_array() && std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_string(); });
+  };
+  if (it == anchors_->end() || !strings(*it)) Fail(name_, "no anchor \"" + std::string(name) + "\" that is a list of names");
+  return it->get<std::vector<std::string>>();
 }
 
 namespace {

@@ -13,11 +13,21 @@
 //              {"name": "Gunner", "position": [0, 0.9, 1.2], "parts": [...]}],
 //    "anchors": {"Shoot Spot": [0, 0.5, 1.6]}}
 //
-// "mesh" is Box, Quad, Plane, or Sphere, Cylinder, Cone or Capsule with
-// "segments"; "euler" is in degrees. A material is lit unless its "shading"
-// is "Unlit". Material names are prefixed with the recipe's name for them
-// ("BoatWeak Hull"), when it gives one. A model that cannot be read
-// throws ModelError naming the file and what was wrong.
+// "mesh" is Box, Quad, Plane (with "segments": subdivisions), or Sphere,
+// Cylinder, Cone or Capsule with "segments"; "euler" is in degrees. Instead
+// of "mesh", "shape" lists several of them, each with its own "position",
+// "euler" and "scale", drawn as one mesh in one material:
+//
+//   {"name": "Skin", "material": "Skin", "renderer": "Skinned", "shape": [
+//      {"mesh": "Sphere", "segments": 12, "position": [0, 1.68, 0], "scale": [0.42, 0.42, 0.42]},
+//      {"mesh": "Cylinder", "segments": 8, "position": [0, 1.46, 0]}]}
+//
+// A drawn part's "renderer" is "Plain" (the default) or "Skinned". A part
+// with "active": false is built switched off. A material is lit unless its
+// "shading" is "Unlit", or "UnlitWhenClear" and its colour is see-through.
+// Material names are prefixed with the recipe's name for them ("BoatWeak
+// Hull"), when it gives one. A model that cannot be read throws ModelError
+// naming the file and what was wrong.
 
 #include <nlohmann/json.hpp>
 
@@ -62,6 +72,10 @@ class Model {
   // a name the model does not give.
   platform::Vec3 Anchor(std::string_view name) const;
   float AnchorNumber(std::string_view name) const;
+  // A list of names ("Masks": ["bandana", "skull"]).
+  std::vector<std::string> AnchorNames(std::string_view name) const;
+  // The paint slots that model `name`'s materials take, in file order.
+  static std::vector<std::string> PaintSlots(std::string_view name);
   // The local position of the first part named `name`, depth first.
   platform::Vec3 PartPosition(std::string_view name) const;
 
