@@ -9,9 +9,8 @@
 #include "platform/render/mesh_renderer.h"
 
 namespace tarnfell {
-namespace {
 
-std::string_view ModelName(Gun gun) {
+std::string_view GunModelName(Gun gun) {
   switch (gun) {
     case Gun::M2Browning: return "heavy_gun";
     case Gun::MiniGun: return "rotary_gun";
@@ -19,8 +18,6 @@ std::string_view ModelName(Gun gun) {
   }
   return "rifle";
 }
-
-}  // namespace
 
 GunColors ReadGunColors(const platform::SceneValues& values, Gun gun) {
   GunColors c;
@@ -36,7 +33,7 @@ GunModel BuildGunModel(platform::GameObject& parent, Gun gun, const GunColors& c
   const std::string name(GunName(gun));
   platform::GameObject& root = Child(parent, name, {0, 0, 0});
   auto& slots = root.AddComponent<GunSetColor>();
-  const Model model = Model::Load(ModelName(gun), name,
+  const Model model = Model::Load(GunModelName(gun), name,
                                   {{"primary", colors.primary}, {"secondary", colors.secondary}, {"metal", colors.metal}});
   const platform::MaterialPtr primary = model.Material("Primary"), secondary = model.Material("Secondary");
   GunModel out{&root, &slots, nullptr, nullptr};

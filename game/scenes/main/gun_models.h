@@ -9,6 +9,8 @@
 // item's two colours tint them; element variants can be added beside the
 // model. Barrels, muzzles and sights keep their own dark metal.
 
+#include <string_view>
+
 #include "game/progression/gun.h"
 #include "game/progression/local_rotate_3d_object.h"
 #include "platform/engine/engine.h"
@@ -35,6 +37,9 @@ struct GunModel {
   platform::GameObject* muzzle = nullptr;  // the tip of the barrel, facing +Z
   LocalRotate3DObject* barrel = nullptr;   // the MiniGun's spinning barrels; else none
 };
+
+// The model file of `gun` ("rifle", "heavy_gun", "rotary_gun").
+std::string_view GunModelName(Gun gun);
 
 // Builds `gun`'s model under `parent`.
 GunModel BuildGunModel(platform::GameObject& parent, Gun gun, const GunColors& colors);

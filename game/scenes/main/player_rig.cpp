@@ -227,7 +227,7 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     gunObj.AddComponent<GunSway>();
     const GunModel model = BuildGunModel(gunObj, gun, ReadGunColors(values, gun));
     // The identity integration's element variants: the model alone is the default look.
-    player.skinManager = &AddPlayerGunVariants(gunObj, model, gun, platform::SceneValues::Load("Identity"));
+    player.skinManager = &AddPlayerGunVariants(gunObj, model, gun);
     shoot.armFire = MuzzleFlash(*model.muzzle, gunLook.Get(gunName + "Flash", 0.2f));
     shoot.shootParticle = ShotParticles(*model.muzzle);
     if (model.barrel) {
