@@ -14,6 +14,8 @@
 #include "game/progression/gun_display_manger.h"
 #include "game/scenes/common/camera_fit.h"
 #include "game/scenes/common/identity_gun_variants.h"
+#include "game/scenes/common/model.h"
+#include "game/scenes/common/particle_look.h"
 #include "game/scenes/main/gun_models.h"
 #include "game/scenes/main/rig_motion.h"
 #include "game/scenes/main/look.h"
@@ -33,7 +35,6 @@ namespace {
 using platform::Color;
 using platform::GameObject;
 using platform::Vec3;
-namespace Meshes = platform::Meshes;
 
 SoundPtr LoadSound(const std::string& path) {
   try {
@@ -44,54 +45,23 @@ SoundPtr LoadSound(const std::string& path) {
   }
 }
 
-// A flash of three crossed blades and a forward cone, on while firing.
+// The flash (models/muzzle_flash, one unit long), on while firing.
 GameObject& MuzzleFlash(GameObject& muzzle, float size) {
-  GameObject& flash = Child(muzzle, "ArmFire", {0, 0, 0});
-  const auto core = platform::MakeMaterial({1.0f, 0.9f, 0.55f, 0.95f}, platform::Shading::Unlit, "Muzzle Core");
-  const auto flame = platform::MakeMaterial({1.0f, 0.55f, 0.12f, 0.8f}, platform::Shading::Unlit, "Muzzle Flame");
-  for (int i = 0; i < 3; ++i)
-    Part(flash, "Blade", Meshes::Quad(), flame, {0, 0, size * 0.4f}, {size * 0.35f, size * 1.6f, 1},
-         {0, 0, 60.0f * static_cast<float>(i)});
-  Part(flash, "Cone", Meshes::Cone(10), core, {0, 0, size * 0.6f}, {size * 0.5f, size * 1.2f, size * 0.5f}, {90, 0, 0});
+  GameObject& flash = Child(muzzle, "ArmFire", {0, 0, 0}, {0, 0, 0}, Vec3(size));
+  BuildModel(flash, "muzzle_flash", "Muzzle");
   flash.SetActive(false);
   return flash;
 }
 
-platform::ParticleSystem& ShotParticles(GameObject& muzzle) {
+platform::ParticleSystem& ShotParticles(GameObject& muzzle, const ParticleLook& look) {
   GameObject& o = Child(muzzle, "ShootParticle", {0, 0, 0});
   auto& fx = o.AddComponent<platform::ParticleSystem>();
-  fx.loop = false;
-  fx.playOnAwake = false;
-  fx.duration = 0.05f;
-  fx.emissionRate = 0;
-  fx.burstCount = 6;
-  fx.startLifetime = 0.12f;
-  fx.startSpeed = 5.0f;
-  fx.spreadAngle = 18.0f;
-  fx.startSize = 0.012f;
-  fx.endSize = 0.004f;
-  fx.startColor = {1.0f, 0.9f, 0.5f, 1.0f};
-  fx.endColor = {1.0f, 0.6f, 0.2f, 0.0f};
+  look.ApplyTo(fx);
   return fx;
 }
 
-platform::Prefab SparkTemplate() {
-  return platform::Prefab("Spark", [](GameObject& o) {
-    auto& fx = o.AddComponent<platform::ParticleSystem>();
-    fx.loop = false;
-    fx.playOnAwake = false;
-    fx.duration = 0.05f;
-    fx.emissionRate = 0;
-    fx.burstCount = 14;
-    fx.startLifetime = 0.35f;
-    fx.startSpeed = 6.0f;
-    fx.spreadAngle = 80.0f;
-    fx.startSize = 0.35f;
-    fx.endSize = 0.05f;
-    fx.startColor = {1.0f, 0.9f, 0.5f, 1.0f};
-    fx.endColor = {1.0f, 0.45f, 0.1f, 0.0f};
-    fx.gravity = 6.0f;
-  });
+platform::Prefab SparkTemplate(const ParticleLook& look) {
+  return platform::Prefab("Spark", [look](GameObject& o) { look.ApplyTo(o.AddComponent<platform::ParticleSystem>()); });
 }
 
 }  // namespace
@@ -121,7 +91,7 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
 
   GameObject& sparks = engine.CreateObject("Sparks", [&](GameObject& o) {
     auto& pool = o.AddComponent<ExplosionPool>();
-    pool.templateObject = SparkTemplate();
+    pool.templateObject = SparkTemplate(ParticleLook::Read(values.Section("Spark")));
     pool.count = rigLook.Get("sparkCount", 24);
   });
 
@@ -229,7 +199,7 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     // The identity integration's element variants: the model alone is the default look.
     player.skinManager = &AddPlayerGunVariants(gunObj, model, gun);
     shoot.armFire = MuzzleFlash(*model.muzzle, gunLook.Get(gunName + "Flash", 0.2f));
-    shoot.shootParticle = ShotParticles(*model.muzzle);
+    shoot.shootParticle = ShotParticles(*model.muzzle, ParticleLook::Read(values.Section("ShootParticle")));
     if (model.barrel) {
       shoot.gunBarrel = *model.barrel;
       model.barrel->speed = shoot.gunBarrelSpeed * shoot.shootTime;
