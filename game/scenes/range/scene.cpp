@@ -10,7 +10,9 @@
 #include "game/scenes/main/player_rig.h"
 #include "game/scenes/main/reticle.h"
 #include "game/scenes/main/look.h"
+#include "game/scenes/common/model.h"
 #include "game/scenes/common/scene_parts.h"
+#include "game/scenes/main/world_look.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -25,7 +27,6 @@ namespace {
 
 using platform::GameObject;
 using platform::Vec3;
-namespace Meshes = platform::Meshes;
 
 // A target that soaks up every hit.
 class RangeTarget : public EnemyAI {
@@ -33,22 +34,17 @@ class RangeTarget : public EnemyAI {
   void Die() override { health = maxHealth; }
 };
 
-void Target(platform::Engine& engine, int layer, const Vec3& at) {
+void Target(platform::Engine& engine, const Model& model, int layer, const Vec3& at) {
   engine.CreateObject("Target", [&](GameObject& o) {
     o.transform().SetPosition(at);
     auto& target = o.AddComponent<RangeTarget>();
     target.health = 1000000;
     target.explosionFXName = "Explosion";
-    const auto hull = platform::MakeMaterial({0.55f, 0.52f, 0.46f}, platform::Shading::Lit, "Target Hull");
-    const auto ring = platform::MakeMaterial({0.85f, 0.2f, 0.15f}, platform::Shading::Lit, "Target Ring");
-    const auto white = platform::MakeMaterial({0.95f, 0.95f, 0.9f}, platform::Shading::Lit, "Target Face");
-    Part(o, "Barge", Meshes::Box(), hull, {0, 0.4f, 0}, {6, 0.8f, 3});
-    Part(o, "Board", Meshes::Cylinder(24), white, {0, 2.6f, -1.0f}, {3.6f, 0.1f, 3.6f}, {90, 0, 0});
-    Part(o, "Bull", Meshes::Cylinder(24), ring, {0, 2.6f, -1.06f}, {1.4f, 0.1f, 1.4f}, {90, 0, 0});
-    GameObject& zone = Child(o, "Hit Zone", {0, 1.6f, 0});
+    model.Build(o);
+    GameObject& zone = Child(o, "Hit Zone", model.Anchor("Hit Zone"));
     zone.SetLayer(layer);
     auto& box = zone.AddComponent<platform::BoxCollider>();
-    box.SetSize({6, 4.5f, 3});
+    box.SetSize(model.Anchor("Hit Zone Size"));
     box.SetTrigger(true);
     zone.AddComponent<EnemyPart>().enemyAI = target;
   });
@@ -75,29 +71,20 @@ void BuildRangeScene(platform::Engine& engine) {
   });
 
   // A still deck over a calm sea, under the desert sky.
+  const WorldLookData world = LoadWorldLook(values, World::Desert);
   platform::RenderSettings::Reset();
   platform::RenderSettings& sky = platform::RenderSettings::current();
-  const platform::SceneSection world = values.Section("DesertWorld");
-  const platform::Color zenith = world.Get("skyZenith", platform::Color(0.14f, 0.36f, 0.78f));
-  sky.skybox = platform::MakeMaterial(zenith, platform::Shading::Sky, "Sky");
-  sky.skybox->secondaryColor = world.Get("skyHorizon", platform::Color(0.74f, 0.85f, 0.95f));
-  sky.skyColor = zenith;
-  sky.ambientLight = world.Get("ambient", platform::Color(0.42f, 0.46f, 0.52f));
+  sky.skybox = platform::MakeMaterial(world.skyZenith, platform::Shading::Sky, "Sky");
+  sky.skybox->secondaryColor = world.skyHorizon;
+  sky.skyColor = world.skyZenith;
+  sky.ambientLight = world.ambient;
   GameObject& sun = engine.CreateObject("Sun");
-  sun.transform().SetEulerAngles({42, -35, 0});
+  sun.transform().SetEulerAngles(world.sunEuler);
   sun.AddComponent<platform::Light>();
-  GameObject& sea = engine.CreateObject("Sea");
-  sea.transform().SetPosition({0, 0, 300});
-  sea.transform().SetLocalScale({100, 1, 100});
-  auto& water = sea.AddComponent<platform::MeshRenderer>();
-  water.mesh = Meshes::Plane(8);
-  water.SetSharedMaterial(platform::MakeMaterial(world.Get("sea", platform::Color(0.06f, 0.3f, 0.44f)),
-                                                 platform::Shading::Lit, "Sea"));
-  GameObject& deck = engine.CreateObject("Deck");
-  Part(deck, "Boards", Meshes::Box(), platform::MakeMaterial(look.deck, platform::Shading::Lit, "Deck"), {0, 1.25f, 0},
-       {4, 0.12f, 6});
+  const Model range = Model::Load("range", "", {{"sea", world.sea}, {"deck", look.deck}});
+  range.Build(engine.CreateObject("Range"));
 
-  const Vec3 place{0, 2.0f, 0};
+  const Vec3 place = range.Anchor("Player");
   const PlayerRig rig = BuildPlayerRig(engine, values, look);
   rig.player->transform().SetPosition(place);
   int layer = 0;
@@ -108,21 +95,23 @@ void BuildRangeScene(platform::Engine& engine) {
     }
 
   // Straight down the gun's starting line: at the height where that line
-  // meets the sea 40 units out, so the reticle starts on it.
+  // meets the sea 40 units out, so the reticle starts on it. A second one
+  // behind a rock, off to the side.
   const Vec3 eye = place + Vec3(0, look.cameraHeight, look.cameraBack);
-  Target(engine, layer, {eye.x, 0, eye.z + 40});
-  // A second one behind a rock, off to the side.
-  Target(engine, layer, {eye.x + 14, 0, eye.z + 60});
-  GameObject& rock = engine.CreateObject("Rock", [&](GameObject& o) {
-    o.transform().SetPosition({eye.x + 13, 2, eye.z + 45});
+  const Vec3 ahead(eye.x, 0, eye.z);
+  const Model target = Model::Load("range_target", "Target");
+  Target(engine, target, layer, ahead + range.Anchor("Near Target"));
+  Target(engine, target, layer, ahead + range.Anchor("Far Target"));
+  const Model stone = Model::Load("range_rock", "", {{"rock", world.rock}});
+  engine.CreateObject("Rock", [&](GameObject& o) {
+    o.transform().SetPosition(ahead + range.Anchor("Rock"));
     o.SetTag("Rock");
     o.SetLayer(layer);
     auto& box = o.AddComponent<platform::BoxCollider>();
-    box.SetSize({6, 6, 3});
+    box.SetSize(stone.Anchor("Size"));
     box.SetTrigger(true);
+    stone.Build(o);
   });
-  Part(rock, "Stone", Meshes::Cone(10), platform::MakeMaterial({0.46f, 0.4f, 0.34f}, platform::Shading::Lit, "Rock"),
-       {0, 0, 0}, {6, 6, 3});
 }
 
 }  // namespace tarnfell
