@@ -26,45 +26,31 @@ namespace tarnfell {
 namespace {
 
 using platform::GameObject;
-using platform::MakeMaterial;
-using platform::MaterialPtr;
-using platform::Shading;
 using platform::Vec3;
-namespace Meshes = platform::Meshes;
 
-struct Paint {
-  MaterialPtr hull, trim, dark;
-};
-
-// The pieces it breaks into: each falls with its own body, thrown out and
-// then pushed back and held up a little by BrokenAirParts, and is gone
-// after a while.
-platform::Prefab Debris(const Paint& p, float scale) {
-  return platform::Prefab("Air Debris", [p, scale](GameObject& o) {
-    const struct {
-      const char* name;
-      platform::MeshPtr mesh;
-      MaterialPtr paint;
-      Vec3 at, size, velocity;
-    } pieces[] = {
-        {"Cabin", Meshes::Sphere(10), p.hull, {0, 0, 0.5f}, {1.6f, 1.4f, 2.2f}, {0, 2, 3}},
-        {"Tail", Meshes::Cylinder(8), p.hull, {0, 0.3f, -2.6f}, {0.35f, 3.0f, 0.35f}, {-2, 4, -4}},
-        {"Blade", Meshes::Box(), p.dark, {0, 1.3f, 0}, {5.0f, 0.05f, 0.3f}, {5, 7, 1}},
-    };
-    for (const auto& piece : pieces) {
-      GameObject& part = Part(o, piece.name, piece.mesh, piece.paint, piece.at * scale, piece.size * scale);
+// The pieces it breaks into (models/aircraft_debris): each falls with its
+// own body, thrown out and then pushed back and held up a little by
+// BrokenAirParts, and is gone after a while.
+platform::Prefab Debris(const Model& model, float scale) {
+  return platform::Prefab("Air Debris", [model, scale](GameObject& o) {
+    model.Build(o, [&](std::string_view name, GameObject& part, bool done) {
+      if (done) return;
+      platform::Transform& t = part.transform();
+      t.SetLocalPosition(t.localPosition() * scale);
+      t.SetLocalScale(t.localScale() * scale);
       // No collider: there is nothing for a piece to land on but the sea.
       part.SetLayer(platform::Layers::kIgnoreRaycast);
       auto& body = part.AddComponent<platform::Rigidbody>();
-      body.SetMass(2);
+      body.SetMass(model.AnchorNumber("Mass"));
       // A body without colliders spins as a ball: the term is rounding only.
       body.SetGyroscopic(false);
-      body.SetVelocity(piece.velocity);
-      body.SetAngularVelocity({piece.velocity.z, piece.velocity.x, piece.velocity.y});
+      const Vec3 velocity = model.Anchor(std::string(name) + " Velocity");
+      body.SetVelocity(velocity);
+      body.SetAngularVelocity({velocity.z, velocity.x, velocity.y});
       auto& broken = part.AddComponent<BrokenAirParts>();
       broken.rig = body;
-      broken.speed = {0, 250, -150};
-    }
+      broken.speed = model.Anchor("Push");
+    });
   });
 }
 
@@ -84,7 +70,7 @@ platform::Prefab AirEnemyTemplate(EnemyType type, const EnemyLook& look, const p
   const ParticleLook exhaust = ParticleLook::Read(values.Section("AirExhaust"));
   const float scale = look.scale;
   const platform::Prefab debris =
-      Debris({model.Material("Hull"), model.Material("Trim"), model.Material("Dark")}, scale);
+      Debris(Model::Load("aircraft_debris", kind, {{"hull", look.hull}, {"trim", look.trim}}), scale);
   return platform::Prefab(kind, [=](GameObject& o) {
     auto& enemy = o.AddComponent<AirEnemy>();
     tuning.ApplyTo(enemy);
