@@ -1,6 +1,8 @@
 #include "game/scenes/main/world.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "game/enemies/obstacle_spawn.h"
 #include "game/enemies/plot.h"
@@ -10,11 +12,13 @@
 #include "game/scenes/main/hit_zones.h"
 #include "game/scenes/main/in_play_field.h"
 #include "game/scenes/main/world_look.h"
+#include "game/scenes/common/model.h"
 #include "game/scenes/common/scene_parts.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/resources/resources.h"
 #include "platform/resources/scene_values.h"
 
 namespace tarnfell {
@@ -43,7 +47,7 @@ class Scatter {
 };
 
 struct Paints {
-  MaterialPtr sea, foam, sand, dune, rock, prop;
+  MaterialPtr sea, foam, sand, dune, prop;
 };
 
 // A scrolling piece is turned to face -Z so that scrolling carries it toward
@@ -104,10 +108,12 @@ void BuildPlotRow(platform::Engine& engine, WorldLook& world, const platform::Sc
   }
 }
 
-// A cluster of rocks across the stream. Those near the lanes can shield
-// what lies behind them from the gun, and boats steer round them; those
-// farther out only show the stream going by.
-platform::Prefab RockCluster(int kind, MaterialPtr rock, float navMinZ, float navMaxZ) {
+// A cluster of rocks across the stream (models/rocks_<kind>). The first
+// "Near Rocks" stand near the lanes: they can shield what lies behind them
+// from the gun, and boats steer round them; the others only show the stream
+// going by. Each is placed straight under the turned mover (x and z
+// mirrored), so that the collider's pose is quick to follow.
+platform::Prefab RockCluster(int kind, const Model& model, float navMinZ, float navMaxZ) {
   return platform::Prefab("Rocks " + std::to_string(kind), [=](GameObject& o) {
     GameObject& mover = Child(o, "Mover", {0, 0, 0}, {0, 180, 0});
     mover.AddComponent<WorldSpeed>();
@@ -119,26 +125,16 @@ platform::Prefab RockCluster(int kind, MaterialPtr rock, float navMinZ, float na
     auto& steer = mover.AddComponent<InPlayField>();
     steer.minZ = navMinZ;
     steer.maxZ = navMaxZ;
-    Scatter rng(static_cast<uint32_t>(kind) + 101);
-    const int nearRocks[] = {1, 2, 1}, farRocks[] = {2, 1, 2};
-    const int count = nearRocks[kind % 3] + farRocks[kind % 3];
-    for (int i = 0; i < count; ++i) {
-      const bool near = i < nearRocks[kind % 3];
-      const float side = (i + kind) % 2 == 0 ? -1.0f : 1.0f;
-      const float x = side * (near ? rng.Next(12, 30) : rng.Next(40, 80));
-      const float h = rng.Next(4, 10);
-      const float w = rng.Next(3, 7);
-      // Placed straight under the turned mover (x and z mirrored), so that
-      // the collider's pose is quick to follow.
-      GameObject& r = Part(mover, "Rock", Meshes::Cone(9), rock, {-x, h / 2 - 0.6f, -rng.Next(-10, 10)},
-                           {w, h, w * 0.8f}, {0, rng.Next(0, 360), 0});
-      if (!near) continue;
+    const int near = static_cast<int>(model.AnchorNumber("Near Rocks"));
+    int placed = 0;
+    model.Build(mover, [&](std::string_view, GameObject& r, bool done) {
+      if (done || placed++ >= near) return;
       shield.parts.push_back(MakeShieldingRock(r));
       auto& obstacle = r.AddComponent<platform::NavMeshObstacle>();
       obstacle.radius = 0.5f;
       obstacle.height = 1;
       steer.parts.push_back(obstacle);
-    }
+    });
   });
 }
 
@@ -159,14 +155,16 @@ platform::Vec2 BuildSeaNavigation(platform::Engine& engine, const platform::Scen
   return {center.z - size.y / 2, center.z + size.y / 2};
 }
 
-void BuildObstacles(platform::Engine& engine, const platform::SceneValues& values, MaterialPtr rock,
-                    platform::Vec2 sea) {
+void BuildObstacles(platform::Engine& engine, const platform::SceneValues& values, const WorldLookData& look,
+                    const std::string& world, platform::Vec2 sea) {
   const platform::SceneSection layout = values.Section("ObstacleRow");
   engine.CreateObject("ObstacleSpawn", [&](GameObject& o) {
     o.transform().SetPosition(layout.Get("position", Vec3(0, 0, 330)));
     auto& spawn = o.AddComponent<ObstacleSpawn>();
     platform::SceneValues::Apply(values.Section("ObstacleSpawn"), static_cast<ObstacleSpawnFields&>(spawn));
-    for (int kind = 0; kind < 3; ++kind) spawn.obstacles.push_back(RockCluster(kind, rock, sea.x, sea.y));
+    for (int kind = 0; platform::Resources::Exists("models/rocks_" + std::to_string(kind)); ++kind)
+      spawn.obstacles.push_back(RockCluster(
+          kind, Model::Load("rocks_" + std::to_string(kind), world, {{"rock", look.rock}}), sea.x, sea.y));
   });
 }
 
@@ -178,7 +176,7 @@ void BuildWorld(platform::Engine& engine, const platform::SceneValues& values, p
     platform::SceneValues::Apply(values.Section("WorldSpeedManager"), static_cast<WorldSpeedFields&>(manager));
   });
 
-  MaterialPtr obstacleRock;
+  std::optional<std::pair<WorldLookData, std::string>> obstacleLook;
   std::vector<platform::Handle<GameObject>> worlds;
   std::vector<MaterialPtr> skies;
   for (World w : kWorlds) {
@@ -188,9 +186,8 @@ void BuildWorld(platform::Engine& engine, const platform::SceneValues& values, p
                         MakeMaterial(look.foam, Shading::Lit, name + " Foam"),
                         MakeMaterial(look.sand, Shading::Lit, name + " Sand"),
                         MakeMaterial(look.dune, Shading::Lit, name + " Dune"),
-                        MakeMaterial(look.rock, Shading::Lit, name + " Rock"),
                         MakeMaterial(look.prop, Shading::Lit, name + " Prop")};
-    if (!obstacleRock) obstacleRock = paints.rock;
+    if (!obstacleLook) obstacleLook.emplace(look, name);
     GameObject& world = engine.CreateObject(name, [&](GameObject& o) {
       // Shown by the manager once the level's world is known.
       o.SetActive(false);
@@ -210,7 +207,7 @@ void BuildWorld(platform::Engine& engine, const platform::SceneValues& values, p
     manager.skyboxMat = skies;
   });
   const platform::Vec2 sea = BuildSeaNavigation(engine, values);
-  BuildObstacles(engine, values, obstacleRock, sea);
+  BuildObstacles(engine, values, obstacleLook->first, obstacleLook->second, sea);
 }
 
 }  // namespace tarnfell
