@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "game/scenes/common/model.h"
@@ -177,6 +178,26 @@ TEST_F(ModelTest, ShapesRenderersAndSwitchedOffParts) {
   ASSERT_NE(visor, nullptr);
   EXPECT_EQ(dynamic_cast<const platform::SkinnedMeshRenderer*>(visor), nullptr);
   EXPECT_GT(visor->mesh->vertices().size(), platform::Meshes::Plane(1)->vertices().size()) << "subdivided";
+}
+
+// Every model the game ships loads and builds: a slip in one of them would
+// otherwise show only when its scene is opened.
+TEST(ShippedModels, EveryFileLoadsAndBuilds) {
+  platform::Resources::SetRoot(SourcePath("assets"));
+  platform::Engine engine;
+  int models = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SourcePath("assets/models"))) {
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    tarnfell::ModelPaint paint;
+    for (const std::string& slot : Model::PaintSlots(name)) paint[slot] = platform::Color(0.5f, 0.5f, 0.5f);
+    platform::GameObject& root = engine.CreateObject(name);
+    EXPECT_NO_THROW(Model::Load(name, "Test", paint).Build(root));
+    EXPECT_GT(root.transform().childCount(), 0u);
+    ++models;
+  }
+  EXPECT_GT(models, 0);
+  platform::Resources::SetRoot({});
 }
 
 }  // namespace
