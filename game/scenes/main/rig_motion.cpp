@@ -76,9 +76,11 @@ void HitShake::LateUpdate() {
   left_ = std::max(0.0f, left_ - platform::Time::deltaTime());
   // A fixed wobble, not random draws, so that runs stay repeatable.
   const float k = duration > 0 ? left_ / duration : 0;
-  const float t = left_ * 60.0f;
-  transform().SetLocalPosition(rest_ + platform::Vec3(platform::Sin(t * 1.3f), platform::Sin(t * 1.9f + 1), 0) * (amount * k));
-  transform().SetLocalEulerAngles(restEuler_ + platform::Vec3(0, 0, platform::Sin(t * 1.1f + 2) * roll * k));
+  const float t = left_ * pace;
+  transform().SetLocalPosition(
+      rest_ + platform::Vec3(platform::Sin(t * wobble.x + phase.x), platform::Sin(t * wobble.y + phase.y), 0) *
+                  (amount * k));
+  transform().SetLocalEulerAngles(restEuler_ + platform::Vec3(0, 0, platform::Sin(t * wobble.z + phase.z) * roll * k));
 }
 
 void RaiseOnStart::Awake() {

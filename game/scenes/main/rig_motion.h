@@ -63,6 +63,11 @@ struct HitShakeFields {
   // Degrees of roll at the start: a turn about the view axis leaves the
   // centre of the screen, where shots go, where it was.
   float roll = 0;
+  // The wobble: sideways, up and roll each follow a sine of the time left,
+  // at `pace` times `wobble` radians a second, from `phase`.
+  float pace = 60;
+  platform::Vec3 wobble{1.3f, 1.9f, 1.1f};
+  platform::Vec3 phase{0, 1, 2};
 
   static const platform::TuningTable<HitShakeFields>& Tuning() {
     using F = HitShakeFields;
@@ -70,6 +75,9 @@ struct HitShakeFields {
         {"amount", &F::amount, {{0, 10}}},
         {"duration", &F::duration, {{0, 600}}},
         {"roll", &F::roll, {{-90, 90}}},
+        {"pace", &F::pace, {{0, 10000}}},
+        {"wobble", &F::wobble, {{0, 100}}},
+        {"phase", &F::phase, {{-100, 100}}},
     });
     return table;
   }
