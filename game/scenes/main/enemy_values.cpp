@@ -20,6 +20,7 @@
 #include "game/scenes/main/rig_motion.h"
 #include "game/player/player_shoot.h"
 #include "game/scenes/main/player_rig.h"
+#include "game/scenes/main/world.h"
 #include "platform/log/log.h"
 #include "platform/resources/scene_values.h"
 
@@ -75,6 +76,7 @@ void RegisterMainTables() {
   SceneValues::RegisterTable("Main", "WorldSpaceLifeBar", WorldSpaceLifeBarFields::Tuning());
   SceneValues::RegisterTable("Main", "PlayerShoot", PlayerShootFields::Tuning());
   SceneValues::RegisterTable("Main", "PlayerShoot", ShootLayerFields::Tuning());
+  SceneValues::RegisterTable("Main", "PlotScatter", PlotScatterFields::Tuning());
 }
 
 }  // namespace tarnfell

@@ -57,29 +57,33 @@ GameObject& Content(GameObject& piece) { return Child(piece, "Content", {0, 0, 0
 
 // One slice of the road, `length` long from its origin forward: the sea with
 // its foam, and the shores with their dunes where the look has them.
-void BuildPlotContent(GameObject& plot, const WorldLookData& look, const Paints& p, float length, int index) {
+void BuildPlotContent(GameObject& plot, const WorldLookData& look, const PlotScatterFields& f, const Paints& p,
+                      float length, int index) {
   GameObject& c = Content(plot);
-  Part(c, "Sea", Meshes::Plane(4), p.sea, {0, 0, length / 2}, {look.seaWidth / 10, 1, length / 10});
-  Scatter rng(static_cast<uint32_t>(index) + 7);
+  Part(c, "Sea", Meshes::Plane(f.seaSubdivisions), p.sea, {0, 0, length / 2}, {look.seaWidth / 10, 1, length / 10});
+  Scatter rng(static_cast<uint32_t>(index + f.seed));
   // Streaks of foam show the sea going by; most lie near the lanes.
-  for (int i = 0; i < 12; ++i) {
-    const float reach = i % 4 == 0 ? look.shoreX * 0.9f : 60.0f;
-    Part(c, "Foam", Meshes::Box(), p.foam, {rng.Next(-reach, reach), 0.03f, rng.Next(0, length)},
-         {rng.Next(0.5f, 1.2f), 0.02f, rng.Next(5, 16)}, {0, rng.Next(-6, 6), 0});
+  for (int i = 0; i < f.foamCount; ++i) {
+    const float reach = i % f.foamFarEvery == 0 ? look.shoreX * f.foamFarReach : f.foamNearReach;
+    Part(c, "Foam", Meshes::Box(), p.foam, {rng.Next(-reach, reach), f.foamHeight, rng.Next(0, length)},
+         {rng.Next(f.foamWidth.x, f.foamWidth.y), f.foamThickness, rng.Next(f.foamLength.x, f.foamLength.y)},
+         {0, rng.Next(-f.foamTurn, f.foamTurn), 0});
   }
   if (!look.shores) return;
   const float bank = look.seaWidth / 2 - look.shoreX;
   for (float side : {-1.0f, 1.0f}) {
-    Part(c, "Sand", Meshes::Box(), p.sand, {side * (look.shoreX + bank / 2), 0.4f, length / 2}, {bank, 1.0f, length});
-    for (int i = 0; i < 2; ++i) {
-      const float x = side * (look.shoreX + rng.Next(20, 200));
-      const float w = rng.Next(30, 70);
+    Part(c, "Sand", Meshes::Box(), p.sand, {side * (look.shoreX + bank / 2), f.sandHeight, length / 2},
+         {bank, f.sandThickness, length});
+    for (int i = 0; i < f.dunesPerSide; ++i) {
+      const float x = side * (look.shoreX + rng.Next(f.duneOffset.x, f.duneOffset.y));
+      const float w = rng.Next(f.duneWidth.x, f.duneWidth.y);
       // Low, so that the far shores stay under the skyline.
-      Part(c, "Dune", Meshes::Sphere(12), p.dune, {x, 0.5f, rng.Next(0, length)}, {w, rng.Next(3, 6), w * 1.4f});
+      Part(c, "Dune", Meshes::Sphere(f.duneSegments), p.dune, {x, f.duneHeight, rng.Next(0, length)},
+           {w, rng.Next(f.duneRise.x, f.duneRise.y), w * f.duneStretch});
     }
-    const float x = side * (look.shoreX + rng.Next(4, 30));
+    const float x = side * (look.shoreX + rng.Next(f.scrubOffset.x, f.scrubOffset.y));
     const float z = rng.Next(0, length);
-    Part(c, "Scrub", Meshes::Sphere(8), p.prop, {x, 0.9f, z}, {5.0f, 1.6f, 4.0f});
+    Part(c, "Scrub", Meshes::Sphere(f.scrubSegments), p.prop, {x, f.scrubHeight, z}, f.scrubSize);
   }
 }
 
@@ -93,6 +97,8 @@ void BuildPlotRow(platform::Engine& engine, WorldLook& world, const platform::Sc
   const float length = plotValues.Get("positionOffset", 100.0f);
   const platform::SceneSection row = values.Section("PlotRow");
   const int count = row.Get("count", 7);
+  PlotScatterFields scatter;
+  platform::SceneValues::Apply(values.Section("PlotScatter"), scatter);
   const float firstZ = row.Get("firstZ", -200.0f);
   for (int i = 0; i < count; ++i) {
     GameObject& o = engine.CreateObject(name + " Plot " + std::to_string(i));
@@ -102,7 +108,7 @@ void BuildPlotRow(platform::Engine& engine, WorldLook& world, const platform::Sc
     plot.positionToReset = reset;
     plot.positionOffset = length;
     plot.isLast = i == count - 1;
-    BuildPlotContent(o, look, p, length, i);
+    BuildPlotContent(o, look, scatter, p, length, i);
     o.SetActive(false);
     world.parts.push_back(o);
   }

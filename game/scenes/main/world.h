@@ -4,6 +4,9 @@
 // sea, with shores where the look has them), chosen by the level data, and
 // the obstacles dropped into the stream.
 
+#include "platform/math/math.h"
+#include "platform/resources/tuning_table.h"
+
 namespace platform {
 class Engine;
 class Light;
@@ -11,6 +14,58 @@ class SceneValues;
 }  // namespace platform
 
 namespace tarnfell {
+
+// How a plot's content is scattered (section "PlotScatter"): ranges are
+// [low, high] for the fixed generator, distances in metres from the plot's
+// centre line or, for dunes and scrub, from where the sand starts.
+struct PlotScatterFields {
+  int seed = 7;  // added to the plot's index
+  int seaSubdivisions = 4;
+  // Streaks of foam; every `foamFarEvery`th reaches `foamFarReach` of the
+  // way to the shore, the rest stay within `foamNearReach` of the lanes.
+  int foamCount = 12, foamFarEvery = 4;
+  float foamFarReach = 0.9f, foamNearReach = 60, foamHeight = 0.03f, foamThickness = 0.02f, foamTurn = 6;
+  platform::Vec2 foamWidth{0.5f, 1.2f}, foamLength{5, 16};
+  float sandHeight = 0.4f, sandThickness = 1.0f;
+  int dunesPerSide = 2, duneSegments = 12;
+  platform::Vec2 duneOffset{20, 200}, duneWidth{30, 70}, duneRise{3, 6};
+  float duneHeight = 0.5f, duneStretch = 1.4f;
+  int scrubSegments = 8;
+  platform::Vec2 scrubOffset{4, 30};
+  float scrubHeight = 0.9f;
+  platform::Vec3 scrubSize{5, 1.6f, 4};
+
+  static const platform::TuningTable<PlotScatterFields>& Tuning() {
+    using F = PlotScatterFields;
+    static const platform::TuningTable<F> table("PlotScatter", {
+        {"seed", &F::seed, {{0, 1000000}}},
+        {"seaSubdivisions", &F::seaSubdivisions, {{1, 256}}},
+        {"foamCount", &F::foamCount, {{0, 1000}}},
+        {"foamFarEvery", &F::foamFarEvery, {{1, 1000}}},
+        {"foamFarReach", &F::foamFarReach, {{0, 1}}},
+        {"foamNearReach", &F::foamNearReach, {{0, 10000}}},
+        {"foamHeight", &F::foamHeight, {{-100, 100}}},
+        {"foamThickness", &F::foamThickness, {{0, 100}}},
+        {"foamTurn", &F::foamTurn, {{0, 180}}},
+        {"foamWidth", &F::foamWidth, {{0, 1000}}},
+        {"foamLength", &F::foamLength, {{0, 1000}}},
+        {"sandHeight", &F::sandHeight, {{-100, 100}}},
+        {"sandThickness", &F::sandThickness, {{0, 100}}},
+        {"dunesPerSide", &F::dunesPerSide, {{0, 100}}},
+        {"duneSegments", &F::duneSegments, {{3, 256}}},
+        {"duneOffset", &F::duneOffset, {{0, 10000}}},
+        {"duneWidth", &F::duneWidth, {{0, 10000}}},
+        {"duneRise", &F::duneRise, {{0, 1000}}},
+        {"duneHeight", &F::duneHeight, {{-100, 100}}},
+        {"duneStretch", &F::duneStretch, {{0, 100}}},
+        {"scrubSegments", &F::scrubSegments, {{3, 256}}},
+        {"scrubOffset", &F::scrubOffset, {{0, 10000}}},
+        {"scrubHeight", &F::scrubHeight, {{-100, 100}}},
+        {"scrubSize", &F::scrubSize, {{0, 1000}}},
+    });
+    return table;
+  }
+};
 
 void BuildWorld(platform::Engine& engine, const platform::SceneValues& values, platform::Light& sun);
 
