@@ -89,7 +89,7 @@ platform::MeshPtr CombinedShape(std::string_view model, const Json& shape, const
     ReadPlacement(model, shape[i], where, piece.position, piece.euler, piece.scale);
     pieces.push_back({MakeMesh(piece), piece.position, piece.euler, piece.scale});
   }
-  return made.emplace(key, platform::Meshes::Combine(std::string(model) + at, pieces)).first->second;
+  return made.emplace(key, platform::Meshes::Combine(std::string(model) + " " + at, pieces)).first->second;
 }
 
 Model::Node ReadNode(std::string_view model, const Json& j, const std::string& where,
