@@ -77,6 +77,7 @@ void RegisterMainTables() {
   SceneValues::RegisterTable("Main", "PlayerShoot", PlayerShootFields::Tuning());
   SceneValues::RegisterTable("Main", "PlayerShoot", ShootLayerFields::Tuning());
   SceneValues::RegisterTable("Main", "PlotScatter", PlotScatterFields::Tuning());
+  SceneValues::RegisterTable("Main", "RockCluster", RockClusterFields::Tuning());
 }
 
 }  // namespace tarnfell

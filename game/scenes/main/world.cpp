@@ -119,15 +119,16 @@ void BuildPlotRow(platform::Engine& engine, WorldLook& world, const platform::Sc
 // from the gun, and boats steer round them; the others only show the stream
 // going by. Each is placed straight under the turned mover (x and z
 // mirrored), so that the collider's pose is quick to follow.
-platform::Prefab RockCluster(int kind, const Model& model, float navMinZ, float navMaxZ) {
+platform::Prefab RockCluster(int kind, const Model& model, const RockClusterFields& f, float navMinZ,
+                             float navMaxZ) {
   return platform::Prefab("Rocks " + std::to_string(kind), [=](GameObject& o) {
     GameObject& mover = Child(o, "Mover", {0, 0, 0}, {0, 180, 0});
     mover.AddComponent<WorldSpeed>();
     // Shootable from the player's side of the lanes to beyond the boats;
     // steered round only over the sea the boats drive on.
     auto& shield = mover.AddComponent<InPlayField>();
-    shield.minZ = -10;
-    shield.maxZ = 140;
+    shield.minZ = f.shieldMinZ;
+    shield.maxZ = f.shieldMaxZ;
     auto& steer = mover.AddComponent<InPlayField>();
     steer.minZ = navMinZ;
     steer.maxZ = navMaxZ;
@@ -137,8 +138,8 @@ platform::Prefab RockCluster(int kind, const Model& model, float navMinZ, float 
       if (done || placed++ >= near) return;
       shield.parts.push_back(MakeShieldingRock(r));
       auto& obstacle = r.AddComponent<platform::NavMeshObstacle>();
-      obstacle.radius = 0.5f;
-      obstacle.height = 1;
+      obstacle.radius = f.obstacleRadius;
+      obstacle.height = f.obstacleHeight;
       steer.parts.push_back(obstacle);
     });
   });
@@ -168,9 +169,11 @@ void BuildObstacles(platform::Engine& engine, const platform::SceneValues& value
     o.transform().SetPosition(layout.Get("position", Vec3(0, 0, 330)));
     auto& spawn = o.AddComponent<ObstacleSpawn>();
     platform::SceneValues::Apply(values.Section("ObstacleSpawn"), static_cast<ObstacleSpawnFields&>(spawn));
+    RockClusterFields rocks;
+    platform::SceneValues::Apply(values.Section("RockCluster"), rocks);
     for (int kind = 0; platform::Resources::Exists("models/rocks_" + std::to_string(kind)); ++kind)
       spawn.obstacles.push_back(RockCluster(
-          kind, Model::Load("rocks_" + std::to_string(kind), world, {{"rock", look.rock}}), sea.x, sea.y));
+          kind, Model::Load("rocks_" + std::to_string(kind), world, {{"rock", look.rock}}), rocks, sea.x, sea.y));
   });
 }
 

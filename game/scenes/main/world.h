@@ -67,6 +67,25 @@ struct PlotScatterFields {
   }
 };
 
+// The rocks dropped into the stream (section "RockCluster"): the Z span,
+// from the player forward, where the near ones shield what lies behind
+// them, and the obstacle each near one is to the boats.
+struct RockClusterFields {
+  float shieldMinZ = -10, shieldMaxZ = 140;
+  float obstacleRadius = 0.5f, obstacleHeight = 1;
+
+  static const platform::TuningTable<RockClusterFields>& Tuning() {
+    using F = RockClusterFields;
+    static const platform::TuningTable<F> table("RockCluster", {
+        {"shieldMinZ", &F::shieldMinZ, {{-100000, 100000}}},
+        {"shieldMaxZ", &F::shieldMaxZ, {{-100000, 100000}}},
+        {"obstacleRadius", &F::obstacleRadius, {{0, 1000}}},
+        {"obstacleHeight", &F::obstacleHeight, {{0, 1000}}},
+    });
+    return table;
+  }
+};
+
 void BuildWorld(platform::Engine& engine, const platform::SceneValues& values, platform::Light& sun);
 
 }  // namespace tarnfell
