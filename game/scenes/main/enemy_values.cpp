@@ -65,6 +65,7 @@ void RegisterMainTables() {
   SceneValues::RegisterTable("Main", "PlayerController", PlayerControllerFields::Tuning());
   SceneValues::RegisterTable("Main", "AimZoom", AimZoomFields::Tuning());
   SceneValues::RegisterTable("Main", "HitShake", HitShakeFields::Tuning());
+  SceneValues::RegisterTable("Main", "RaiseOnStart", RaiseOnStartFields::Tuning());
   SceneValues::RegisterTable("Main", "ObstacleSpawn", ObstacleSpawnFields::Tuning());
   SceneValues::RegisterTable("Main", "WorldSpeedManager", WorldSpeedFields::Tuning());
   SceneValues::RegisterTable("Main", "CamTransition", CamTransitionFields::Tuning());

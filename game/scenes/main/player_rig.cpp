@@ -176,7 +176,9 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     auto& startAnim = raise.AddComponent<platform::Animator>();
     startAnim.AddState("Up");
     startAnim.SetEnabled(false);
-    raise.AddComponent<RaiseOnStart>().animator = startAnim;
+    auto& raising = raise.AddComponent<RaiseOnStart>();
+    raising.animator = startAnim;
+    platform::SceneValues::Apply(values.Section("RaiseOnStart"), static_cast<RaiseOnStartFields&>(raising));
     player.startWeaponAnimator = startAnim;
     GameObject& sway = Child(raise, "Sway", gunLook.Get(gunName + "Offset", Vec3(0.17f, -0.17f, 0.36f)));
     auto& lookAnim = o.AddComponent<platform::Animator>();

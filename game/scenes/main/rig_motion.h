@@ -97,12 +97,25 @@ class HitShake : public platform::Component, public HitShakeFields {
 
 // Holds its node lowered out of view until `animator` is enabled (the
 // start of the game), then raises it over `time` seconds.
-class RaiseOnStart : public platform::Component {
+struct RaiseOnStartFields {
+  platform::Vec3 lowered{0, -0.35f, -0.1f};  // from the rest pose, metres
+  float loweredPitch = 35;                   // degrees, muzzle down
+  float time = 0.35f;
+
+  static const platform::TuningTable<RaiseOnStartFields>& Tuning() {
+    using F = RaiseOnStartFields;
+    static const platform::TuningTable<F> table("RaiseOnStart", {
+        {"lowered", &F::lowered, {{-100, 100}}},
+        {"loweredPitch", &F::loweredPitch, {{-180, 180}}},
+        {"time", &F::time, {{0, 600}}},
+    });
+    return table;
+  }
+};
+
+class RaiseOnStart : public platform::Component, public RaiseOnStartFields {
  public:
   platform::Handle<platform::Animator> animator;
-  platform::Vec3 lowered{0, -0.35f, -0.1f};
-  float loweredPitch = 35;
-  float time = 0.35f;
 
  private:
   void Awake() override;
