@@ -16,6 +16,8 @@ void KeltoLoginOverlay::Awake() {
 void KeltoLoginOverlay::OnEnable() {
   KeltoManager::OnLoginProccessed.Add(this, &KeltoLoginOverlay::OnLoginProcessed);
   KeltoManager::OnLoginStateChanged.Add(this, &KeltoLoginOverlay::Refresh);
+  // A login that came before this overlay (remember-me in the manager's Awake) hides it too.
+  if (const KeltoManager* manager = KeltoManager::Instance(); manager && manager->isUserLoggedIn) HideScreen();
   Refresh();
 }
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "platform/browser/browser.h"
 #include "platform/browser/page.h"
 #include "platform/engine/engine.h"
@@ -16,6 +14,7 @@
 #include "sdk/auth/token_store.h"
 #include "sdk/auth/token_verifier.h"
 #include "sdk/services_env.h"
+#include "tests/common/fake_page.h"
 #include "tests/common/scratch.h"
 #include "tests/integration/frame_pump.h"
 #include "tests/sdk/sdk_test_support.h"
@@ -69,25 +68,6 @@ TEST(PageReturnTest, TheReturnIsReadAndTakenOutOfTheAddress) {
   EXPECT_EQ(pending->gameId, "g");
   EXPECT_EQ(pending->until, 42);
 }
-
-class FakePage : public platform::page::Page {
- public:
-  std::string address = kPage;
-  std::map<std::string, std::string> session;
-  std::string Address() override { return address; }
-  void ReplaceAddress(const std::string& a) override { address = a; }
-  bool Go(const std::string& url) override {
-    went.push_back(url);
-    return true;
-  }
-  std::optional<std::string> SessionValue(const std::string& key) override {
-    const auto it = session.find(key);
-    return it == session.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-  void SetSessionValue(const std::string& key, const std::string& value) override { session[key] = value; }
-  void RemoveSessionValue(const std::string& key) override { session.erase(key); }
-  std::vector<std::string> went;
-};
 
 class PageLoginTest : public ::testing::Test {
  protected:
@@ -146,7 +126,7 @@ class PageLoginTest : public ::testing::Test {
   tests::ScratchData data_;
   const nlohmann::json* fixtures_ = nullptr;
   std::unique_ptr<sdktest::TestServer> keys_;
-  FakePage page_;
+  tests::FakePage page_{kPage};
   std::vector<std::string> opened_;
   std::vector<KeltoUser> users_;
   std::vector<std::string> failures_;
