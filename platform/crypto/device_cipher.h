@@ -12,6 +12,8 @@
 // In the page (device_cipher_web.cpp) the key is a WebCrypto key in
 // IndexedDB instead, the text is sealed with AES-GCM under the same name
 // and kept beside it, and Seal gives a ticket to it ("kelto-sealed:w1:").
+// A page without WebCrypto (served over plain http, not from localhost)
+// cannot seal: Seal throws CipherError there.
 
 #include <filesystem>
 #include <optional>

@@ -4,8 +4,6 @@
 // Seal returns is the text's ticket, and the page opens every sealed text
 // before the program starts, so that Open can answer at once.
 
-#include <emscripten.h>
-
 #include <cstdlib>
 #include <memory>
 
