@@ -60,8 +60,14 @@ void BuildPlotContent(GameObject& plot, const WorldLookData& look, const Paints&
   // Streaks of foam show the sea going by; most lie near the lanes.
   for (int i = 0; i < 12; ++i) {
     const float reach = i % 4 == 0 ? look.shoreX * 0.9f : 60.0f;
-    Part(c, "Foam", Meshes::Box(), p.foam, {rng.Next(-reach, reach), 0.03f, rng.Next(0, length)},
-         {rng.Next(0.5f, 1.2f), 0.02f, rng.Next(5, 16)}, {0, rng.Next(-6, 6), 0});
+    // One draw per statement: a call's arguments are evaluated in an order
+    // each compiler picks. This is the order the desktop build always had.
+    const float yaw = rng.Next(-6, 6);
+    const float width = rng.Next(0.5f, 1.2f);
+    const float streak = rng.Next(5, 16);
+    const float x = rng.Next(-reach, reach);
+    const float z = rng.Next(0, length);
+    Part(c, "Foam", Meshes::Box(), p.foam, {x, 0.03f, z}, {width, 0.02f, streak}, {0, yaw, 0});
   }
   if (!look.shores) return;
   const float bank = look.seaWidth / 2 - look.shoreX;
@@ -71,7 +77,9 @@ void BuildPlotContent(GameObject& plot, const WorldLookData& look, const Paints&
       const float x = side * (look.shoreX + rng.Next(20, 200));
       const float w = rng.Next(30, 70);
       // Low, so that the far shores stay under the skyline.
-      Part(c, "Dune", Meshes::Sphere(12), p.dune, {x, 0.5f, rng.Next(0, length)}, {w, rng.Next(3, 6), w * 1.4f});
+      const float h = rng.Next(3, 6);
+      const float z = rng.Next(0, length);
+      Part(c, "Dune", Meshes::Sphere(12), p.dune, {x, 0.5f, z}, {w, h, w * 1.4f});
     }
     const float x = side * (look.shoreX + rng.Next(4, 30));
     const float z = rng.Next(0, length);
@@ -130,8 +138,10 @@ platform::Prefab RockCluster(int kind, MaterialPtr rock, float navMinZ, float na
       const float w = rng.Next(3, 7);
       // Placed straight under the turned mover (x and z mirrored), so that
       // the collider's pose is quick to follow.
-      GameObject& r = Part(mover, "Rock", Meshes::Cone(9), rock, {-x, h / 2 - 0.6f, -rng.Next(-10, 10)},
-                           {w, h, w * 0.8f}, {0, rng.Next(0, 360), 0});
+      // One draw per statement, in the desktop build's order (see the foam).
+      const float yaw = rng.Next(0, 360);
+      const float z = rng.Next(-10, 10);
+      GameObject& r = Part(mover, "Rock", Meshes::Cone(9), rock, {-x, h / 2 - 0.6f, -z}, {w, h, w * 0.8f}, {0, yaw, 0});
       if (!near) continue;
       shield.parts.push_back(MakeShieldingRock(r));
       auto& obstacle = r.AddComponent<platform::NavMeshObstacle>();
