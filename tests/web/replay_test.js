@@ -51,7 +51,7 @@ function record(level, seed) {
   };
 }
 
-// Level 24 is the last and longest level.
+// Level 24 is the last level.
 for (const [level, seed] of [[1, 4], [12, 7], [24, 7]]) {
   test(`level ${level} by the autopilot: the page's replay gives the desktop's event log and end`, async (t) => {
     const desktop = record(level, seed);
