@@ -27,9 +27,13 @@
 // (-ffp-contract=off) and without fast-math, which would round differently.
 // Bullet and Detour call libm inside: on the game's path only sqrtf, and
 // Detour's avoidance sampling takes sinf and cosf of its fixed pattern angle
-// (2 pi / divisions and half of it). Bullet's own world step (bodies with
-// colliders) would add powf, sinf, cosf and acosf, which is why free bodies
-// step through platform/physics' own integration.
+// (2 pi / divisions and half of it), which both C libraries round correctly.
+// Bullet's own world step (bodies with colliders) would add powf, sinf, cosf
+// and acosf, which is why free bodies step through platform/physics' own
+// integration.
+// tests/platform/math holds the fixed vectors for all of the above, Detour's
+// angles included; they run in the desktop build and, compiled by the
+// browser build, under node (Web_math).
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

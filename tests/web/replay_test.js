@@ -33,29 +33,27 @@ after(async () => {
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// The desktop game plays `level` with the autopilot, headless, recording it.
+// The desktop game plays `level` with the autopilot, headless, recording it,
+// with its event log and its scene as the run ends.
 function record(level, seed) {
   const data = path.join(scratch, `data-${level}`);
   const env = { ...process.env, TARNFELL_ADS_CONFIG: path.join(scratch, "no-ads.json") };
   execFileSync(TARNFELL, ["settings", "set", "level", String(level - 1), "--data-dir", data], { env });
   const name = `level-${level}.jsonl`;
+  const trace = path.join(scratch, `trace-${level}.jsonl`), dump = path.join(scratch, `dump-${level}.json`);
   execFileSync(TARNFELL, ["--headless", "--autopilot", "--scene", "Main", "--seed", String(seed), "--data-dir", data,
-                          "--record", path.join(scratch, name), "--trace", path.join(scratch, `trace-${level}.jsonl`)],
+                          "--record", path.join(scratch, name), "--trace", trace, "--dump", dump],
                { env, stdio: "ignore" });
-  const trace = fs.readFileSync(path.join(scratch, `trace-${level}.jsonl`), "utf8").split("\n").filter((l) => l);
-  return { url: site.url + "?replay=" + encodeURIComponent("/rec/" + name), trace: trace.map((l) => JSON.parse(l)) };
+  return {
+    url: site.url + "?replay=" + encodeURIComponent("/rec/" + name),
+    trace: fs.readFileSync(trace, "utf8").split("\n").filter((l) => l).map((l) => JSON.parse(l)),
+    dump: JSON.parse(fs.readFileSync(dump, "utf8")),
+  };
 }
 
-// Level 12 still parts from the desktop's log, now at frame 2279 (level 24 at
-// frame 1799), with the simulation's own sin, cos and the rest on both sides:
-// same-frame events come in another order. The suspects left are the orders
-// that libstdc++ and libc++ may give equal keys (unordered containers, sorts)
-// and Detour's sincosf; marked until the simulation is free of them.
-const ORDER_OF_CONTAINERS = "same-frame events in another order, most likely that of unordered containers (libstdc++ and libc++ differ)";
-
-// Level 24 is reported by the benchmarks; these two are held.
-for (const [level, seed, todo] of [[1, 4], [12, 7, ORDER_OF_CONTAINERS]]) {
-  test(`level ${level} by the autopilot: the page's replay gives the desktop's event log`, { todo }, async () => {
+// Level 24 is the last level.
+for (const [level, seed] of [[1, 4], [12, 7], [24, 7]]) {
+  test(`level ${level} by the autopilot: the page's replay gives the desktop's event log and end`, async (t) => {
     const desktop = record(level, seed);
     assert.ok(desktop.trace.some((e) => e.event === "end_game"), "the desktop run did not end its level");
     const page = await phonePage(browser);
@@ -66,6 +64,14 @@ for (const [level, seed, todo] of [[1, 4], [12, 7, ORDER_OF_CONTAINERS]]) {
     // Line for line, so that the first difference is the one shown.
     for (let i = 0; i < Math.max(events.length, desktop.trace.length); ++i)
       assert.deepStrictEqual(events[i], desktop.trace[i], `event ${i + 1} of ${desktop.trace.length} differs`);
+    // Where every object stands at the end, scenery too: a difference that
+    // no event shows yet shows here.
+    const dump = await page.evaluate(() => window.tarnfell.dump());
+    assert.strictEqual(dump.objects.length, desktop.dump.objects.length, "the scenes differ in their objects");
+    for (let i = 0; i < dump.objects.length; ++i)
+      assert.deepStrictEqual(dump.objects[i], desktop.dump.objects[i], `object ${i + 1} (${desktop.dump.objects[i].path}) differs`);
+    assert.deepStrictEqual(dump, desktop.dump);
+    t.diagnostic(`level ${level}, seed ${seed}: ${events.length} events and ${dump.objects.length} objects as on the desktop`);
     await page.close();
   });
 }

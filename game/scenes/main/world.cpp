@@ -65,9 +65,14 @@ void BuildPlotContent(GameObject& plot, const WorldLookData& look, const PlotSca
   // Streaks of foam show the sea going by; most lie near the lanes.
   for (int i = 0; i < f.foamCount; ++i) {
     const float reach = i % f.foamFarEvery == 0 ? look.shoreX * f.foamFarReach : f.foamNearReach;
-    Part(c, "Foam", Meshes::Box(), p.foam, {rng.Next(-reach, reach), f.foamHeight, rng.Next(0, length)},
-         {rng.Next(f.foamWidth.x, f.foamWidth.y), f.foamThickness, rng.Next(f.foamLength.x, f.foamLength.y)},
-         {0, rng.Next(-f.foamTurn, f.foamTurn), 0});
+    // One draw per statement: a call's arguments are evaluated in an order
+    // each compiler picks. This is the order the desktop build always had.
+    const float yaw = rng.Next(-f.foamTurn, f.foamTurn);
+    const float width = rng.Next(f.foamWidth.x, f.foamWidth.y);
+    const float streak = rng.Next(f.foamLength.x, f.foamLength.y);
+    const float x = rng.Next(-reach, reach);
+    const float z = rng.Next(0, length);
+    Part(c, "Foam", Meshes::Box(), p.foam, {x, f.foamHeight, z}, {width, f.foamThickness, streak}, {0, yaw, 0});
   }
   if (!look.shores) return;
   const float bank = look.seaWidth / 2 - look.shoreX;
@@ -78,8 +83,9 @@ void BuildPlotContent(GameObject& plot, const WorldLookData& look, const PlotSca
       const float x = side * (look.shoreX + rng.Next(f.duneOffset.x, f.duneOffset.y));
       const float w = rng.Next(f.duneWidth.x, f.duneWidth.y);
       // Low, so that the far shores stay under the skyline.
-      Part(c, "Dune", Meshes::Sphere(f.duneSegments), p.dune, {x, f.duneHeight, rng.Next(0, length)},
-           {w, rng.Next(f.duneRise.x, f.duneRise.y), w * f.duneStretch});
+      const float h = rng.Next(f.duneRise.x, f.duneRise.y);
+      const float z = rng.Next(0, length);
+      Part(c, "Dune", Meshes::Sphere(f.duneSegments), p.dune, {x, f.duneHeight, z}, {w, h, w * f.duneStretch});
     }
     const float x = side * (look.shoreX + rng.Next(f.scrubOffset.x, f.scrubOffset.y));
     const float z = rng.Next(0, length);
