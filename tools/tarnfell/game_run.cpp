@@ -235,7 +235,7 @@ int GameSession::Begin() {
   }
 
   audio = std::make_unique<platform::AudioSystem>(
-      *engine, window ? platform::AudioSystem::Mode::Device : platform::AudioSystem::Mode::Silent);
+      *engine, window && !silent ? platform::AudioSystem::Mode::Device : platform::AudioSystem::Mode::Silent);
   if (window) render = std::make_unique<platform::RenderSystem>(*engine, *window);
 
   // Made before the load so that it reads the level about to be played.
