@@ -30,7 +30,9 @@ function downloadMb() {
 // Both sides play the level on the page's screen, and both leave out the start
 // (loading, the scene's build): natively the time of a one-frame run is taken
 // off. Each side's best of RUNS, so that a busy moment of the machine does not
-// make the figure.
+// make the figure. The page's later runs start with the code the browser
+// compiled and kept from the first, as a returning player's do, the way the
+// desktop's start with code compiled ahead; all runs are printed.
 const WIDTH = 540, HEIGHT = 960, RUNS = 3;
 
 function nativeWall(data, args) {
@@ -84,20 +86,22 @@ async function atLevel(page, base, query) {
 
     // Level 24 by the autopilot as fast as the page runs it, timed by the page
     // itself: from its first frame drawn to the frame that ended the level.
-    let pageRate = 0, pageFrames = 0;
+    const rates = [];
+    let pageFrames = 0;
     for (let i = 0; i < RUNS; ++i) {
       page = await phonePage(browser, WIDTH, HEIGHT);
       await atLevel(page, site.url, `scene=Main&autopilot=1&fast=1&seed=1&store=bench-fast-${process.pid}-${i}`);
       await page.waitForFunction(() => window.Module.levelEndedMs !== undefined, { timeout: 1800000, polling: 250 });
       const [frames, ms] = await page.evaluate(() =>
         [Module.levelEndedFrame - window.tarnfellFirstFrame, Module.levelEndedMs - window.tarnfellFirstFrameMs]);
-      pageRate = Math.max(pageRate, frames / 60 / (ms / 1000));
+      rates.push(frames / 60 / (ms / 1000));
       pageFrames = frames + 1;
       await page.close();
     }
+    const pageRate = Math.max(...rates);
     const native = nativeRate();
-    console.error(`web figures: level ${LEVEL}: ${pageFrames} frames in the page at ${pageRate.toFixed(2)} game s per s, ` +
-                  `${native.frames} natively at ${native.rate.toFixed(2)}`);
+    console.error(`web figures: level ${LEVEL}: ${pageFrames} frames in the page at ${rates.map((r) => r.toFixed(2)).join(", ")} ` +
+                  `game s per s, ${native.frames} natively at ${native.rate.toFixed(2)}`);
     figures.web_sim_ratio = (native.rate / pageRate).toFixed(2);
 
     // Real-time frames of the level on the software rasteriser.
