@@ -21,10 +21,20 @@ function serve(root, extra = {}) {
         return;
       }
       const headers = { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" };
-      // The page's files carry a date as from any static server (python's
-      // http.server too): the browser keeps them, and with the .wasm the code
-      // it compiled. The extra folders' files are written while tests run.
-      if (!extra[first]) headers["Last-Modified"] = fs.statSync(file).mtime.toUTCString();
+      // The page's files carry their date and answer "not modified" as from
+      // any static server (python's http.server too): the browser keeps them,
+      // and with the .wasm the code it compiled. The extra folders' files are
+      // written while tests run.
+      if (!extra[first]) {
+        const modified = Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000;
+        const since = Date.parse(req.headers["if-modified-since"] || "");
+        if (since >= modified) {
+          res.writeHead(304);
+          res.end();
+          return;
+        }
+        headers["Last-Modified"] = new Date(modified).toUTCString();
+      }
       res.writeHead(200, headers);
       fs.createReadStream(file).pipe(res);
     });
