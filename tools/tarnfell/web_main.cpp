@@ -75,9 +75,11 @@ void Stamp(WebRun& run, bool drawn) {
 bool StepOnce(WebRun& run, bool draw) {
   platform::RenderSystem* render = run.session->render.get();
   if (render) render->drawing = draw;
+  if (run.session->realtime) run.session->realtime->presenting = draw;
   const double before = draw ? emscripten_get_now() : 0;
   const bool more = run.session->Step();
   if (render) render->drawing = true;
+  if (run.session->realtime) run.session->realtime->presenting = true;
   if (draw) {
     const double after = emscripten_get_now();
     run.nextDrawMs = after + std::max(kDisplayMs, (after - before) * (kDrawShare - 1));
@@ -117,7 +119,7 @@ int StartWebGame(RunOptions options, const SceneRegistry& registerScenes, bool f
   run.session->traceSink = &run.events;
   if (fast) {
     run.session->fixedStep = 1.0f / 60.0f;
-    run.session->silent = true;
+    run.session->quiet = true;
   }
   if (const int status = run.session->Begin(); status >= 0) {
     run.finished = true;
