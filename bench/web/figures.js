@@ -96,6 +96,9 @@ async function atLevel(page, base, query) {
         [Module.levelEndedFrame - window.tarnfellFirstFrame, Module.levelEndedMs - window.tarnfellFirstFrameMs]);
       rates.push(frames / 60 / (ms / 1000));
       pageFrames = frames + 1;
+      // The browser writes the compiled code to its cache a moment after the
+      // code has run hot, as a player's first visit lasts long enough to.
+      await page.evaluate(() => new Promise((r) => setTimeout(r, 3000)));
       await page.close();
     }
     const pageRate = Math.max(...rates);
