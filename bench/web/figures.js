@@ -31,8 +31,8 @@ function downloadMb() {
 // (loading, the scene's build): natively the time of a one-frame run is taken
 // off. Each side's best of RUNS, so that a busy moment of the machine does not
 // make the figure. The page's later runs start with the code the browser
-// compiled and kept from the first, as a returning player's do, the way the
-// desktop's start with code compiled ahead; all runs are printed.
+// compiled and kept during the first, as a returning player's do (the
+// desktop's start with code compiled ahead); all runs are printed.
 const WIDTH = 540, HEIGHT = 960, RUNS = 3;
 
 function nativeWall(data, args) {
@@ -96,9 +96,6 @@ async function atLevel(page, base, query) {
         [Module.levelEndedFrame - window.tarnfellFirstFrame, Module.levelEndedMs - window.tarnfellFirstFrameMs]);
       rates.push(frames / 60 / (ms / 1000));
       pageFrames = frames + 1;
-      // The browser writes the compiled code to its cache a moment after the
-      // code has run hot, as a player's first visit lasts long enough to.
-      await page.evaluate(() => new Promise((r) => setTimeout(r, 3000)));
       await page.close();
     }
     const pageRate = Math.max(...rates);
