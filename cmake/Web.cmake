@@ -9,10 +9,12 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${TARNFELL_WASM_PREFIX}")
 list(APPEND CMAKE_PREFIX_PATH "${TARNFELL_WASM_PREFIX}")
 
 # The same floating-point operations as the desktop build: no contraction
-# into fused multiply-adds, no fast math. Exceptions are caught, as natively.
-add_compile_options(-ffp-contract=off -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine
+# into fused multiply-adds, no fast math. Exceptions are caught, as natively,
+# by WebAssembly itself: the JavaScript kind sends every call that may throw
+# through JavaScript and back.
+add_compile_options(-ffp-contract=off -fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine
   "SHELL:-include ${PROJECT_SOURCE_DIR}/platform/engine/std_compat.h")
-add_link_options(-fexceptions -mtail-call)
+add_link_options(-fwasm-exceptions -mtail-call)
 
 # find_package of the header-only packages answers from cmake/web.
 foreach(pkg nlohmann_json CLI11 spdlog Boost)

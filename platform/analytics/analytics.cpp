@@ -51,11 +51,14 @@ std::filesystem::path JsonLinesSink::file() const {
 
 void JsonLinesSink::Write(const nlohmann::json& event) {
   const std::filesystem::path path = file();
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   // Invalid UTF-8 in a name is replaced rather than losing the event.
-  const std::string error =
-      AppendLine(path, event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string error = AppendLine(path, line);
+  // The folder is made once the file cannot be opened without it: looking for
+  // it before every event costs the browser build a trip to JavaScript.
+  std::error_code ec;
+  if (!error.empty() && path.has_parent_path() && std::filesystem::create_directories(path.parent_path(), ec))
+    error = AppendLine(path, line);
   if (!error.empty()) throw std::runtime_error(error);
 }
 

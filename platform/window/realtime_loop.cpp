@@ -7,13 +7,13 @@ namespace platform {
 namespace {
 
 // Called after each frame's step: the screenshot, then the swap.
-bool Present(Window& window, const RealtimeOptions& o, int frame, RealtimeResult& result) {
+bool Present(Window& window, const RealtimeOptions& o, int frame, RealtimeResult& result, bool swap) {
   const bool lastFrame = o.frames > 0 && frame >= o.frames;
   if (lastFrame && !o.screenshot.empty()) {
     const PixelImage img = window.renderer().ReadPixels(window.drawableWidth(), window.drawableHeight());
     result.screenshotWritten = WritePng(o.screenshot, img, &result.error);
   }
-  window.Present();
+  if (swap) window.Present();
   return !window.quitRequested();
 }
 
@@ -36,7 +36,7 @@ RealTimeLoop::Options LoopOptions(const Window& window, const RealtimeOptions& o
 RealtimeFrames::RealtimeFrames(Engine& engine, Window& window, RealtimeOptions options)
     : window_(window), options_(std::move(options)), loop_(engine, LoopOptions(window, options_)) {
   loop_.SetPresent(
-      [this] { return Present(window_, options_, static_cast<int>(loop_.framesRun()), result_); });
+      [this] { return Present(window_, options_, static_cast<int>(loop_.framesRun()), result_, presenting); });
 }
 
 bool RealtimeFrames::Frame() {

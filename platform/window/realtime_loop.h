@@ -45,6 +45,10 @@ class RealtimeFrames {
   bool Frame();
   const RealtimeResult& result() const { return result_; }
 
+  // False: frames run without a swap (a host that draws only some of them
+  // has nothing new to show in the others).
+  bool presenting = true;
+
  private:
   Window& window_;
   RealtimeOptions options_;

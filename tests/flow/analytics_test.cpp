@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/analytics/analytics.h"
 #include "tests/flow/flow_fixture.h"
@@ -31,6 +33,23 @@ TEST_F(AnalyticsTest, AnUnwritableFileIsLoggedAndPlayGoesOn) {
   std::filesystem::create_directories(data.path() / "analytics.jsonl");
   EXPECT_NO_THROW(platform::Analytics::NewDesignEvent("x"));
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "analytics.jsonl"));
+}
+
+TEST_F(AnalyticsTest, AMissingFolderIsMadeBeforeTheFirstEventAndAgainAfterItIsRemoved) {
+  const std::filesystem::path file = data.path() / "a" / "b" / "events.jsonl";
+  platform::JsonLinesSink sink(file);
+  const auto lines = [&file] {
+    std::ifstream in(file);
+    std::vector<nlohmann::json> out;
+    for (std::string l; std::getline(in, l);) out.push_back(nlohmann::json::parse(l));
+    return out;
+  };
+  sink.Write({{"n", 1}});
+  sink.Write({{"n", 2}});
+  EXPECT_EQ(lines(), (std::vector<nlohmann::json>{{{"n", 1}}, {{"n", 2}}}));
+  std::filesystem::remove_all(data.path() / "a");
+  sink.Write({{"n", 3}});
+  EXPECT_EQ(lines(), (std::vector<nlohmann::json>{{{"n", 3}}}));
 }
 
 TEST_F(AnalyticsTest, ASinkCanTakeTheEventsInstead) {

@@ -20,7 +20,22 @@ function serve(root, extra = {}) {
         res.end();
         return;
       }
-      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
+      const headers = { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" };
+      // The page's files carry their date and answer "not modified" as from
+      // any static server (python's http.server too): the browser keeps them,
+      // and with the .wasm the code it compiled. The extra folders' files are
+      // written while tests run.
+      if (!extra[first]) {
+        const modified = Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000;
+        const since = Date.parse(req.headers["if-modified-since"] || "");
+        if (since >= modified) {
+          res.writeHead(304);
+          res.end();
+          return;
+        }
+        headers["Last-Modified"] = new Date(modified).toUTCString();
+      }
+      res.writeHead(200, headers);
       fs.createReadStream(file).pipe(res);
     });
     server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` }));

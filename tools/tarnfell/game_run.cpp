@@ -203,7 +203,7 @@ int GameSession::Begin() {
       return kExitFailure;
     }
     input->AddSource(window.get());
-    platform::Haptics::UseControllerRumble();  // a connected controller vibrates
+    if (!quiet) platform::Haptics::UseControllerRumble();  // a connected controller vibrates
   }
   if (replay) input->AddSource(&replayInput.emplace(*replay));
   if (script) input->AddSource(&*script);
@@ -235,7 +235,7 @@ int GameSession::Begin() {
   }
 
   audio = std::make_unique<platform::AudioSystem>(
-      *engine, window ? platform::AudioSystem::Mode::Device : platform::AudioSystem::Mode::Silent);
+      *engine, window && !quiet ? platform::AudioSystem::Mode::Device : platform::AudioSystem::Mode::Silent);
   if (window) render = std::make_unique<platform::RenderSystem>(*engine, *window);
 
   // Made before the load so that it reads the level about to be played.

@@ -54,9 +54,12 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   // Set before Begin: where the event log goes when --trace names no file,
-  // and a fixed frame time for a windowed run (0: real time).
+  // a fixed frame time for a windowed run (0: real time), and whether a
+  // windowed run keeps quiet, no sound and no rumble (frames faster than real
+  // time would garble both).
   std::ostream* traceSink = nullptr;
   float fixedStep = 0;
+  bool quiet = false;
 
   // -1 when the run is ready for its frames, else the exit status.
   int Begin();

@@ -1,7 +1,7 @@
 // The browser's frames drive the run: one per animation frame in real time,
-// or as many fixed 1/60 s frames as fit in a slice of the page's time with
-// fast=1 (and for headless-style runs and replays). The exported functions
-// answer window.tarnfell (web/index.html).
+// or, with fast=1 (and for headless-style runs and replays), as many fixed
+// 1/60 s frames as fit in a slice, slice after slice with no wait for the
+// display. The exported functions answer window.tarnfell (web/index.html).
 
 #include "tools/tarnfell/web_main.h"
 
@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -23,7 +24,13 @@
 namespace tarnfell {
 namespace {
 
-constexpr double kSliceMs = 12;
+// A slice long enough that the hand-back to the browser costs little, short
+// enough that touches and the page's checks get their turn.
+constexpr double kSliceMs = 14;
+// A fast run draws a frame once a display frame has passed, and no more often
+// than keeps drawing (the software rasteriser's cost) to a share of 1/kDrawShare.
+constexpr double kDisplayMs = 1000.0 / 60;
+constexpr double kDrawShare = 10;
 
 struct WebRun {
   std::unique_ptr<GameSession> session;
@@ -32,6 +39,7 @@ struct WebRun {
   bool finished = false;
   bool firstFrameShown = false;
   bool levelEndStamped = false;
+  double nextDrawMs = 0;
   int status = -1;
   std::string text;  // the last answer handed to the page
 };
@@ -48,36 +56,59 @@ void Finish(WebRun& run) {
   std::cout.flush();
 }
 
-void Frame(void*) {
-  WebRun& run = Run();
-  if (run.finished) return;
-  const bool realTime = run.session->window && !run.fast;
-  const double until = emscripten_get_now() + kSliceMs;
-  // Of the frames of one slice only the first is drawn: the display shows one.
-  platform::RenderSystem* render = run.session->render.get();
-  bool first = true;
-  do {
-    if (render) render->drawing = first;
-    first = false;
-    if (!run.session->Step()) {
-      if (render) render->drawing = true;
-      Finish(run);
-      return;
-    }
-  } while (!realTime && emscripten_get_now() < until);
-  if (render) render->drawing = true;
+// Stamped at the frame itself, not at the end of its slice, for the page's
+// figures (bench/web).
+void Stamp(WebRun& run, bool drawn) {
+  if (drawn && !run.firstFrameShown) {
+    run.firstFrameShown = true;
+    EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame($0); }, run.session->ran);
+  }
   if (!run.levelEndStamped && run.session->LevelEnded()) {
-    // When and at which frame, for the page's figures (bench/web).
     run.levelEndStamped = true;
     EM_ASM({
       Module.levelEndedMs = performance.now();
       Module.levelEndedFrame = $0;
     }, run.session->ran);
   }
-  if (!run.firstFrameShown && run.session->window) {
-    run.firstFrameShown = true;
-    EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame($0); }, run.session->ran);
+}
+
+// One frame, drawn or not; false once the run is over.
+bool StepOnce(WebRun& run, bool draw) {
+  platform::RenderSystem* render = run.session->render.get();
+  if (render) render->drawing = draw;
+  if (run.session->realtime) run.session->realtime->presenting = draw;
+  const double before = draw ? emscripten_get_now() : 0;
+  const bool more = run.session->Step();
+  if (render) render->drawing = true;
+  if (run.session->realtime) run.session->realtime->presenting = true;
+  if (draw) {
+    const double after = emscripten_get_now();
+    run.nextDrawMs = after + std::max(kDisplayMs, (after - before) * (kDrawShare - 1));
   }
+  if (!more) {
+    Finish(run);
+    return false;
+  }
+  Stamp(run, draw && run.session->window);
+  return true;
+}
+
+void Frame(void*) {
+  WebRun& run = Run();
+  if (run.finished) return;
+  const bool hasDisplay = run.session->window != nullptr;
+  if (hasDisplay && !run.fast) {
+    StepOnce(run, true);
+    return;
+  }
+  const double now = emscripten_get_now();
+  const double until = now + kSliceMs;
+  // At most the first frame of a slice is drawn: the display shows one.
+  bool draw = hasDisplay && now >= run.nextDrawMs;
+  do {
+    if (!StepOnce(run, draw)) return;
+    draw = false;
+  } while (emscripten_get_now() < until);
 }
 
 }  // namespace
@@ -89,13 +120,19 @@ int StartWebGame(RunOptions options, const SceneRegistry& registerScenes, bool f
   run.fast = fast;
   run.session = std::make_unique<GameSession>(std::move(options), registerScenes);
   run.session->traceSink = &run.events;
-  if (fast) run.session->fixedStep = 1.0f / 60.0f;
+  if (fast) {
+    run.session->fixedStep = 1.0f / 60.0f;
+    run.session->quiet = true;
+  }
   if (const int status = run.session->Begin(); status >= 0) {
     run.finished = true;
     run.status = status;
     return status;
   }
   emscripten_set_main_loop_arg(&Frame, nullptr, 0, 0);
+  // Animation frames pace a real-time run; the others go on as soon as the
+  // browser has had its turn.
+  if (!run.session->window || fast) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   return -1;
 }
 

@@ -24,6 +24,11 @@ void* Open(const char* title, int width, int height, int vsync, int* vsyncOn) {
   // Touches arrive as touches; keep SDL from also faking mouse clicks from them.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+  // The browser hands events over between our frames, never during a poll, so
+  // the sentinel that ends a poll that new events keep going is not needed.
+  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     SetError(std::string("no display: ") + SDL_GetError());
     return nullptr;
