@@ -139,8 +139,12 @@ set(kelto_detail_headers
   sdk/services/kelto_legacy_service.h
   sdk/services_env.h
 )
-install(FILES sdk/include/kelto/kelto.h sdk/include/kelto/error.h "${CMAKE_BINARY_DIR}/sdk/include/kelto/version.h"
-  DESTINATION include/kelto COMPONENT kelto_dev)
+# The public headers proper: each needs nothing but the others and the
+# standard library.
+set(kelto_public_headers convert.h enums.h error.h install_prefix.h kelto.h legacy_record.h services_env.h user.h)
+list(TRANSFORM kelto_public_headers PREPEND "${PROJECT_SOURCE_DIR}/sdk/include/kelto/")
+list(APPEND kelto_public_headers "${CMAKE_BINARY_DIR}/sdk/include/kelto/version.h")
+install(FILES ${kelto_public_headers} DESTINATION include/kelto COMPONENT kelto_dev)
 foreach(h IN LISTS kelto_detail_headers)
   get_filename_component(dir "${h}" DIRECTORY)
   install(FILES "${PROJECT_SOURCE_DIR}/${h}" DESTINATION "include/kelto/detail/${dir}" COMPONENT kelto_dev)
@@ -157,6 +161,8 @@ install(FILES "${TARNFELL_ASSET_DIR}/HttpResponse.html" "${TARNFELL_ASSET_DIR}/w
 
 # The static library's own dependencies, for a consumer that links it.
 set(KELTO_STATIC_LIBS "-lspdlog -lfmt -lsqlite3 -lcrypto -lsecp256k1 -lsodium -lpng -ldl -lpthread")
+# Linked into the program, the library cannot find its data beside itself.
+target_compile_definitions(kelto_static INTERFACE "$<INSTALL_INTERFACE:KELTO_INSTALL_PREFIX=\"$<INSTALL_PREFIX>\">")
 target_link_libraries(kelto_static INTERFACE
   spdlog fmt sqlite3 crypto secp256k1 sodium png ${CMAKE_DL_LIBS} Threads::Threads)
 install(EXPORT KeltoTargets NAMESPACE Kelto:: DESTINATION lib/cmake/Kelto COMPONENT kelto_dev)
@@ -203,14 +209,9 @@ file(CREATE_LINK "${TARNFELL_ASSET_DIR}" "${CMAKE_BINARY_DIR}/share/kelto" SYMBO
 find_package(Doxygen QUIET)
 if(DOXYGEN_FOUND)
   set(KELTO_DOCS_OUT "${CMAKE_BINARY_DIR}/docs/api")
-  set(kelto_docs_headers
-    "${PROJECT_SOURCE_DIR}/sdk/include/kelto/kelto.h" "${PROJECT_SOURCE_DIR}/sdk/include/kelto/error.h"
-    "${CMAKE_BINARY_DIR}/sdk/include/kelto/version.h"
-    "${PROJECT_SOURCE_DIR}/sdk/kelto_core.h" "${PROJECT_SOURCE_DIR}/sdk/auth/kelto_user.h"
-    "${PROJECT_SOURCE_DIR}/sdk/kelto_enums.h" "${PROJECT_SOURCE_DIR}/sdk/services/kelto_legacy_record.h"
-    "${PROJECT_SOURCE_DIR}/sdk/auth/convert.h" "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_filter.h"
-    "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_default_avatar.h" "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_default_item.h"
-    "${PROJECT_SOURCE_DIR}/sdk/services_env.h")
+  set(kelto_docs_headers ${kelto_public_headers}
+    "${PROJECT_SOURCE_DIR}/sdk/kelto_core.h" "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_filter.h"
+    "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_default_avatar.h" "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_default_item.h")
   list(JOIN kelto_docs_headers " " KELTO_DOCS_INPUT)
   configure_file("${PROJECT_SOURCE_DIR}/docs/Doxyfile.in" "${CMAKE_BINARY_DIR}/docs/Doxyfile" @ONLY)
   add_custom_target(docs

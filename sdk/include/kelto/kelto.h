@@ -37,20 +37,21 @@
 /// library is installed with (share/kelto beside its lib folder); no setting
 /// is needed.
 
+#include "kelto/convert.h"
+#include "kelto/enums.h"
 #include "kelto/error.h"
+#include "kelto/install_prefix.h"
+#include "kelto/legacy_record.h"
+#include "kelto/services_env.h"
+#include "kelto/user.h"
 #include "kelto/version.h"
 
-#include "sdk/auth/convert.h"
 #include "sdk/auth/kelto_auth.h"
-#include "sdk/auth/kelto_user.h"
 #include "sdk/contracts/kelto_smart_contract_manager.h"
 #include "sdk/dna/kelto_dna_default_avatar.h"
 #include "sdk/dna/kelto_dna_default_item.h"
 #include "sdk/dna/kelto_dna_filter.h"
 #include "sdk/kelto_core.h"
-#include "sdk/kelto_enums.h"
 #include "sdk/services/kelto_analytics.h"
 #include "sdk/services/kelto_debug.h"
-#include "sdk/services/kelto_legacy_record.h"
 #include "sdk/services/kelto_legacy_service.h"
-#include "sdk/services_env.h"
