@@ -74,9 +74,9 @@ class DecodePlanCore {
   uint32_t ReadChecked(std::string_view dna, const PlanStep& step) const;
   // The key a Pick step's value selects, or null to leave the field.
   const KeltoEntities::DNA::KeltoText* Pick(const PlanStep& step, uint32_t v) const;
-  static platform::Color ColorOf(uint32_t v, int32_t length) {
+  static kelto::Color ColorOf(uint32_t v, int32_t length) {
     auto byte = [&](int end) { return static_cast<float>((v >> (length - end)) & 255u) / 255.0f; };
-    return platform::Color(byte(8), byte(16), byte(24), 1.0f);
+    return kelto::Color(byte(8), byte(16), byte(24), 1.0f);
   }
   [[noreturn]] void Fail(const PlanStep& step) const;
 
@@ -169,7 +169,7 @@ class KeltoDNADecodePlan {
   std::vector<bool T::*> bools_;
   std::vector<uint32_t T::*> uints_;
   std::vector<KeltoEntities::DNA::KeltoText T::*> texts_;
-  std::vector<platform::Color T::*> colors_;
+  std::vector<kelto::Color T::*> colors_;
   detail::DecodePlanCore core_;
 };
 

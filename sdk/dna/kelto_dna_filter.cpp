@@ -187,7 +187,7 @@ const KeltoText* KeltoDNAFilter::MatchRange(const KeltoDNAFilterItem& rule, int6
   return nullptr;
 }
 
-platform::Color KeltoDNAFilter::ReadColor(std::string_view dna, const KeltoDNAFilterItem& rule,
+kelto::Color KeltoDNAFilter::ReadColor(std::string_view dna, const KeltoDNAFilterItem& rule,
                                           size_t index) {
   if (rule.length < 24)
     throw DnaError(RuleName(index, rule.id) + ": a Color rule needs at least 24 bits, not " +
@@ -199,7 +199,7 @@ platform::Color KeltoDNAFilter::ReadColor(std::string_view dna, const KeltoDNAFi
     for (int k = 0; k < 8; ++k) byte = (byte << 1) | unsigned(p[c * 8 + k] - '0');
     channel[c] = byte / 255.0f;
   }
-  return platform::Color(channel[0], channel[1], channel[2], 1.0f);
+  return kelto::Color(channel[0], channel[1], channel[2], 1.0f);
 }
 
 std::map<std::string, DnaValue> KeltoDNAFilter::FilterDNA(std::string_view dna) const {

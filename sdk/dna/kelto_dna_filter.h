@@ -53,7 +53,7 @@ template <class T>
 class KeltoDNADecodePlan;
 
 /// A value of the map form of FilterDNA.
-using DnaValue = std::variant<bool, int32_t, std::string, platform::Color>;
+using DnaValue = std::variant<bool, int32_t, std::string, kelto::Color>;
 
 /// The rules that decode a DNA string into a record, field by field: which
 /// bits each field reads and how their value maps to the field's value.
@@ -118,7 +118,7 @@ class KeltoDNAFilter {
   static const KeltoEntities::DNA::KeltoText* MatchRange(const KeltoDNAFilterItem& rule, int64_t v,
                                                          size_t index);
   /// Red, green and blue from the rule's first 24 bits; alpha 1.
-  static platform::Color ReadColor(std::string_view dna, const KeltoDNAFilterItem& rule,
+  static kelto::Color ReadColor(std::string_view dna, const KeltoDNAFilterItem& rule,
                                    size_t index);
 
  private:

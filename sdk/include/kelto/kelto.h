@@ -37,7 +37,11 @@
 /// library is installed with (share/kelto beside its lib folder); no setting
 /// is needed.
 
+#include "kelto/color.h"
 #include "kelto/convert.h"
+#include "kelto/dna_default_avatar.h"
+#include "kelto/dna_default_item.h"
+#include "kelto/dna_record.h"
 #include "kelto/enums.h"
 #include "kelto/error.h"
 #include "kelto/install_prefix.h"
@@ -48,8 +52,6 @@
 
 #include "sdk/auth/kelto_auth.h"
 #include "sdk/contracts/kelto_smart_contract_manager.h"
-#include "sdk/dna/kelto_dna_default_avatar.h"
-#include "sdk/dna/kelto_dna_default_item.h"
 #include "sdk/dna/kelto_dna_filter.h"
 #include "sdk/kelto_core.h"
 #include "sdk/services/kelto_analytics.h"
