@@ -126,7 +126,6 @@ set(kelto_detail_headers
   sdk/contracts/kelto_smart_contract_manager.h
   sdk/contracts/kelto_smart_contract_manager_impl.h
   sdk/dna/field_table.h
-  sdk/dna/kelto_dna_decode_plan.h
   sdk/dna/kelto_dna_default_avatar.h
   sdk/dna/kelto_dna_default_item.h
   sdk/dna/kelto_dna_filter.h
@@ -141,7 +140,7 @@ set(kelto_detail_headers
 )
 # The public headers proper: each needs nothing but the others and the
 # standard library.
-set(kelto_public_headers color.h convert.h dna_default_avatar.h dna_default_item.h dna_record.h enums.h error.h install_prefix.h kelto.h legacy_record.h services_env.h user.h)
+set(kelto_public_headers color.h convert.h dna_default_avatar.h dna_default_item.h dna_filter.h dna_record.h enums.h error.h install_prefix.h kelto.h legacy_record.h services_env.h user.h)
 list(TRANSFORM kelto_public_headers PREPEND "${PROJECT_SOURCE_DIR}/sdk/include/kelto/")
 list(APPEND kelto_public_headers "${CMAKE_BINARY_DIR}/sdk/include/kelto/version.h")
 install(FILES ${kelto_public_headers} DESTINATION include/kelto COMPONENT kelto_dev)
@@ -210,7 +209,7 @@ find_package(Doxygen QUIET)
 if(DOXYGEN_FOUND)
   set(KELTO_DOCS_OUT "${CMAKE_BINARY_DIR}/docs/api")
   set(kelto_docs_headers ${kelto_public_headers}
-    "${PROJECT_SOURCE_DIR}/sdk/kelto_core.h" "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_filter.h")
+    "${PROJECT_SOURCE_DIR}/sdk/kelto_core.h")
   list(JOIN kelto_docs_headers " " KELTO_DOCS_INPUT)
   configure_file("${PROJECT_SOURCE_DIR}/docs/Doxyfile.in" "${CMAKE_BINARY_DIR}/docs/Doxyfile" @ONLY)
   add_custom_target(docs

@@ -1,5 +1,7 @@
 #include "sdk/dna/kelto_dna_filter.h"
 
+#include "sdk/dna/kelto_dna_decode_plan.h"
+
 #include <cctype>
 #include <limits>
 
@@ -75,7 +77,7 @@ KeltoDNAFilter::KeltoDNAFilterMapPair ReadPair(const json& object, const std::st
   KeltoDNAFilter::KeltoDNAFilterMapPair pair;
   pair.key = ReadText(object, "key", where);
   if (const json* v = Member(object, "value"); v && !v->is_null()) {
-    pair.value = std::make_shared<const json>(*v);
+    pair.value = v->dump();
     pair.number = IntegerOf(*v);
     if (v->is_array() && v->size() >= 2) {
       const auto lo = (*v)[0].is_number_integer() ? IntegerOf((*v)[0]) : std::nullopt;

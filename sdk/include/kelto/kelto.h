@@ -41,6 +41,7 @@
 #include "kelto/convert.h"
 #include "kelto/dna_default_avatar.h"
 #include "kelto/dna_default_item.h"
+#include "kelto/dna_filter.h"
 #include "kelto/dna_record.h"
 #include "kelto/enums.h"
 #include "kelto/error.h"
@@ -52,7 +53,6 @@
 
 #include "sdk/auth/kelto_auth.h"
 #include "sdk/contracts/kelto_smart_contract_manager.h"
-#include "sdk/dna/kelto_dna_filter.h"
 #include "sdk/kelto_core.h"
 #include "sdk/services/kelto_analytics.h"
 #include "sdk/services/kelto_debug.h"
