@@ -134,21 +134,19 @@ TEST_F(InstalledKelto, PutsTheLibraryItsDataAndItsDevelopmentFilesInThePrefix) {
   EXPECT_EQ(fs::read_symlink(prefix() / "lib/libkelto.so"), "libkelto.so.1");
   const tests::ChildResult soname = RunChild({"objdump", "-p", (prefix() / "lib/libkelto.so.1.0.0").string()});
   EXPECT_NE(soname.output.find("SONAME               libkelto.so.1"), std::string::npos) << soname.output;
-  // Private headers of the modules stay out.
-  EXPECT_FALSE(fs::exists(prefix() / "include/kelto/detail/sdk/auth/token_store.h"));
-  EXPECT_FALSE(fs::exists(prefix() / "include/kelto/detail/platform/engine/engine.h"));
+  // The modules' own headers stay out.
+  for (const auto& entry : fs::recursive_directory_iterator(prefix() / "include"))
+    EXPECT_EQ(entry.path().parent_path(), entry.is_directory() ? prefix() / "include" : prefix() / "include/kelto");
 }
 
 // A consumer needs nothing but the installed headers and the standard
-// library: each public header compiles alone with the prefix's include folder
-// and reaches no header of another library, nor the modules' own.
+// library: each public header, the umbrella one too, compiles alone with the
+// prefix's include folder and reaches no header of another library.
 TEST_F(InstalledKelto, PublicHeadersNeedOnlyThemselvesAndTheStandardLibrary) {
   const fs::path include = prefix() / "include";
   std::vector<std::string> headers;
   for (const auto& entry : fs::directory_iterator(include / "kelto"))
-    // The umbrella header still brings the modules' headers from detail/.
-    if (entry.is_regular_file() && entry.path().filename() != "kelto.h")
-      headers.push_back(entry.path().filename().string());
+    if (entry.is_regular_file()) headers.push_back(entry.path().filename().string());
   ASSERT_FALSE(headers.empty());
   const fs::path own = (include / "kelto").lexically_normal();
   for (const std::string& h : headers) {
@@ -158,7 +156,7 @@ TEST_F(InstalledKelto, PublicHeadersNeedOnlyThemselvesAndTheStandardLibrary) {
     ASSERT_TRUE(failure.empty()) << failure;
     for (const fs::path& r : reached) {
       const std::string rel = r.lexically_normal().lexically_relative(own).string();
-      const bool ours = !rel.empty() && rel.rfind("..", 0) != 0 && rel.rfind("detail", 0) != 0;
+      const bool ours = !rel.empty() && rel.rfind("..", 0) != 0;
       EXPECT_TRUE(ours || IsImplementationHeader(r)) << r;
     }
   }
@@ -289,7 +287,7 @@ TEST(KeltoDebianPackages, HoldTheirFilesWithTheirDependenciesAndPassLintian) {
         "./usr/lib/kelto/libtarnfell-keccak.so", "./usr/share/kelto/kelto-common-files/filters/kelto-item.json",
         "./usr/share/doc/libkelto1/copyright"}},
       {"libkelto-dev",
-       {"libkelto1 (= 1.0.0)", "nlohmann-json3-dev", "libboost-dev", "libglm-dev"},
+       {"libkelto1 (= 1.0.0)", "libspdlog-dev", "libsqlite3-dev", "libssl-dev", "libsodium-dev"},
        {"./usr/include/kelto/kelto.h", "./usr/lib/libkelto.a", "./usr/lib/libkelto.so -> libkelto.so.1",
         "./usr/lib/cmake/Kelto/KeltoConfigVersion.cmake", "./usr/lib/pkgconfig/kelto.pc",
         "./usr/share/doc/libkelto-dev/copyright"}},
