@@ -96,7 +96,8 @@ class KeltoCore {
   /// Receives the legacy record that was stored.
   using LegacyCallback = std::function<void(const KeltoEntities::KeltoLegacyRecord&)>;
 
-  /// Every avatar (item) token that `user`'s address owns, decoded into T
+  /// Every avatar (item) token that `user`'s address owns, decoded into T (a
+  /// KeltoEntities::DNA::KeltoDNARecord with a static Fields() table)
   /// through `filter`, in owner-index order; with the debug flag set the list
   /// first passes through the asset overrides. onComplete receives the list
   /// object; a failed fetch logs and calls onFailure (when given) instead.
