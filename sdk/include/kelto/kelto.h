@@ -34,8 +34,17 @@
 ///
 /// The default DNA filters (KeltoServices::DNA::KeltoDNAFilter::DefaultAvatarFilter
 /// and DefaultItemFilter) and the login pages are read from the data the
-/// library is installed with (share/kelto beside its lib folder); no setting
-/// is needed.
+/// library is installed with (share/kelto beside its lib folder, or the
+/// prefix the static library was installed in); no setting is needed.
+///
+/// Behind the facade, each kind of work has a service of its own, inside
+/// the library: KeltoAuth (browser and stored logins), KeltoSmartContractManager
+/// (the asset contracts' ownership queries), KeltoLegacyService (legacy
+/// records), KeltoAnalytics (usage reports) and KeltoDebug (the asset
+/// override file). The facade's operations are their whole public use; the
+/// accessors that return them serve programs built with the SDK's sources.
+///
+/// These headers need nothing but each other and the C++ standard library.
 
 #include "kelto/color.h"
 #include "kelto/convert.h"
