@@ -65,19 +65,15 @@ set_target_properties(kelto_shared PROPERTIES OUTPUT_NAME kelto EXPORT_NAME kelt
   LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
 set_target_properties(kelto_static PROPERTIES OUTPUT_NAME kelto EXPORT_NAME kelto_static
   ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
-# Header-only libraries that the installed headers include; the rest stays
-# behind the shared library.
+# Header-only libraries the objects were compiled with; the installed
+# headers need none of them, and the rest stays behind the shared library.
 set(kelto_header_deps nlohmann_json::nlohmann_json Boost::headers)
 set(kelto_link_deps ${kelto_outside})
 list(REMOVE_ITEM kelto_link_deps ${kelto_header_deps})
 foreach(lib kelto_shared kelto_static)
   add_dependencies(${lib} ${kelto_modules})
   target_compile_features(${lib} INTERFACE cxx_std_20)
-  # The objects were compiled with these; the headers must see them alike.
-  target_compile_definitions(${lib} INTERFACE GLM_FORCE_CTOR_INIT GLM_ENABLE_EXPERIMENTAL)
-  target_include_directories(${lib} INTERFACE
-    "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR};${CMAKE_INSTALL_INCLUDEDIR}/kelto/detail>")
-  target_link_libraries(${lib} INTERFACE ${kelto_header_deps})
+  target_include_directories(${lib} INTERFACE "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>")
 endforeach()
 # A sanitizer build's library needs the sanitizers' runtime in every program
 # that loads it.
@@ -94,57 +90,12 @@ target_link_options(kelto_shared PRIVATE -Wl,-z,defs)
 set(KELTO_PKG_DIR "${PROJECT_SOURCE_DIR}/tools/package/kelto")
 set(KELTO_PKG_OUT "${CMAKE_BINARY_DIR}/package/kelto")
 
-# The headers the public ones reach. The SDK's own public headers are in
-# sdk/include/kelto; these keep their paths under include/kelto/detail.
-# A consumer build (tests/tools) fails when one is missing here.
-set(kelto_detail_headers
-  platform/engine/component.h
-  platform/engine/event.h
-  platform/engine/game_object.h
-  platform/engine/handle.h
-  platform/engine/method_key.h
-  platform/engine/object.h
-  platform/engine/routine.h
-  platform/engine/coroutine.h
-  platform/engine/transform.h
-  platform/ethereum/abi.h
-  platform/ethereum/eth_batch.h
-  platform/ethereum/eth_call.h
-  platform/ethereum/hex.h
-  platform/ethereum/messages.h
-  platform/ethereum/uint256.h
-  platform/log/log.h
-  platform/math/math.h
-  platform/math/color.h
-  platform/web/web_request.h
-  sdk/auth/convert.h
-  sdk/auth/kelto_auth.h
-  sdk/auth/kelto_user.h
-  sdk/auth/token_user.h
-  sdk/contracts/kelto_contract_functions.h
-  sdk/contracts/kelto_contract_outputs.h
-  sdk/contracts/kelto_smart_contract_manager.h
-  sdk/contracts/kelto_smart_contract_manager_impl.h
-  sdk/dna/field_table.h
-  sdk/dna/kelto_dna_decode_plan.h
-  sdk/dna/kelto_dna_default_avatar.h
-  sdk/dna/kelto_dna_default_item.h
-  sdk/dna/kelto_dna_filter.h
-  sdk/kelto_core.h
-  sdk/kelto_enums.h
-  sdk/services/asset_override.h
-  sdk/services/kelto_analytics.h
-  sdk/services/kelto_debug.h
-  sdk/services/kelto_legacy_record.h
-  sdk/services/kelto_legacy_service.h
-  sdk/services_env.h
-)
-install(FILES sdk/include/kelto/kelto.h sdk/include/kelto/error.h "${CMAKE_BINARY_DIR}/sdk/include/kelto/version.h"
-  DESTINATION include/kelto COMPONENT kelto_dev)
-foreach(h IN LISTS kelto_detail_headers)
-  get_filename_component(dir "${h}" DIRECTORY)
-  install(FILES "${PROJECT_SOURCE_DIR}/${h}" DESTINATION "include/kelto/detail/${dir}" COMPONENT kelto_dev)
-endforeach()
+# The public headers proper: each needs nothing but the others and the
+# standard library.
+set(kelto_public_headers color.h convert.h core.h dna_default_avatar.h dna_default_item.h dna_filter.h dna_record.h enums.h error.h event.h install_prefix.h kelto.h legacy_record.h services_env.h user.h)
+list(TRANSFORM kelto_public_headers PREPEND "${PROJECT_SOURCE_DIR}/sdk/include/kelto/")
+list(APPEND kelto_public_headers "${CMAKE_BINARY_DIR}/sdk/include/kelto/version.h")
+install(FILES ${kelto_public_headers} DESTINATION include/kelto COMPONENT kelto_dev)
 
 install(TARGETS kelto_shared EXPORT KeltoTargets
   LIBRARY DESTINATION lib COMPONENT kelto_runtime NAMELINK_COMPONENT kelto_dev)
@@ -157,6 +108,8 @@ install(FILES "${TARNFELL_ASSET_DIR}/HttpResponse.html" "${TARNFELL_ASSET_DIR}/w
 
 # The static library's own dependencies, for a consumer that links it.
 set(KELTO_STATIC_LIBS "-lspdlog -lfmt -lsqlite3 -lcrypto -lsecp256k1 -lsodium -lpng -ldl -lpthread")
+# Linked into the program, the library cannot find its data beside itself.
+target_compile_definitions(kelto_static INTERFACE "$<INSTALL_INTERFACE:KELTO_INSTALL_PREFIX=\"$<INSTALL_PREFIX>\">")
 target_link_libraries(kelto_static INTERFACE
   spdlog fmt sqlite3 crypto secp256k1 sodium png ${CMAKE_DL_LIBS} Threads::Threads)
 install(EXPORT KeltoTargets NAMESPACE Kelto:: DESTINATION lib/cmake/Kelto COMPONENT kelto_dev)
@@ -203,14 +156,7 @@ file(CREATE_LINK "${TARNFELL_ASSET_DIR}" "${CMAKE_BINARY_DIR}/share/kelto" SYMBO
 find_package(Doxygen QUIET)
 if(DOXYGEN_FOUND)
   set(KELTO_DOCS_OUT "${CMAKE_BINARY_DIR}/docs/api")
-  set(kelto_docs_headers
-    "${PROJECT_SOURCE_DIR}/sdk/include/kelto/kelto.h" "${PROJECT_SOURCE_DIR}/sdk/include/kelto/error.h"
-    "${CMAKE_BINARY_DIR}/sdk/include/kelto/version.h"
-    "${PROJECT_SOURCE_DIR}/sdk/kelto_core.h" "${PROJECT_SOURCE_DIR}/sdk/auth/kelto_user.h"
-    "${PROJECT_SOURCE_DIR}/sdk/kelto_enums.h" "${PROJECT_SOURCE_DIR}/sdk/services/kelto_legacy_record.h"
-    "${PROJECT_SOURCE_DIR}/sdk/auth/convert.h" "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_filter.h"
-    "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_default_avatar.h" "${PROJECT_SOURCE_DIR}/sdk/dna/kelto_dna_default_item.h"
-    "${PROJECT_SOURCE_DIR}/sdk/services_env.h")
+  set(kelto_docs_headers ${kelto_public_headers})
   list(JOIN kelto_docs_headers " " KELTO_DOCS_INPUT)
   configure_file("${PROJECT_SOURCE_DIR}/docs/Doxyfile.in" "${CMAKE_BINARY_DIR}/docs/Doxyfile" @ONLY)
   add_custom_target(docs

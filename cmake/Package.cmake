@@ -90,7 +90,8 @@ and reads and adds the assets' legacy records.
 This package holds the headers (one umbrella header, kelto/kelto.h), the
 CMake package (find_package(Kelto)), the pkg-config file and the static
 library.")
-# The headers include these header-only libraries.
+# The headers need only the standard library; the static library links
+# against these.
 set(CPACK_DEBIAN_KELTO_DEV_PACKAGE_DEPENDS
-  "libkelto1 (= ${PROJECT_VERSION}), nlohmann-json3-dev, libboost-dev, libglm-dev")
+  "libkelto1 (= ${PROJECT_VERSION}), libspdlog-dev, libfmt-dev, libsqlite3-dev, libssl-dev, libsecp256k1-dev, libsodium-dev, libpng-dev")
 include(CPack)

@@ -12,36 +12,39 @@
 
 namespace KeltoServices {
 
+// Out of line: the engine's type is complete here.
+KeltoCore::Impl::~Impl() = default;
+
 KeltoCore::KeltoCore(std::string gameId, bool enableDebug)
-    : _gameId(std::move(gameId)), _debugEnabled(enableDebug) {
+    : _impl(std::make_unique<Impl>()), _gameId(std::move(gameId)), _debugEnabled(enableDebug) {
   platform::WebRequest::SetDefaultTimeout(KeltoConsts::ServicesEnv::RequestTimeoutSeconds);
   platform::WebRequest::SetDefaultMaxResponseBytes(KeltoConsts::ServicesEnv::MaxResponseBytes);
-  if (!platform::Engine::TryCurrent()) _ownEngine = std::make_unique<platform::Engine>();
-  _lastPoll = std::chrono::steady_clock::now();
-  platform::Engine& engine = _ownEngine ? *_ownEngine : platform::Engine::Current();
+  if (!platform::Engine::TryCurrent()) _impl->ownEngine = std::make_unique<platform::Engine>();
+  _impl->lastPoll = std::chrono::steady_clock::now();
+  platform::Engine& engine = _impl->ownEngine ? *_impl->ownEngine : platform::Engine::Current();
   platform::GameObject& services = engine.CreateObject("KeltoServices");
   // Order matters: each component does its creation-time work as it is added.
-  _legacyService = &services.AddComponent<KeltoLegacyService>();
+  _impl->legacyService = &services.AddComponent<KeltoLegacyService>();
   // The legacy service is told who is asking by the last login's token.
-  _legacyService->idToken = [gameId = _gameId] { return TokenStore::Load(gameId); };
-  _analytics = &services.AddComponent<KeltoAnalytics>();
-  _auth = &services.AddComponent<KeltoAuth>();
-  _smartContract = &services.AddComponent<KeltoSmartContractManager>();
-  _debug = &services.AddComponent<KeltoDebug>();
+  _impl->legacyService->idToken = [gameId = _gameId] { return TokenStore::Load(gameId); };
+  _impl->analytics = &services.AddComponent<KeltoAnalytics>();
+  _impl->auth = &services.AddComponent<KeltoAuth>();
+  _impl->smartContract = &services.AddComponent<KeltoSmartContractManager>();
+  _impl->debug = &services.AddComponent<KeltoDebug>();
   engine.DontDestroyOnLoad(services);
-  _servicesObject = &services;
+  _impl->servicesObject = &services;
 }
 
 KeltoCore::~KeltoCore() {
-  if (KeltoAuth* auth = _auth.get()) auth->CancelLogin();
+  if (KeltoAuth* auth = _impl->auth.get()) auth->CancelLogin();
 }
 
 bool KeltoCore::Poll() {
-  if (!_ownEngine) return false;
+  if (!_impl->ownEngine) return false;
   const auto now = std::chrono::steady_clock::now();
-  _ownEngine->Step(std::chrono::duration<float>(now - _lastPoll).count());
-  _lastPoll = now;
-  return _ownEngine->runningRoutineCount() > 0;
+  _impl->ownEngine->Step(std::chrono::duration<float>(now - _impl->lastPoll).count());
+  _impl->lastPoll = now;
+  return _impl->ownEngine->runningRoutineCount() > 0;
 }
 
 void KeltoCore::CompleteLogin(const KeltoEntities::KeltoUser& user, const UserCallback& onComplete) {
@@ -56,11 +59,11 @@ void KeltoCore::CompleteLogin(const KeltoEntities::KeltoUser& user, const UserCa
 void KeltoCore::RecordAction(KeltoEnums::KeltoServicesAction action,
                              const std::optional<KeltoEntities::KeltoUser>& user) {
   if (!user) return;
-  if (KeltoAnalytics* analytics = _analytics.get()) analytics->RecordAction(action, _gameId, *user, user->Email);
+  if (KeltoAnalytics* analytics = _impl->analytics.get()) analytics->RecordAction(action, _gameId, *user, user->Email);
 }
 
 void KeltoCore::AuthenticateCurrentUser(UserCallback onComplete, FailureCallback onFailure) {
-  KeltoAuth* auth = _auth.get();
+  KeltoAuth* auth = _impl->auth.get();
   if (!auth) {
     platform::Log::Error("KeltoCore- the services object is gone; no login started");
     if (onFailure) onFailure("the services object is gone");
@@ -78,7 +81,7 @@ void KeltoCore::AuthenticateCurrentUser(UserCallback onComplete, FailureCallback
 }
 
 void KeltoCore::AuthenticateLastUser(UserCallback onComplete, FailureCallback onFailure) {
-  KeltoAuth* auth = _auth.get();
+  KeltoAuth* auth = _impl->auth.get();
   if (!auth) {
     if (onFailure) onFailure("Failed to authenticate last user: the services object is gone");
     return;
@@ -94,8 +97,49 @@ void KeltoCore::AuthenticateLastUser(UserCallback onComplete, FailureCallback on
       });
 }
 
+KeltoAuth* KeltoCore::auth() const { return _impl->auth.get(); }
+KeltoLegacyService* KeltoCore::legacyService() const { return _impl->legacyService.get(); }
+KeltoAnalytics* KeltoCore::analytics() const { return _impl->analytics.get(); }
+KeltoSmartContractManager* KeltoCore::smartContract() const { return _impl->smartContract.get(); }
+KeltoDebug* KeltoCore::debug() const { return _impl->debug.get(); }
+
+void KeltoCore::FetchRecords(bool avatars, const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
+                             MakeFn make, RecordsCallback onComplete, FailureCallback onFailure) {
+  KeltoSmartContractManager* contract = _impl->smartContract.get();
+  if (!contract) {
+    platform::Log::Error("KeltoCore- the services object is gone; no fetch started");
+    if (onFailure) onFailure("the services object is gone");
+    return;
+  }
+  std::weak_ptr<int> life = _life;
+  KeltoSmartContractManager::Decoder<Record> decode = make;
+  auto done = [this, life, avatars, user, filter, decode, onComplete](std::shared_ptr<RecordList<Record>> list) {
+    if (life.expired()) return;
+    KeltoDebug* debug = _impl->debug.get();
+    KeltoSmartContractManager* contract = _impl->smartContract.get();
+    if (!_debugEnabled || !debug || !contract) {
+      if (onComplete) onComplete(*list);
+      return;
+    }
+    auto finish = [life, list, onComplete] {
+      if (!life.expired() && onComplete) onComplete(*list);
+    };
+    if (avatars)
+      debug->OverrideAvatars<Record>(list, user, filter, *contract, finish, decode);
+    else
+      debug->OverrideItems<Record>(list, user, filter, *contract, finish, decode);
+  };
+  if (avatars)
+    contract->GetAvatars<Record>(user, filter, done, onFailure, decode);
+  else
+    contract->GetItems<Record>(user, filter, done, onFailure, decode);
+  RecordAction(avatars ? KeltoEnums::KeltoServicesAction::avatars_requested
+                       : KeltoEnums::KeltoServicesAction::items_requested,
+               CurrentUser);
+}
+
 void KeltoCore::CancelAuthentication() {
-  if (KeltoAuth* auth = _auth.get()) auth->CancelLogin();
+  if (KeltoAuth* auth = _impl->auth.get()) auth->CancelLogin();
 }
 
 }  // namespace KeltoServices

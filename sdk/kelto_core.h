@@ -1,30 +1,15 @@
 #pragma once
-// KeltoCore: the one object through which the game uses the Kelto SDK.
-//
-// The constructor makes the hidden services object "KeltoServices" (kept
-// across scene loads) and adds the service components to it, in order:
-// legacy records, analytics, authentication, ownership queries, overrides.
-// Each operation hands its work to one component and wraps the caller's
-// callback; every callback runs on the main thread. Nothing blocks.
-//
-// Inside a program with a platform::Engine (the game), the facade lives on
-// the current engine and its work runs in that engine's frames. Made where
-// no engine is current, the facade owns one of its own, and the caller runs
-// the pending work from its own loop with Poll.
+// The facade as the SDK's modules, its tools and the game see it: the public
+// class with its components' headers, and the parts of it that only they
+// reach.
 
 #include <chrono>
-#include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 
-#include "platform/engine/event.h"
+#include "kelto/core.h"
 #include "platform/engine/handle.h"
-#include "sdk/auth/kelto_user.h"
 #include "sdk/contracts/kelto_smart_contract_manager.h"
-#include "sdk/kelto_enums.h"
 #include "sdk/services/kelto_debug.h"
-#include "sdk/services/kelto_legacy_record.h"
 
 namespace platform {
 class Engine;
@@ -33,186 +18,24 @@ class GameObject;
 
 namespace KeltoServices {
 
-// The fetches below are templates and need their two components whole; the
-// other components are reached through their own headers.
-class KeltoAuth;
-class KeltoAnalytics;
-class KeltoLegacyService;
-
-/// The one object through which a program uses the SDK: logins, asset
-/// fetches and legacy records, each reported through callbacks.
-///
-/// Every operation starts its work and returns; the callbacks come later, on
-/// the thread that runs the work (the engine's frames, or Poll). A callback
-/// never runs after the facade is destroyed.
-class KeltoCore {
- public:
-  /// Receives the logged-in user.
-  using UserCallback = std::function<void(const KeltoEntities::KeltoUser&)>;
-  /// Receives why an operation failed, as a message text.
-  using FailureCallback = std::function<void(const std::string&)>;
-
-  /// A facade for `gameId`, the id the identity service and the legacy
-  /// records know the game by. With `enableDebug` the fetched lists pass
-  /// through the asset override file of the data folder. Makes an engine of
-  /// its own when none is current (see Poll).
-  explicit KeltoCore(std::string gameId, bool enableDebug = true);
-  /// Ends this facade's pending browser login: nobody is left to receive it.
-  ~KeltoCore();
-  KeltoCore(const KeltoCore&) = delete;
-  KeltoCore& operator=(const KeltoCore&) = delete;
-
-  /// Raised after a successful login whose caller gave no completion callback.
-  platform::Event<const KeltoEntities::KeltoUser&> OnUserProfileLoaded;
-  /// The logged-in user; empty until a login succeeds. Callers may set it.
-  std::optional<KeltoEntities::KeltoUser> CurrentUser;
-
-  /// Starts the browser login with this facade's game id. `onFailure` gets
-  /// why a login could not start (the listener cannot bind, no browser) or
-  /// ended without a user (its timeout); a cancelled login calls neither.
-  void AuthenticateCurrentUser(UserCallback onComplete = {}, FailureCallback onFailure = {});
-  /// Logs the last user in from the token stored for this game id: success,
-  /// or "Failed to authenticate last user: " + reason. Before returning when
-  /// the issuer's key set is cached (or no token is stored); otherwise as
-  /// soon as the key set has been fetched, or its request has timed out.
-  void AuthenticateLastUser(UserCallback onComplete = {}, FailureCallback onFailure = {});
-  /// Ends a pending browser login; its answers are refused from then on.
-  void CancelAuthentication();
-
-  /// Runs the work that is due (answers that arrived, waits that ran out,
-  /// the callbacks they lead to) on the calling thread, and returns at once.
-  /// Returns true while work is still pending, so that a caller's loop can
-  /// poll until it is false. With an engine of the caller's own, its frames
-  /// run the work: Poll does nothing and returns false.
-  bool Poll();
-
-  // ---- Assets ----
-  /// Decoded records of type T, shared so that GetAssetId can find them.
-  template <class T>
-  using RecordList = std::vector<std::shared_ptr<T>>;
-  /// Receives a fetched list; it may change the list in place.
-  template <class T>
-  using ListCallback = std::function<void(RecordList<T>&)>;
-  /// Receives every legacy record of one asset.
-  using LegacyListCallback = std::function<void(std::vector<KeltoEntities::KeltoLegacyRecord>)>;
-  /// Receives the legacy record that was stored.
-  using LegacyCallback = std::function<void(const KeltoEntities::KeltoLegacyRecord&)>;
-
-  /// Every avatar (item) token that `user`'s address owns, decoded into T
-  /// through `filter`, in owner-index order; with the debug flag set the list
-  /// first passes through the asset overrides. onComplete receives the list
-  /// object; a failed fetch logs and calls onFailure (when given) instead.
-  /// Records the action avatars_requested (items_requested) for CurrentUser
-  /// as soon as the fetch has started.
-  template <class T>
-  void GetUserAvatars(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
-                      ListCallback<T> onComplete, FailureCallback onFailure = {});
-  /// The same as GetUserAvatars, for the item contract and item overrides.
-  template <class T>
-  void GetUserItems(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
-                    ListCallback<T> onComplete, FailureCallback onFailure = {});
-  /// All legacy records of a record that a fetch of this facade returned,
-  /// for CurrentUser; an empty `gameId` stands for the facade's own. An
-  /// unknown asset logs "Asset ID was not found!"; that, no logged-in user,
-  /// or a failed read reach onFailure when it is given.
-  void GetLegacyRecords(const std::shared_ptr<const void>& asset, KeltoEnums::KeltoAssetType assetType,
-                        LegacyListCallback onSuccess, std::string gameId = "", FailureCallback onFailure = {});
-  /// Stores an Achievement record with `data` for a fetched record and
-  /// CurrentUser; logs "Legacy record created" and calls onSuccess with it.
-  void AddLegacyRecord(const std::shared_ptr<const void>& asset, KeltoEnums::KeltoAssetType assetType,
-                       std::string data, LegacyCallback onSuccess = {}, FailureCallback onFailure = {});
-  /// The token id of a fetched record in decimal, or "-1".
-  std::string GetAssetId(const std::shared_ptr<const void>& asset) const;
-
-  /// The game id given to the constructor.
-  const std::string& gameId() const { return _gameId; }
-  /// Whether fetched lists pass through the asset overrides.
-  bool debugEnabled() const { return _debugEnabled; }
-  /// The services object that holds the components; null once the engine
-  /// is gone, as are the components below.
-  platform::GameObject* servicesObject() const { return _servicesObject.get(); }
-  /// The authentication component (include sdk/auth/kelto_auth.h to use it).
-  KeltoAuth* auth() const { return _auth.get(); }
-  /// The legacy records component (sdk/services/kelto_legacy_service.h).
-  KeltoLegacyService* legacyService() const { return _legacyService.get(); }
-  /// The usage analytics component (sdk/services/kelto_analytics.h).
-  KeltoAnalytics* analytics() const { return _analytics.get(); }
-  /// The ownership queries component.
-  KeltoSmartContractManager* smartContract() const { return _smartContract.get(); }
-  /// The asset overrides component.
-  KeltoDebug* debug() const { return _debug.get(); }
-
- private:
-  // The login completion both login operations share.
-  void CompleteLogin(const KeltoEntities::KeltoUser& user, const UserCallback& onComplete);
-  // Reports a usage action for `user` to the analytics component; nothing
-  // is sent without a user.
-  void RecordAction(KeltoEnums::KeltoServicesAction action, const std::optional<KeltoEntities::KeltoUser>& user);
-
-  // Callbacks held by components check it: the facade may die first.
-  std::shared_ptr<int> _life = std::make_shared<int>(0);
-  template <class T>
-  void FetchAssets(bool avatars, const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
-                   ListCallback<T> onComplete, FailureCallback onFailure);
-
+// What the facade holds of the engine.
+struct KeltoCore::Impl {
   // Made when no engine was current; outlives the components it holds.
-  std::unique_ptr<platform::Engine> _ownEngine;
-  std::chrono::steady_clock::time_point _lastPoll;
-  platform::Handle<KeltoLegacyService> _legacyService;
-  platform::Handle<KeltoAuth> _auth;
-  platform::Handle<KeltoSmartContractManager> _smartContract;
-  platform::Handle<KeltoAnalytics> _analytics;
-  platform::Handle<KeltoDebug> _debug;
-  platform::Handle<platform::GameObject> _servicesObject;
-  std::string _gameId;
-  bool _debugEnabled;
+  std::unique_ptr<platform::Engine> ownEngine;
+  std::chrono::steady_clock::time_point lastPoll;
+  platform::Handle<KeltoLegacyService> legacyService;
+  platform::Handle<KeltoAuth> auth;
+  platform::Handle<KeltoSmartContractManager> smartContract;
+  platform::Handle<KeltoAnalytics> analytics;
+  platform::Handle<KeltoDebug> debug;
+  platform::Handle<platform::GameObject> servicesObject;
+  ~Impl();
 };
 
-template <class T>
-void KeltoCore::GetUserAvatars(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
-                               ListCallback<T> onComplete, FailureCallback onFailure) {
-  FetchAssets<T>(true, user, filter, std::move(onComplete), std::move(onFailure));
-}
-
-template <class T>
-void KeltoCore::GetUserItems(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
-                             ListCallback<T> onComplete, FailureCallback onFailure) {
-  FetchAssets<T>(false, user, filter, std::move(onComplete), std::move(onFailure));
-}
-
-template <class T>
-void KeltoCore::FetchAssets(bool avatars, const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
-                            ListCallback<T> onComplete, FailureCallback onFailure) {
-  KeltoSmartContractManager* contract = _smartContract.get();
-  if (!contract) {
-    platform::Log::Error("KeltoCore- the services object is gone; no fetch started");
-    if (onFailure) onFailure("the services object is gone");
-    return;
-  }
-  std::weak_ptr<int> life = _life;
-  auto done = [this, life, avatars, user, filter, onComplete](std::shared_ptr<RecordList<T>> list) {
-    if (life.expired()) return;
-    KeltoDebug* debug = _debug.get();
-    KeltoSmartContractManager* contract = _smartContract.get();
-    if (!_debugEnabled || !debug || !contract) {
-      if (onComplete) onComplete(*list);
-      return;
-    }
-    auto finish = [life, list, onComplete] {
-      if (!life.expired() && onComplete) onComplete(*list);
-    };
-    if (avatars)
-      debug->OverrideAvatars<T>(list, user, filter, *contract, finish);
-    else
-      debug->OverrideItems<T>(list, user, filter, *contract, finish);
-  };
-  if (avatars)
-    contract->GetAvatars<T>(user, filter, done, onFailure);
-  else
-    contract->GetItems<T>(user, filter, done, onFailure);
-  RecordAction(avatars ? KeltoEnums::KeltoServicesAction::avatars_requested
-                       : KeltoEnums::KeltoServicesAction::items_requested,
-               CurrentUser);
-}
+struct KeltoCoreAccess {
+  // The services object that holds the components; null once the engine is
+  // gone.
+  static platform::GameObject* ServicesObject(const KeltoCore& core) { return core._impl->servicesObject.get(); }
+};
 
 }  // namespace KeltoServices

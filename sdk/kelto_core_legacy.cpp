@@ -32,7 +32,7 @@ bool CanReachLegacy(const std::string& assetId, bool hasUser, const KeltoLegacyS
 }  // namespace
 
 std::string KeltoCore::GetAssetId(const std::shared_ptr<const void>& asset) const {
-  const KeltoSmartContractManager* contract = _smartContract.get();
+  const KeltoSmartContractManager* contract = _impl->smartContract.get();
   const auto id = contract ? contract->GetAssetId(asset) : std::nullopt;
   return id ? platform::eth::ToDecimal(*id) : "-1";
 }
@@ -40,7 +40,7 @@ std::string KeltoCore::GetAssetId(const std::shared_ptr<const void>& asset) cons
 void KeltoCore::GetLegacyRecords(const std::shared_ptr<const void>& asset, KeltoEnums::KeltoAssetType assetType,
                                  LegacyListCallback onSuccess, std::string gameId, FailureCallback onFailure) {
   const std::string assetId = GetAssetId(asset);
-  KeltoLegacyService* legacy = _legacyService.get();
+  KeltoLegacyService* legacy = _impl->legacyService.get();
   if (!CanReachLegacy(assetId, CurrentUser.has_value(), legacy, "Legacy records not read", onFailure)) return;
   if (gameId.empty()) gameId = _gameId;
   std::weak_ptr<int> life = _life;
@@ -57,7 +57,7 @@ void KeltoCore::GetLegacyRecords(const std::shared_ptr<const void>& asset, Kelto
 void KeltoCore::AddLegacyRecord(const std::shared_ptr<const void>& asset, KeltoEnums::KeltoAssetType assetType,
                                 std::string data, LegacyCallback onSuccess, FailureCallback onFailure) {
   const std::string assetId = GetAssetId(asset);
-  KeltoLegacyService* legacy = _legacyService.get();
+  KeltoLegacyService* legacy = _impl->legacyService.get();
   if (!CanReachLegacy(assetId, CurrentUser.has_value(), legacy, "Legacy record not added", onFailure)) return;
   KeltoEntities::KeltoLegacyRecord record(KeltoEnums::LegacyRecordTypeEnum::Achievement, assetId, _gameId,
                                           std::move(data), "");

@@ -62,7 +62,7 @@ std::shared_ptr<KeltoDNADefaultAvatar> HandDecode(const std::string& hex) {
   r->human_eye_color = kEye[(g0 >> 19) & 7];
   r->hair_styles = kStyle[(g0 >> 16) & 7];
   auto color = [](uint32_t g) {
-    return platform::Color(((g >> 24) & 255) / 255.0f, ((g >> 16) & 255) / 255.0f, ((g >> 8) & 255) / 255.0f, 1.0f);
+    return kelto::Color(((g >> 24) & 255) / 255.0f, ((g >> 16) & 255) / 255.0f, ((g >> 8) & 255) / 255.0f, 1.0f);
   };
   r->primary_color = color(gene[1]);
   r->secondary_color = color(gene[2]);

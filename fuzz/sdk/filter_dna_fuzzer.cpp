@@ -68,13 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)filter.FilterDNA<KeltoEntities::DNA::KeltoDNADefaultItem>(bits)->ToString();
     } catch (const KeltoServices::DNA::DnaError&) {
     }
-    auto checkColor = [](const platform::Color& c) {
+    auto checkColor = [](const kelto::Color& c) {
       if (c.a != 1.0f || c.r < 0 || c.r > 1 || c.g < 0 || c.g > 1 || c.b < 0 || c.b > 1) __builtin_trap();
     };
-    if (avatar && avatar->secondary_color != platform::Color::Clear()) checkColor(avatar->secondary_color);
+    if (avatar && avatar->secondary_color != kelto::Color::Clear()) checkColor(avatar->secondary_color);
     try {
       for (const auto& [id, value] : filter.FilterDNA(bits))
-        if (const auto* c = std::get_if<platform::Color>(&value)) checkColor(*c);
+        if (const auto* c = std::get_if<kelto::Color>(&value)) checkColor(*c);
     } catch (const KeltoServices::DNA::DnaError&) {
     }
   } catch (const KeltoServices::DNA::FilterFormatError&) {

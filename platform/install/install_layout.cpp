@@ -7,6 +7,17 @@
 #endif
 
 namespace platform::install {
+namespace {
+
+// Set before main by the program's own static initialisers.
+std::filesystem::path& LibraryPrefix() {
+  static std::filesystem::path prefix;
+  return prefix;
+}
+
+}  // namespace
+
+void UseLibraryPrefix(std::filesystem::path prefix) { LibraryPrefix() = std::move(prefix); }
 
 std::filesystem::path ProgramFolder() {
   std::error_code ec;
@@ -34,6 +45,7 @@ std::filesystem::path LibraryFolder() {
 
 std::string ModulePath(const std::string& file) {
   if (const std::filesystem::path lib = LibraryFolder(); !lib.empty()) return (lib / "kelto" / file).string();
+  if (!LibraryPrefix().empty()) return (LibraryPrefix() / "lib" / "kelto" / file).string();
   const std::filesystem::path folder = ProgramFolder();
   if (folder.empty()) return file;
   const std::filesystem::path installed = folder.parent_path() / "lib" / "tarnfell" / file;
@@ -45,6 +57,7 @@ std::string ModulePath(const std::string& file) {
 std::filesystem::path AssetFolder() {
   if (const std::filesystem::path lib = LibraryFolder(); !lib.empty())
     return lib.parent_path() / "share" / "kelto";
+  if (!LibraryPrefix().empty()) return LibraryPrefix() / "share" / "kelto";
   const std::filesystem::path folder = ProgramFolder();
   if (folder.empty()) return "assets";
   return folder.parent_path() / "share" / "tarnfell";

@@ -26,12 +26,18 @@ std::filesystem::path ProgramFolder();
 // is linked into the program itself.
 std::filesystem::path LibraryFolder();
 
+// The prefix a program that links the library statically was built
+// against; it stands in for the shared library's own place. Empty resets.
+void UseLibraryPrefix(std::filesystem::path prefix);
+
 // The module FILE: in a shared library <libdir>/kelto/FILE; else
+// <prefix>/lib/kelto/FILE after UseLibraryPrefix; else
 // <prefix>/lib/tarnfell/FILE when that exists, else beside the program; the
 // bare name where the program's folder is unknown.
 std::string ModulePath(const std::string& file);
 
-// In a shared library <libdir>/../share/kelto; else <prefix>/share/tarnfell,
+// In a shared library <libdir>/../share/kelto (for a static one, that of
+// UseLibraryPrefix); else <prefix>/share/tarnfell,
 // or "assets" where the program's folder is unknown.
 std::filesystem::path AssetFolder();
 

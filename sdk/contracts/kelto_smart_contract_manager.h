@@ -32,6 +32,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -53,22 +55,27 @@ class KeltoSmartContractManager : public platform::Component {
   template <class T>
   using RecordCallback = std::function<void(std::shared_ptr<T>)>;
   using FailureCallback = std::function<void(const std::string&)>;
+  // Makes a record from DNA bits; empty for the filter's own FilterDNA<T>.
+  template <class T>
+  using Decoder = std::function<std::shared_ptr<T>(const DNA::KeltoDNAFilter&, std::string_view bits)>;
 
   // All avatars (items) that `user`'s player address owns, in owner-index
   // order. onComplete and onFailure are optional.
   template <class T>
   void GetAvatars(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
-                  ListCallback<T> onComplete, FailureCallback onFailure = {});
+                  ListCallback<T> onComplete, FailureCallback onFailure = {}, Decoder<T> decode = {});
   template <class T>
   void GetItems(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
-                ListCallback<T> onCompelte, FailureCallback onFailure = {});
+                ListCallback<T> onCompelte, FailureCallback onFailure = {}, Decoder<T> decode = {});
   // One avatar (item) token by id, whoever owns it.
   template <class T>
   void GetAvatar(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
-                 platform::eth::uint256 assetId, RecordCallback<T> onComplete, FailureCallback onFailure = {});
+                 platform::eth::uint256 assetId, RecordCallback<T> onComplete, FailureCallback onFailure = {},
+                 Decoder<T> decode = {});
   template <class T>
   void GetItem(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
-               platform::eth::uint256 assetId, RecordCallback<T> onComplete, FailureCallback onFailure = {});
+               platform::eth::uint256 assetId, RecordCallback<T> onComplete, FailureCallback onFailure = {},
+               Decoder<T> decode = {});
 
   // Enters a record and its token id; the table keys on the object itself,
   // so a record keeps its entry even after the caller drops it.
@@ -89,23 +96,28 @@ class KeltoSmartContractManager : public platform::Component {
 
   template <class T>
   platform::Routine ReadAll(Contract contract, std::string publicKey, DNA::KeltoDNAFilter filter,
-                            ListCallback<T> onComplete, FailureCallback onFailure);
+                            ListCallback<T> onComplete, FailureCallback onFailure, Decoder<T> decode);
   // The tokens at owner indexes 0 to count - 1, batched, into `list`. On a
   // failure `error` is set; when the node does not take batches neither is
   // touched and `unsupported` is set.
   template <class T>
   platform::Routine ReadBatched(Contract contract, const std::string& from, const DNA::KeltoDNAFilter& filter,
-                                int32_t count, Records<T>& list, std::string& error, bool& unsupported);
+                                const Decoder<T>& decode, int32_t count, Records<T>& list, std::string& error, bool& unsupported);
   template <class T>
   platform::Routine ReadOne(Contract contract, std::string publicKey, DNA::KeltoDNAFilter filter,
-                            platform::eth::uint256 id, RecordCallback<T> onComplete, FailureCallback onFailure);
+                            platform::eth::uint256 id, RecordCallback<T> onComplete, FailureCallback onFailure,
+                            Decoder<T> decode);
   // tokenURI of `id`, decoded through `filter` into `out`; `error` otherwise.
   template <class T>
   platform::Routine ReadToken(Contract contract, const std::string& from, const DNA::KeltoDNAFilter& filter,
-                              platform::eth::uint256 id, std::shared_ptr<T>& out, std::string& error);
+                              const Decoder<T>& decode, platform::eth::uint256 id, std::shared_ptr<T>& out, std::string& error);
   // Decodes one DNA text; an empty `error` on success.
   template <class T>
-  static std::shared_ptr<T> Decode(const DNA::KeltoDNAFilter& filter, const std::string& dna, std::string& error);
+  static std::shared_ptr<T> Decode(const Decoder<T>& decode, const DNA::KeltoDNAFilter& filter, const std::string& dna,
+                                   std::string& error);
+  // `decode`, or the filter's own FilterDNA<T> when it is empty.
+  template <class T>
+  static Decoder<T> OrFilter(Decoder<T> decode);
   static std::string NodeUrl();
   // Sets `error` when ServicesEnv::ChainId is set and the node is on
   // another chain, or cannot say which.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
+#include <type_traits>
 
 #include "platform/ethereum/eth_batch.h"
 #include "platform/log/log.h"
@@ -15,37 +17,48 @@ namespace KeltoServices {
 
 template <class T>
 void KeltoSmartContractManager::GetAvatars(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
-                                           ListCallback<T> onComplete, FailureCallback onFailure) {
-  StartCoroutine(ReadAll<T>(Contract::Avatars, user.PublicKey, filter, std::move(onComplete), std::move(onFailure)));
+                                           ListCallback<T> onComplete, FailureCallback onFailure, Decoder<T> decode) {
+  StartCoroutine(ReadAll<T>(Contract::Avatars, user.PublicKey, filter, std::move(onComplete), std::move(onFailure),
+                            OrFilter<T>(std::move(decode))));
 }
 
 template <class T>
 void KeltoSmartContractManager::GetItems(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
-                                         ListCallback<T> onCompelte, FailureCallback onFailure) {
-  StartCoroutine(ReadAll<T>(Contract::Items, user.PublicKey, filter, std::move(onCompelte), std::move(onFailure)));
+                                         ListCallback<T> onCompelte, FailureCallback onFailure, Decoder<T> decode) {
+  StartCoroutine(ReadAll<T>(Contract::Items, user.PublicKey, filter, std::move(onCompelte), std::move(onFailure),
+                            OrFilter<T>(std::move(decode))));
 }
 
 template <class T>
 void KeltoSmartContractManager::GetAvatar(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
                                           platform::eth::uint256 assetId, RecordCallback<T> onComplete,
-                                          FailureCallback onFailure) {
-  StartCoroutine(
-      ReadOne<T>(Contract::Avatars, user.PublicKey, filter, assetId, std::move(onComplete), std::move(onFailure)));
+                                          FailureCallback onFailure, Decoder<T> decode) {
+  StartCoroutine(ReadOne<T>(Contract::Avatars, user.PublicKey, filter, assetId, std::move(onComplete),
+                            std::move(onFailure), OrFilter<T>(std::move(decode))));
 }
 
 template <class T>
 void KeltoSmartContractManager::GetItem(const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
                                         platform::eth::uint256 assetId, RecordCallback<T> onComplete,
-                                        FailureCallback onFailure) {
-  StartCoroutine(
-      ReadOne<T>(Contract::Items, user.PublicKey, filter, assetId, std::move(onComplete), std::move(onFailure)));
+                                        FailureCallback onFailure, Decoder<T> decode) {
+  StartCoroutine(ReadOne<T>(Contract::Items, user.PublicKey, filter, assetId, std::move(onComplete),
+                            std::move(onFailure), OrFilter<T>(std::move(decode))));
 }
 
 template <class T>
-std::shared_ptr<T> KeltoSmartContractManager::Decode(const DNA::KeltoDNAFilter& filter, const std::string& dna,
-                                                     std::string& error) {
+KeltoSmartContractManager::Decoder<T> KeltoSmartContractManager::OrFilter(Decoder<T> decode) {
+  if constexpr (!std::is_abstract_v<T>)
+    if (!decode)
+      return [](const DNA::KeltoDNAFilter& filter, std::string_view bits) { return filter.FilterDNA<T>(bits); };
+  return decode;
+}
+
+template <class T>
+std::shared_ptr<T> KeltoSmartContractManager::Decode(const Decoder<T>& decode, const DNA::KeltoDNAFilter& filter,
+                                                     const std::string& dna, std::string& error) {
   try {
-    return filter.FilterDNA<T>(KeltoUtils::Convert::HexStringToBinary(dna));
+    if (!decode) throw std::logic_error("no way to make the record");
+    return decode(filter, KeltoUtils::Convert::HexStringToBinary(dna));
   } catch (const std::exception& e) {
     error = std::string("the DNA \"") + dna + "\" does not decode: " + e.what();
     return nullptr;
@@ -54,7 +67,8 @@ std::shared_ptr<T> KeltoSmartContractManager::Decode(const DNA::KeltoDNAFilter& 
 
 template <class T>
 platform::Routine KeltoSmartContractManager::ReadToken(Contract contract, const std::string& from,
-                                                       const DNA::KeltoDNAFilter& filter, platform::eth::uint256 id,
+                                                       const DNA::KeltoDNAFilter& filter, const Decoder<T>& decode,
+                                                       platform::eth::uint256 id,
                                                        std::shared_ptr<T>& out, std::string& error) {
   Contracts::TokenURIFunction tokenURI;
   tokenURI.TokenId = id;
@@ -65,14 +79,14 @@ platform::Routine KeltoSmartContractManager::ReadToken(Contract contract, const 
     error = result.error;
     co_return;
   }
-  out = Decode<T>(filter, dna.ReturnValue1, error);
+  out = Decode<T>(decode, filter, dna.ReturnValue1, error);
   if (out) AddAssetToIdTable(out, id);
 }
 
 template <class T>
 platform::Routine KeltoSmartContractManager::ReadAll(Contract contract, std::string publicKey,
                                                      DNA::KeltoDNAFilter filter, ListCallback<T> onComplete,
-                                                     FailureCallback onFailure) {
+                                                     FailureCallback onFailure, Decoder<T> decode) {
   const std::string what = std::string("Failed to read ") + ContractNoun(contract) + "s";
   const auto from = PlayerAddressOrFail(publicKey, what, onFailure);
   if (!from) co_return;
@@ -101,7 +115,7 @@ platform::Routine KeltoSmartContractManager::ReadAll(Contract contract, std::str
   if (KeltoConsts::ServicesEnv::BatchRequests && count > 0) {
     std::string error;
     bool unsupported = false;
-    co_await ReadBatched<T>(contract, *from, filter, count, *list, error, unsupported);
+    co_await ReadBatched<T>(contract, *from, filter, decode, count, *list, error, unsupported);
     if (!unsupported) {
       if (!error.empty()) co_return Fail(what, error, onFailure);
       if (onComplete) onComplete(std::move(list));
@@ -117,7 +131,7 @@ platform::Routine KeltoSmartContractManager::ReadAll(Contract contract, std::str
     if (!result.ok) co_return Fail(what, result.error, onFailure);
     std::shared_ptr<T> record;
     std::string error;
-    co_await ReadToken<T>(contract, *from, filter, token.ReturnValue1, record, error);
+    co_await ReadToken<T>(contract, *from, filter, decode, token.ReturnValue1, record, error);
     if (!record) co_return Fail(what, error, onFailure);
     list->push_back(std::move(record));
   }
@@ -126,7 +140,8 @@ platform::Routine KeltoSmartContractManager::ReadAll(Contract contract, std::str
 
 template <class T>
 platform::Routine KeltoSmartContractManager::ReadBatched(Contract contract, const std::string& from,
-                                                         const DNA::KeltoDNAFilter& filter, int32_t count,
+                                                         const DNA::KeltoDNAFilter& filter, const Decoder<T>& decode,
+                                                         int32_t count,
                                                          Records<T>& list, std::string& error, bool& unsupported) {
   const auto limit = static_cast<size_t>(std::max(1, KeltoConsts::ServicesEnv::BatchLimit));
   const std::string address = ContractAddress(contract);
@@ -170,7 +185,7 @@ platform::Routine KeltoSmartContractManager::ReadBatched(Contract contract, cons
       error = calls[i].result.error;
       co_return;
     }
-    auto record = Decode<T>(filter, dnas[i].ReturnValue1, error);
+    auto record = Decode<T>(decode, filter, dnas[i].ReturnValue1, error);
     if (!record) co_return;
     AddAssetToIdTable(record, uris[i].TokenId);
     list.push_back(std::move(record));
@@ -180,7 +195,8 @@ platform::Routine KeltoSmartContractManager::ReadBatched(Contract contract, cons
 template <class T>
 platform::Routine KeltoSmartContractManager::ReadOne(Contract contract, std::string publicKey,
                                                      DNA::KeltoDNAFilter filter, platform::eth::uint256 id,
-                                                     RecordCallback<T> onComplete, FailureCallback onFailure) {
+                                                     RecordCallback<T> onComplete, FailureCallback onFailure,
+                                                     Decoder<T> decode) {
   const std::string what =
       std::string("Failed to read ") + ContractNoun(contract) + " " + platform::eth::ToDecimal(id);
   const auto from = PlayerAddressOrFail(publicKey, what, onFailure);
@@ -189,7 +205,7 @@ platform::Routine KeltoSmartContractManager::ReadOne(Contract contract, std::str
   co_await CheckChain(error);
   if (!error.empty()) co_return Fail(what, error, onFailure);
   std::shared_ptr<T> record;
-  co_await ReadToken<T>(contract, *from, filter, id, record, error);
+  co_await ReadToken<T>(contract, *from, filter, decode, id, record, error);
   if (!record) co_return Fail(what, error, onFailure);
   if (onComplete) onComplete(std::move(record));
 }

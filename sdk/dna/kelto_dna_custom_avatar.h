@@ -9,7 +9,7 @@ namespace Tarnfell::KeltoIntegration {
 class KeltoDNACustomAvatar : public KeltoEntities::DNA::KeltoDNADefaultAvatar {
  public:
   // Hides the base's field: the filter and the skinning use this one.
-  platform::Color secondary_color = platform::Color::Clear();
+  kelto::Color secondary_color = kelto::Color::Clear();
   // Outfit keys; empty for none.
   KeltoEntities::DNA::KeltoText mask;
   KeltoEntities::DNA::KeltoText hat;

@@ -1,6 +1,10 @@
 #include "sdk/dna/kelto_dna_decode_plan.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <variant>
 #include <cstring>
 #include <limits>
 
@@ -144,3 +148,76 @@ void DecodePlanCore::Fail(const PlanStep& step) const {
 }
 
 }  // namespace KeltoServices::DNA::detail
+
+namespace KeltoServices::DNA {
+
+namespace {
+
+template <class M>
+M& At(void* record, std::ptrdiff_t offset) {
+  return *reinterpret_cast<M*>(static_cast<char*>(record) + offset);
+}
+
+}  // namespace
+
+bool KeltoDNADecodePlan::Resolve(void* context, std::string_view id, KeltoEntities::DNA::FieldKind& kind,
+                                 uint16_t& slot) {
+  auto& self = *static_cast<KeltoDNADecodePlan*>(context);
+  const KeltoEntities::DNA::FieldSlot field = self.fieldOf_(self.sample_, id);
+  if (std::holds_alternative<std::monostate>(field)) return false;
+  kind = KeltoEntities::DNA::KindOf(field);
+  std::vector<std::ptrdiff_t>* list = nullptr;
+  switch (kind) {
+    case KeltoEntities::DNA::FieldKind::Bool: list = &self.bools_; break;
+    case KeltoEntities::DNA::FieldKind::UInt: list = &self.uints_; break;
+    case KeltoEntities::DNA::FieldKind::Text: list = &self.texts_; break;
+    case KeltoEntities::DNA::FieldKind::Color: list = &self.colors_; break;
+  }
+  const char* place = std::visit(
+      [](auto p) -> const char* {
+        if constexpr (std::is_same_v<decltype(p), std::monostate>)
+          return nullptr;
+        else
+          return reinterpret_cast<const char*>(p);
+      },
+      field);
+  list->push_back(place - self.sample_);
+  slot = static_cast<uint16_t>(list->size() - 1);
+  return true;
+}
+
+void KeltoDNADecodePlan::Decode(void* record, std::string_view dna) const {
+  using detail::PlanAction;
+  uint64_t words[detail::DecodePlanCore::kMaxWords + 1];
+  const bool packed = core_.Pack(dna, words);
+  for (const detail::PlanStep& step : core_.steps()) {
+    if (step.action == PlanAction::Fail) core_.Fail(step);
+    if (packed && step.action == PlanAction::Check) continue;
+    const uint32_t v = packed ? detail::DecodePlanCore::Read(words, step) : core_.ReadChecked(dna, step);
+    switch (step.action) {
+      case PlanAction::Bool: At<bool>(record, bools_[step.slot]) = v == 1; break;
+      case PlanAction::Int: At<uint32_t>(record, uints_[step.slot]) = v; break;
+      case PlanAction::Pick:
+        if (const auto* key = core_.Pick(step, v)) At<KeltoEntities::DNA::KeltoText>(record, texts_[step.slot]) = *key;
+        break;
+      case PlanAction::Color:
+        At<kelto::Color>(record, colors_[step.slot]) = detail::DecodePlanCore::ColorOf(v, step.length);
+        break;
+      case PlanAction::ColorShort: core_.Fail(step);
+      case PlanAction::Fail:
+      case PlanAction::Check: break;
+    }
+  }
+}
+
+void KeltoDNAFilter::Fill(void* record, const std::type_info& type, FieldOf fieldOf, std::string_view dna) const {
+  const auto* plan = static_cast<const KeltoDNADecodePlan*>(plans_.Find(type, rules.data(), rules.size()));
+  if (!plan) {
+    auto made = std::make_shared<const KeltoDNADecodePlan>(rules, record, fieldOf);
+    plan = made.get();
+    plans_.Keep(type, rules.data(), rules.size(), std::move(made));
+  }
+  plan->Decode(record, dna);
+}
+
+}  // namespace KeltoServices::DNA

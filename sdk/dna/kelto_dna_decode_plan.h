@@ -6,15 +6,16 @@
 // "0" or "1", reads every rule from a packed copy of the bits. Results and
 // errors are those of the rules read one by one.
 //
-// KeltoDNAFilter::FilterDNA<T> compiles its plan on first use and keeps it.
+// KeltoDNAFilter::FilterDNA<T> compiles the plan for T on first use and keeps it.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "sdk/dna/field_table.h"
+#include "kelto/dna_record.h"
 #include "sdk/dna/kelto_dna_filter.h"
 
 namespace KeltoServices::DNA {
@@ -74,9 +75,9 @@ class DecodePlanCore {
   uint32_t ReadChecked(std::string_view dna, const PlanStep& step) const;
   // The key a Pick step's value selects, or null to leave the field.
   const KeltoEntities::DNA::KeltoText* Pick(const PlanStep& step, uint32_t v) const;
-  static platform::Color ColorOf(uint32_t v, int32_t length) {
+  static kelto::Color ColorOf(uint32_t v, int32_t length) {
     auto byte = [&](int end) { return static_cast<float>((v >> (length - end)) & 255u) / 255.0f; };
-    return platform::Color(byte(8), byte(16), byte(24), 1.0f);
+    return kelto::Color(byte(8), byte(16), byte(24), 1.0f);
   }
   [[noreturn]] void Fail(const PlanStep& step) const;
 
@@ -105,88 +106,26 @@ class DecodePlanCore {
 
 }  // namespace detail
 
-template <class T>
+// A plan for one record type, which it reaches through the fields' places
+// in a sample record: every record of the type has them at the same offsets.
 class KeltoDNADecodePlan {
  public:
-  explicit KeltoDNADecodePlan(const detail::DecodePlanCore::Rules& rules) : core_(rules, &Resolve, this) {}
+  using FieldOf = KeltoEntities::DNA::FieldSlot (*)(void* record, std::string_view id);
 
-  std::shared_ptr<T> Decode(std::string_view dna) const {
-    using detail::PlanAction;
-    auto record = std::make_shared<T>();
-    uint64_t words[detail::DecodePlanCore::kMaxWords + 1];
-    const bool packed = core_.Pack(dna, words);
-    for (const detail::PlanStep& step : core_.steps()) {
-      if (step.action == PlanAction::Fail) core_.Fail(step);
-      if (packed && step.action == PlanAction::Check) continue;
-      const uint32_t v = packed ? detail::DecodePlanCore::Read(words, step) : core_.ReadChecked(dna, step);
-      switch (step.action) {
-        case PlanAction::Bool: (*record).*bools_[step.slot] = v == 1; break;
-        case PlanAction::Int: (*record).*uints_[step.slot] = v; break;
-        case PlanAction::Pick:
-          if (const auto* key = core_.Pick(step, v)) (*record).*texts_[step.slot] = *key;
-          break;
-        case PlanAction::Color: (*record).*colors_[step.slot] = detail::DecodePlanCore::ColorOf(v, step.length); break;
-        case PlanAction::ColorShort: core_.Fail(step);
-        case PlanAction::Fail:
-        case PlanAction::Check: break;
-      }
-    }
-    return record;
-  }
+  KeltoDNADecodePlan(const detail::DecodePlanCore::Rules& rules, void* sample, FieldOf fieldOf)
+      : sample_(static_cast<char*>(sample)), fieldOf_(fieldOf), core_(rules, &Resolve, this) {}
+
+  // Fills `record`, of the sample's type; throws DnaError as the rules do.
+  void Decode(void* record, std::string_view dna) const;
 
  private:
-  static bool Resolve(void* context, std::string_view id, KeltoEntities::DNA::FieldKind& kind, uint16_t& slot) {
-    auto& self = *static_cast<KeltoDNADecodePlan*>(context);
-    const auto* entry = T::Fields().Find(id);
-    if (!entry) return false;
-    std::visit(
-        [&](auto member) {
-          using M = std::remove_cvref_t<decltype((std::declval<T&>().*member))>;
-          if constexpr (std::is_same_v<M, bool>) {
-            kind = KeltoEntities::DNA::FieldKind::Bool;
-            slot = Add(self.bools_, member);
-          } else if constexpr (std::is_same_v<M, uint32_t>) {
-            kind = KeltoEntities::DNA::FieldKind::UInt;
-            slot = Add(self.uints_, member);
-          } else if constexpr (std::is_same_v<M, KeltoEntities::DNA::KeltoText>) {
-            kind = KeltoEntities::DNA::FieldKind::Text;
-            slot = Add(self.texts_, member);
-          } else {
-            kind = KeltoEntities::DNA::FieldKind::Color;
-            slot = Add(self.colors_, member);
-          }
-        },
-        entry->member);
-    return true;
-  }
-  template <class M>
-  static uint16_t Add(std::vector<M>& list, M member) {
-    list.push_back(member);
-    return static_cast<uint16_t>(list.size() - 1);
-  }
+  static bool Resolve(void* context, std::string_view id, KeltoEntities::DNA::FieldKind& kind, uint16_t& slot);
 
   // Filled while core_ is built, so declared before it.
-  std::vector<bool T::*> bools_;
-  std::vector<uint32_t T::*> uints_;
-  std::vector<KeltoEntities::DNA::KeltoText T::*> texts_;
-  std::vector<platform::Color T::*> colors_;
+  char* sample_;
+  FieldOf fieldOf_;
+  std::vector<std::ptrdiff_t> bools_, uints_, texts_, colors_;
   detail::DecodePlanCore core_;
 };
-
-template <class T>
-const KeltoDNADecodePlan<T>& KeltoDNAFilter::Plan() const {
-  static const char key = 0;
-  if (const void* plan = plans_.Find(&key, rules.data(), rules.size()))
-    return *static_cast<const KeltoDNADecodePlan<T>*>(plan);
-  auto plan = std::make_shared<const KeltoDNADecodePlan<T>>(rules);
-  const auto& kept = *plan;
-  plans_.Keep(&key, rules.data(), rules.size(), std::move(plan));
-  return kept;
-}
-
-template <class T>
-std::shared_ptr<T> KeltoDNAFilter::FilterDNA(std::string_view dna) const {
-  return Plan<T>().Decode(dna);
-}
 
 }  // namespace KeltoServices::DNA

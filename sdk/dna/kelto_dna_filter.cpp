@@ -1,5 +1,7 @@
 #include "sdk/dna/kelto_dna_filter.h"
 
+#include "sdk/dna/kelto_dna_decode_plan.h"
+
 #include <cctype>
 #include <limits>
 
@@ -75,7 +77,7 @@ KeltoDNAFilter::KeltoDNAFilterMapPair ReadPair(const json& object, const std::st
   KeltoDNAFilter::KeltoDNAFilterMapPair pair;
   pair.key = ReadText(object, "key", where);
   if (const json* v = Member(object, "value"); v && !v->is_null()) {
-    pair.value = std::make_shared<const json>(*v);
+    pair.value = v->dump();
     pair.number = IntegerOf(*v);
     if (v->is_array() && v->size() >= 2) {
       const auto lo = (*v)[0].is_number_integer() ? IntegerOf((*v)[0]) : std::nullopt;
@@ -187,7 +189,7 @@ const KeltoText* KeltoDNAFilter::MatchRange(const KeltoDNAFilterItem& rule, int6
   return nullptr;
 }
 
-platform::Color KeltoDNAFilter::ReadColor(std::string_view dna, const KeltoDNAFilterItem& rule,
+kelto::Color KeltoDNAFilter::ReadColor(std::string_view dna, const KeltoDNAFilterItem& rule,
                                           size_t index) {
   if (rule.length < 24)
     throw DnaError(RuleName(index, rule.id) + ": a Color rule needs at least 24 bits, not " +
@@ -199,7 +201,7 @@ platform::Color KeltoDNAFilter::ReadColor(std::string_view dna, const KeltoDNAFi
     for (int k = 0; k < 8; ++k) byte = (byte << 1) | unsigned(p[c * 8 + k] - '0');
     channel[c] = byte / 255.0f;
   }
-  return platform::Color(channel[0], channel[1], channel[2], 1.0f);
+  return kelto::Color(channel[0], channel[1], channel[2], 1.0f);
 }
 
 std::map<std::string, DnaValue> KeltoDNAFilter::FilterDNA(std::string_view dna) const {

@@ -100,7 +100,7 @@ void ApplyPropertyOverrides(KeltoEntities::DNA::KeltoDNARecord& record, const Pr
       case FieldKind::Color:
         if (value.is_string()) {
           // A colour text that does not parse leaves the field as it was.
-          if (auto c = KeltoUtils::ParseHtmlColor(value.get<std::string>())) *std::get<platform::Color*>(slot) = *c;
+          if (auto c = KeltoUtils::ParseHtmlColor(value.get<std::string>())) *std::get<kelto::Color*>(slot) = *c;
           set = true;
         }
         break;

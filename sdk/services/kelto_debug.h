@@ -40,11 +40,11 @@ class KeltoDebug : public platform::Component {
   template <class T>
   void OverrideAvatars(std::shared_ptr<Records<T>> avatars, const KeltoEntities::KeltoUser& user,
                        const DNA::KeltoDNAFilter& filter, KeltoSmartContractManager& smartContract,
-                       Completion onComplete);
+                       Completion onComplete, KeltoSmartContractManager::Decoder<T> decode = {});
   template <class T>
   void OverrideItems(std::shared_ptr<Records<T>> items, const KeltoEntities::KeltoUser& user,
                      const DNA::KeltoDNAFilter& filter, KeltoSmartContractManager& smartContract,
-                     Completion onComplete);
+                     Completion onComplete, KeltoSmartContractManager::Decoder<T> decode = {});
 
   template <class T>
   void OverrideAvatarProperties(Records<T>& avatars) const {
@@ -62,27 +62,28 @@ class KeltoDebug : public platform::Component {
 
   template <class T>
   void Override(bool avatars, std::shared_ptr<Records<T>> list, const KeltoEntities::KeltoUser& user,
-                const DNA::KeltoDNAFilter& filter, KeltoSmartContractManager& smartContract, Completion onComplete);
+                const DNA::KeltoDNAFilter& filter, KeltoSmartContractManager& smartContract, Completion onComplete,
+                KeltoSmartContractManager::Decoder<T> decode);
 };
 
 template <class T>
 void KeltoDebug::OverrideAvatars(std::shared_ptr<Records<T>> avatars, const KeltoEntities::KeltoUser& user,
                                  const DNA::KeltoDNAFilter& filter, KeltoSmartContractManager& smartContract,
-                                 Completion onComplete) {
-  Override<T>(true, std::move(avatars), user, filter, smartContract, std::move(onComplete));
+                                 Completion onComplete, KeltoSmartContractManager::Decoder<T> decode) {
+  Override<T>(true, std::move(avatars), user, filter, smartContract, std::move(onComplete), std::move(decode));
 }
 
 template <class T>
 void KeltoDebug::OverrideItems(std::shared_ptr<Records<T>> items, const KeltoEntities::KeltoUser& user,
                                const DNA::KeltoDNAFilter& filter, KeltoSmartContractManager& smartContract,
-                               Completion onComplete) {
-  Override<T>(false, std::move(items), user, filter, smartContract, std::move(onComplete));
+                               Completion onComplete, KeltoSmartContractManager::Decoder<T> decode) {
+  Override<T>(false, std::move(items), user, filter, smartContract, std::move(onComplete), std::move(decode));
 }
 
 template <class T>
 void KeltoDebug::Override(bool avatars, std::shared_ptr<Records<T>> list, const KeltoEntities::KeltoUser& user,
                           const DNA::KeltoDNAFilter& filter, KeltoSmartContractManager& smartContract,
-                          Completion onComplete) {
+                          Completion onComplete, KeltoSmartContractManager::Decoder<T> decode) {
   auto applyProperties = [this, avatars](Records<T>& l) {
     if (avatars)
       OverrideAvatarProperties(l);
@@ -147,9 +148,9 @@ void KeltoDebug::Override(bool avatars, std::shared_ptr<Records<T>> list, const 
       finishOne();
     };
     if (avatars)
-      smartContract.GetAvatar<T>(user, filter, platform::eth::uint256(id), onRecord, onFailure);
+      smartContract.GetAvatar<T>(user, filter, platform::eth::uint256(id), onRecord, onFailure, decode);
     else
-      smartContract.GetItem<T>(user, filter, platform::eth::uint256(id), onRecord, onFailure);
+      smartContract.GetItem<T>(user, filter, platform::eth::uint256(id), onRecord, onFailure, decode);
   }
 }
 

@@ -313,8 +313,8 @@ TEST_F(AuthTest, FacadeRemembersTheLastUserBeforeReturningOnceTheKeySetIsCached)
   EXPECT_FALSE(other.CurrentUser);
   EXPECT_EQ(raised, 1);
   // Each facade has its own services object, kept across scene loads.
-  EXPECT_NE(core.servicesObject(), other.servicesObject());
-  EXPECT_EQ(core.servicesObject()->name(), "KeltoServices");
+  EXPECT_NE(KeltoServices::KeltoCoreAccess::ServicesObject(core), KeltoServices::KeltoCoreAccess::ServicesObject(other));
+  EXPECT_EQ(KeltoServices::KeltoCoreAccess::ServicesObject(core)->name(), "KeltoServices");
 }
 
 }  // namespace

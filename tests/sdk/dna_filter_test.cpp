@@ -17,7 +17,7 @@ using KeltoEntities::DNA::KeltoText;
 using KeltoServices::DNA::DnaError;
 using KeltoServices::DNA::DnaValue;
 using KeltoServices::DNA::KeltoDNAFilter;
-using platform::Color;
+using kelto::Color;
 
 // One field of each kind, to aim rules at.
 struct Probe {

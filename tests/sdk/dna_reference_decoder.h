@@ -23,7 +23,7 @@ std::shared_ptr<T> ReferenceDecode(const KeltoServices::DNA::KeltoDNAFilter& fil
     const uint32_t v = KeltoDNAFilter::ReadBits(dna, rule, i);
     if (auto* b = std::get_if<bool*>(&slot); b && rule.kind == KeltoDNAType::Bool) **b = v == 1;
     if (auto* u = std::get_if<uint32_t*>(&slot); u && rule.kind == KeltoDNAType::Int) **u = v;
-    if (auto* c = std::get_if<platform::Color*>(&slot); c && rule.kind == KeltoDNAType::Color)
+    if (auto* c = std::get_if<kelto::Color*>(&slot); c && rule.kind == KeltoDNAType::Color)
       **c = KeltoDNAFilter::ReadColor(dna, rule, i);
     if (auto* t = std::get_if<KeltoEntities::DNA::KeltoText*>(&slot)) {
       const KeltoEntities::DNA::KeltoText* key = nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -53,6 +54,44 @@ int main() {
 }
 )";
 
+// A header that belongs to the C++ implementation: the standard library, the
+// compiler's own headers, or the C library beneath them.
+bool IsImplementationHeader(const fs::path& header) {
+  const std::string h = header.lexically_normal().string();
+  if (h.rfind("/usr/lib/gcc/", 0) == 0) return true;
+  if (h.rfind("/usr/include/", 0) != 0) return false;
+  const fs::path rel = fs::path(h).lexically_relative("/usr/include");
+  std::vector<std::string> parts(rel.begin(), rel.end());
+  const auto runtime = [](const std::string& dir) {
+    for (const char* d : {"c++", "bits", "sys", "gnu", "asm", "asm-generic", "linux"})
+      if (dir == d) return true;
+    return false;
+  };
+  if (parts.size() == 1) return true;
+  if (runtime(parts[0])) return true;
+  return parts.size() >= 2 && parts[0].find("-linux-gnu") != std::string::npos && (parts.size() == 2 || runtime(parts[1]));
+}
+
+// Every header that `source` reaches when compiled with `include` as its only
+// include folder, or the compiler's output when it does not compile.
+std::vector<fs::path> HeadersReached(const fs::path& work, const std::string& source, const fs::path& include,
+                                     std::string* failure) {
+  WriteFile(work / "probe.cpp", source);
+  const tests::ChildResult r = tests::Child::Start({"c++", "-std=c++20", "-M", "-MF", (work / "probe.d").string(),
+                                                    "-I" + include.string(), (work / "probe.cpp").string()},
+                                                   kPlainEnv)
+                                   .Wait();
+  if (r.status != 0) {
+    *failure = r.output;
+    return {};
+  }
+  std::ifstream in(work / "probe.d");
+  std::vector<fs::path> headers;
+  for (std::string word; in >> word;)
+    if (word != "\\" && word.back() != ':' && word.find("probe.cpp") == std::string::npos) headers.emplace_back(word);
+  return headers;
+}
+
 // One install of every component, shared by the cases: the game's and the
 // library's files side by side, as a machine with all three packages has.
 class InstalledKelto : public ::testing::Test {
@@ -95,9 +134,37 @@ TEST_F(InstalledKelto, PutsTheLibraryItsDataAndItsDevelopmentFilesInThePrefix) {
   EXPECT_EQ(fs::read_symlink(prefix() / "lib/libkelto.so"), "libkelto.so.1");
   const tests::ChildResult soname = RunChild({"objdump", "-p", (prefix() / "lib/libkelto.so.1.0.0").string()});
   EXPECT_NE(soname.output.find("SONAME               libkelto.so.1"), std::string::npos) << soname.output;
-  // Private headers of the modules stay out.
-  EXPECT_FALSE(fs::exists(prefix() / "include/kelto/detail/sdk/auth/token_store.h"));
-  EXPECT_FALSE(fs::exists(prefix() / "include/kelto/detail/platform/engine/engine.h"));
+  // The modules' own headers stay out.
+  for (const auto& entry : fs::recursive_directory_iterator(prefix() / "include"))
+    EXPECT_EQ(entry.path().parent_path(), entry.is_directory() ? prefix() / "include" : prefix() / "include/kelto");
+}
+
+// A consumer needs nothing but the installed headers and the standard
+// library: each public header, the umbrella one too, compiles alone with the
+// prefix's include folder and reaches no header of another library.
+TEST_F(InstalledKelto, PublicHeadersNeedOnlyThemselvesAndTheStandardLibrary) {
+  const fs::path include = prefix() / "include";
+  std::vector<std::string> headers;
+  for (const auto& entry : fs::directory_iterator(include / "kelto"))
+    if (entry.is_regular_file()) headers.push_back(entry.path().filename().string());
+  ASSERT_FALSE(headers.empty());
+  const fs::path own = (include / "kelto").lexically_normal();
+  for (const std::string& h : headers) {
+    SCOPED_TRACE(h);
+    std::string failure;
+    const std::vector<fs::path> reached = HeadersReached(work(), "#include <kelto/" + h + ">\n", include, &failure);
+    ASSERT_TRUE(failure.empty()) << failure;
+    for (const fs::path& r : reached) {
+      const std::string rel = r.lexically_normal().lexically_relative(own).string();
+      const bool ours = !rel.empty() && rel.rfind("..", 0) != 0;
+      EXPECT_TRUE(ours || IsImplementationHeader(r)) << r;
+    }
+  }
+  // The check sees another library's header when one is reached.
+  std::string failure;
+  const std::vector<fs::path> json = HeadersReached(work(), "#include <nlohmann/json_fwd.hpp>\n", include, &failure);
+  ASSERT_TRUE(failure.empty()) << failure;
+  EXPECT_TRUE(std::any_of(json.begin(), json.end(), [](const fs::path& r) { return !IsImplementationHeader(r); }));
 }
 
 // SameMajorVersion: any 1.x at or below the installed 1.0.0 is found; another
@@ -147,9 +214,9 @@ TEST_F(InstalledKelto, StaticLibraryLinksThroughFindPackage) {
             "target_link_libraries(consumer PRIVATE Kelto::kelto_static)\n");
   const tests::ChildResult built = BuildProject(source);
   ASSERT_EQ(built.status, 0) << built.output;
-  // Linked into the program, the code finds its data through the setting.
-  const tests::ChildResult ran = RunChild({(work() / "build/consumer").string()},
-                                          {"TARNFELL_ASSETS=" + (prefix() / "share/kelto").string()});
+  // Linked into the program, the code still finds its data in the prefix
+  // without any setting.
+  const tests::ChildResult ran = RunChild({(work() / "build/consumer").string()});
   ASSERT_EQ(ran.status, 0) << ran.output;
   EXPECT_NE(ran.output.find("kelto 1.0.0"), std::string::npos) << ran.output;
   const tests::ChildResult libs = RunChild({"ldd", (work() / "build/consumer").string()});
@@ -220,7 +287,7 @@ TEST(KeltoDebianPackages, HoldTheirFilesWithTheirDependenciesAndPassLintian) {
         "./usr/lib/kelto/libtarnfell-keccak.so", "./usr/share/kelto/kelto-common-files/filters/kelto-item.json",
         "./usr/share/doc/libkelto1/copyright"}},
       {"libkelto-dev",
-       {"libkelto1 (= 1.0.0)", "nlohmann-json3-dev", "libboost-dev", "libglm-dev"},
+       {"libkelto1 (= 1.0.0)", "libspdlog-dev", "libsqlite3-dev", "libssl-dev", "libsodium-dev"},
        {"./usr/include/kelto/kelto.h", "./usr/lib/libkelto.a", "./usr/lib/libkelto.so -> libkelto.so.1",
         "./usr/lib/cmake/Kelto/KeltoConfigVersion.cmake", "./usr/lib/pkgconfig/kelto.pc",
         "./usr/share/doc/libkelto-dev/copyright"}},

@@ -34,7 +34,7 @@ nlohmann::ordered_json RecordJson(KeltoEntities::DNA::KeltoDNARecord& record) {
       value = **n;
     else if (auto* t = std::get_if<KeltoEntities::DNA::KeltoText*>(&slot))
       value = **t ? nlohmann::ordered_json(***t) : nlohmann::ordered_json();
-    else if (auto* c = std::get_if<platform::Color*>(&slot))
+    else if (auto* c = std::get_if<kelto::Color*>(&slot))
       value = {(*c)->r, (*c)->g, (*c)->b, (*c)->a};
     out[std::string(name)] = value;
   }

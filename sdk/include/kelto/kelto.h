@@ -34,23 +34,30 @@
 ///
 /// The default DNA filters (KeltoServices::DNA::KeltoDNAFilter::DefaultAvatarFilter
 /// and DefaultItemFilter) and the login pages are read from the data the
-/// library is installed with (share/kelto beside its lib folder); no setting
-/// is needed.
+/// library is installed with (share/kelto beside its lib folder, or the
+/// prefix the static library was installed in); no setting is needed.
+///
+/// Behind the facade, each kind of work has a service of its own, inside
+/// the library: KeltoAuth (browser and stored logins), KeltoSmartContractManager
+/// (the asset contracts' ownership queries), KeltoLegacyService (legacy
+/// records), KeltoAnalytics (usage reports) and KeltoDebug (the asset
+/// override file). The facade's operations are their whole public use; the
+/// accessors that return them serve programs built with the SDK's sources.
+///
+/// These headers need nothing but each other and the C++ standard library.
 
+#include "kelto/color.h"
+#include "kelto/convert.h"
+#include "kelto/core.h"
+#include "kelto/dna_default_avatar.h"
+#include "kelto/dna_default_item.h"
+#include "kelto/dna_filter.h"
+#include "kelto/dna_record.h"
+#include "kelto/enums.h"
 #include "kelto/error.h"
+#include "kelto/event.h"
+#include "kelto/install_prefix.h"
+#include "kelto/legacy_record.h"
+#include "kelto/services_env.h"
+#include "kelto/user.h"
 #include "kelto/version.h"
-
-#include "sdk/auth/convert.h"
-#include "sdk/auth/kelto_auth.h"
-#include "sdk/auth/kelto_user.h"
-#include "sdk/contracts/kelto_smart_contract_manager.h"
-#include "sdk/dna/kelto_dna_default_avatar.h"
-#include "sdk/dna/kelto_dna_default_item.h"
-#include "sdk/dna/kelto_dna_filter.h"
-#include "sdk/kelto_core.h"
-#include "sdk/kelto_enums.h"
-#include "sdk/services/kelto_analytics.h"
-#include "sdk/services/kelto_debug.h"
-#include "sdk/services/kelto_legacy_record.h"
-#include "sdk/services/kelto_legacy_service.h"
-#include "sdk/services_env.h"

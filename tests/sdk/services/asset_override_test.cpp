@@ -40,9 +40,9 @@ TEST(AssetOverrideProperties, ValuesOfTheRightKindAreSetOthersSkippedWithAWarnin
       "mask": 3, "body_type": "yes", "hat": null, "Sex_bio": false, "nothing": 1}})");
   ApplyPropertyOverrides(avatar, *o.first_avatar_property_override);
   // The custom record's own secondary colour, not the base's.
-  EXPECT_EQ(avatar.secondary_color, platform::Color(1, 0, 0, 1));
-  EXPECT_EQ(static_cast<KeltoEntities::DNA::KeltoDNADefaultAvatar&>(avatar).secondary_color, platform::Color::Clear());
-  EXPECT_EQ(avatar.primary_color, platform::Color::Clear());
+  EXPECT_EQ(avatar.secondary_color, kelto::Color(1, 0, 0, 1));
+  EXPECT_EQ(static_cast<KeltoEntities::DNA::KeltoDNADefaultAvatar&>(avatar).secondary_color, kelto::Color::Clear());
+  EXPECT_EQ(avatar.primary_color, kelto::Color::Clear());
   EXPECT_EQ(avatar.hair_styles.value_or(""), "Long");
   EXPECT_TRUE(avatar.sex_bio);
   EXPECT_FALSE(avatar.mask);
