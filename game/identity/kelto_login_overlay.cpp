@@ -1,6 +1,8 @@
 #include "game/identity/kelto_login_overlay.h"
 
 #include "game/identity/kelto_manager.h"
+#include "platform/browser/browser.h"
+#include "platform/browser/page.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 
@@ -14,6 +16,8 @@ void KeltoLoginOverlay::Awake() {
 void KeltoLoginOverlay::OnEnable() {
   KeltoManager::OnLoginProccessed.Add(this, &KeltoLoginOverlay::OnLoginProcessed);
   KeltoManager::OnLoginStateChanged.Add(this, &KeltoLoginOverlay::Refresh);
+  // A login that came before this overlay (remember-me in the manager's Awake) hides it too.
+  if (const KeltoManager* manager = KeltoManager::Instance(); manager && manager->isUserLoggedIn) HideScreen();
   Refresh();
 }
 
@@ -70,7 +74,10 @@ platform::Routine KeltoLoginOverlay::LoginAfterAFrame() {
     return !m || !m->rememberMePending;
   });
   const KeltoManager* manager = KeltoManager::Instance();
-  if (manager && !manager->isUserLoggedIn) LoginBttn();
+  // A web page would leave for the login page unasked: there the player
+  // taps "Log in". A login it cannot do is still tried, to say so.
+  const bool leavesPage = platform::page::Current() && platform::CanOpenUrl();
+  if (manager && !manager->isUserLoggedIn && !leavesPage) LoginBttn();
 }
 
 void KeltoLoginOverlay::LoginBttn() {

@@ -107,9 +107,10 @@ void KeltoManager::SetLoginState(LoginState state, std::string problem) {
 void KeltoManager::StartLogin() {
   if (loginIntentQueued || !keltoCore) return;
   if (!platform::CanOpenUrl()) {
-    if (!toldNoBrowser) LogError("Login not started: there is no display or browser to show the login page in");
+    const std::string why = platform::NoOpenerReason();
+    if (!toldNoBrowser) LogError("Login not started: " + why);
     toldNoBrowser = true;
-    SetLoginState(LoginState::Unavailable, "there is no display or browser to show the login page in");
+    SetLoginState(LoginState::Unavailable, why);
     return;
   }
   if (NewPlayerFlag() == 0) platform::Analytics::NewDesignEvent("Kelto Try Login");

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/browser/page.h"
 #include "platform/log/log.h"
 
 extern char** environ;
@@ -74,11 +75,11 @@ std::vector<std::string> Command(const std::string& entry, std::string_view url)
 
 bool OpenWithSystem(std::string_view url, bool desktopAllowed, std::shared_ptr<const BrowserLaunch>* launch) {
 #ifdef __EMSCRIPTEN__
-  // A page starts no programs; the login page comes with the login itself.
-  (void)url;
+  // A page starts no programs: it goes to the login page itself.
   (void)desktopAllowed;
   (void)launch;
-  Log::Error("browser: opening the login page is not in the web build: login is not available in the web build");
+  if (page::Page* p = page::Current(); p && page::LoginOffered()) return p->Go(std::string(url));
+  Log::Error("browser: opening the login page: " + NoOpenerReason());
   return false;
 #endif
   if (const char* browser = std::getenv("BROWSER"); browser && *browser) {
@@ -113,7 +114,17 @@ bool OpenUrl(std::string_view url, std::shared_ptr<const BrowserLaunch>* launch)
 
 bool CanOpenUrl() {
   std::lock_guard lock(g_mutex);
+#ifdef __EMSCRIPTEN__
+  return g_opener || (page::Current() && page::LoginOffered());
+#endif
   return g_opener || HasBrowserVariable() || (g_desktopAllowed && HasDesktop());
+}
+
+std::string NoOpenerReason() {
+#ifdef __EMSCRIPTEN__
+  return "login is not available in the web build without the SDK's config (the page's kelto=URL)";
+#endif
+  return "there is no display or browser to show the login page in";
 }
 
 void AllowDesktopOpener(bool allowed) {

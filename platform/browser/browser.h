@@ -2,7 +2,8 @@
 // Opening a URL in the user's browser: the first program named in $BROWSER
 // (a ":"-separated list; "%s" in it stands for the URL), else xdg-open when
 // there is a desktop session (DISPLAY or WAYLAND_DISPLAY) and the desktop
-// opener is allowed. The program is started directly, never through a
+// opener is allowed. In a web page (page.h) it sends the page there, once
+// the page offers a login. The program is started directly, never through a
 // shell, so the URL cannot become a command.
 
 #include <atomic>
@@ -32,6 +33,9 @@ void SetUrlOpener(std::function<bool(std::string_view)> opener);
 // Whether OpenUrl has somewhere to show a page: a replaced opener, a
 // $BROWSER entry, or xdg-open in a desktop session while it is allowed.
 bool CanOpenUrl();
+// Why CanOpenUrl is false, for the player: no display or browser, or, in
+// a web page, no SDK config to log in with.
+std::string NoOpenerReason();
 // Headless runs turn the desktop opener off, so that they never bring up a
 // browser unasked; $BROWSER and a replaced opener still work. On by default.
 void AllowDesktopOpener(bool allowed);

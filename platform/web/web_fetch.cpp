@@ -23,6 +23,8 @@ struct WebTransfer {
   std::vector<const char*> headerPointers;
   bool finished = false;
   bool failed = false;
+  bool overLimit = false;
+  int64_t announced = -1;  // the length the answer announced, when over the limit
   unsigned short status = 0;
   std::string statusText, body;
   std::map<std::string, std::string> headers;
@@ -30,9 +32,27 @@ struct WebTransfer {
 
 namespace {
 
+// The answer is dropped as soon as it is known to pass the request's byte
+// limit, as the desktop client drops it.
+void OnProgress(emscripten_fetch_t* fetch) {
+  auto* t = static_cast<WebTransfer*>(fetch->userData);
+  if (t->finished) return;
+  const auto limit = static_cast<uint64_t>(t->request->maxResponseBytes());
+  if (fetch->totalBytes > limit) t->announced = static_cast<int64_t>(fetch->totalBytes);
+  if (fetch->totalBytes > limit || fetch->dataOffset + fetch->numBytes > limit) {
+    t->overLimit = true;
+    t->finished = true;
+  }
+}
+
 void OnDone(emscripten_fetch_t* fetch) {
   auto* t = static_cast<WebTransfer*>(fetch->userData);
+  if (t->overLimit) return;
   t->finished = true;
+  if (fetch->numBytes > static_cast<uint64_t>(t->request->maxResponseBytes())) {
+    t->overLimit = true;
+    return;
+  }
   t->status = fetch->status;
   t->statusText = fetch->statusText;
   // Status 0: no answer at all (refused, blocked by the browser, timed out).
@@ -69,6 +89,7 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& request) {
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
   attr.onsuccess = &OnDone;
   attr.onerror = &OnDone;
+  attr.onprogress = &OnProgress;
   attr.timeoutMSecs = static_cast<unsigned long>(request->timeout() * 1000.0);
   attr.userData = transfer.get();
   for (const auto& [name, value] : request->requestHeaders()) {
@@ -111,7 +132,15 @@ void WebClient::Complete(WebTransfer& transfer, bool aborted) {
     r.response_ = std::move(owned->body);
     r.responseHeaders_ = std::move(owned->headers);
   }
-  if (aborted)
+  if (!aborted && owned->overLimit) {
+    r.response_.clear();
+    r.overLimit_ = true;
+    const std::string limit = "the limit of " + std::to_string(r.maxResponseBytes()) + " bytes (MaxResponseBytes)";
+    r.Finish(owned->status,
+             owned->announced >= 0 ? "the answer announces " + std::to_string(owned->announced) + " bytes, more than " + limit
+                                   : "the answer is longer than " + limit,
+             true);
+  } else if (aborted)
     r.Finish(0, "aborted", true);
   else if (owned->failed)
     r.Finish(0, owned->statusText.empty() ? "no answer from " + r.url() : owned->statusText, true);

@@ -13,6 +13,7 @@
 #include "platform/resources/resources.h"
 #include "platform/settings/data_folder.h"
 #include "sdk/auth/deep_link_query.h"
+#include "sdk/auth/page_return.h"
 #include "sdk/auth/token_store.h"
 #include "sdk/auth/token_verifier.h"
 #include "sdk/auth/used_tokens.h"
@@ -127,7 +128,11 @@ void KeltoAuth::LoginUser(UserCallback onSucces, std::string gameId, FailureCall
   login->loopback = useLoopbackListener;
   login->onDone = std::move(onSucces);
   login->onFailure = std::move(onFailure);
-  if (useLoopbackListener) {
+  std::optional<std::string> pageReturn = BeginPageLogin(login->state, gameId);
+  if (pageReturn) {
+    login->loopback = false;
+    login->returnAddress = *pageReturn;
+  } else if (useLoopbackListener) {
     if (const std::optional<kelto::Error> error = ListenHttpResponse()) {
       platform::Log::Error(std::string("KeltoAuth- the login cannot start: ") + error->what());
       if (login->onFailure) login->onFailure(error->what());
@@ -142,8 +147,10 @@ void KeltoAuth::LoginUser(UserCallback onSucces, std::string gameId, FailureCall
     login->returnAddress = base + "/" + login->state + "/";
   }
   std::string url = KeltoConsts::ServicesEnv::AuthServiceUrl;
-  url.append("?").append(redirectUrlQueryName).append("=").append(login->returnAddress);
-  if (!gameId.empty()) url.append("&").append(gameIdQueryName).append("=").append(gameId);
+  // A page's own address has a query of its own.
+  const auto value = [&](const std::string& v) { return pageReturn ? EscapeQueryValue(v) : v; };
+  url.append("?").append(redirectUrlQueryName).append("=").append(value(login->returnAddress));
+  if (!gameId.empty()) url.append("&").append(gameIdQueryName).append("=").append(value(gameId));
   login->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                        std::chrono::duration<double>(KeltoConsts::ServicesEnv::LoginTimeoutSeconds));
   pending_ = std::move(login);
@@ -168,6 +175,7 @@ void KeltoAuth::EndLogin(const std::optional<std::string>& why) {
 }
 
 void KeltoAuth::LoginUserFromToken(std::string_view gameId, UserCallback onComplete, FailureCallback onFailure) {
+  if (TakePageReturn(gameId, onComplete, onFailure)) return;
   std::string token = TokenStore::Load(gameId);
   if (token.empty()) {
     if (onFailure) onFailure(std::string(NoStoredLoginMessage));
@@ -242,6 +250,25 @@ void KeltoAuth::AcceptToken(const std::string& token, uint64_t serial, std::func
     answer(200, auth->successPage_);
     auth->EndLogin(std::nullopt);
     if (done) done(user);
+  });
+}
+
+void KeltoAuth::AcceptReturnedToken(const std::string& token, std::string gameId, UserCallback onDone,
+                                    std::function<void()> refused) {
+  currentGameId = gameId;
+  auto login = std::make_unique<Pending>();
+  login->serial = ++serial_;
+  login->gameId = std::move(gameId);
+  login->onDone = std::move(onDone);
+  login->deadline = Clock::time_point::max();
+  const uint64_t serial = login->serial;
+  pending_ = std::move(login);
+  platform::Handle<KeltoAuth> self(this);
+  AcceptToken(token, serial, [self, serial, refused](int status, std::string) {
+    KeltoAuth* auth = self.get();
+    if (!auth || status == 200) return;
+    if (auth->pending_ && auth->pending_->serial == serial) auth->EndLogin(std::nullopt);
+    if (refused) refused();
   });
 }
 

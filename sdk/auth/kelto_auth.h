@@ -122,6 +122,17 @@ class KeltoAuth : public platform::Component {
   // A token that came back for the pending login `serial`; `answer` tells
   // the browser (status, page) when there is one to tell.
   void AcceptToken(const std::string& token, uint64_t serial, std::function<void(int, std::string)> answer);
+  // A login by redirect, in a web page (page_return.h). The page's return
+  // address for a new login, now pending in the tab's session; none
+  // outside a page.
+  std::optional<std::string> BeginPageLogin(const std::string& state, const std::string& gameId);
+  // Takes the login that came back to the page, if any: true when its token
+  // is being checked (then the user, or else the stored token, follows).
+  bool TakePageReturn(std::string_view gameId, const UserCallback& onComplete, const FailureCallback& onFailure);
+  // Checks a returned token as a pending login of its own; `refused` runs
+  // when it is not taken.
+  void AcceptReturnedToken(const std::string& token, std::string gameId, UserCallback onDone,
+                           std::function<void()> refused);
 
   std::optional<std::string> currentGameId;
   std::unique_ptr<platform::LoopbackListener> httpListener;

@@ -12,6 +12,7 @@
 #include "platform/resources/scene_values.h"
 #include "platform/ui/canvas.h"
 #include "tests/common/engine_fixture.h"
+#include "tests/common/fake_page.h"
 #include "tests/identity/identity_fixture.h"
 
 namespace {
@@ -129,6 +130,30 @@ TEST_F(PromptsTest, ALoginHidesTheOverlayForTheRestOfTheRun) {
   EXPECT_FALSE(overlay->loginOverlayCanvas->enabled());
   tests::Frames(*engine, 3);
   EXPECT_EQ(opened.size(), 1u) << "logged in: no automatic login";
+}
+
+TEST_F(PromptsTest, ALoginThatCameBeforeTheOverlayHidesIt) {
+  withOverlay = false;
+  engine->LoadScene("Menu");
+  KeltoManager::Instance()->OnUserLoggedIn(KeltoEntities::KeltoUser("Dev", "", "", "04ab"));
+  withOverlay = true;
+  engine->LoadScene("Menu");  // the manager lives on, logged in
+  ASSERT_TRUE(overlay);
+  EXPECT_FALSE(overlay->loginOverlayCanvas->enabled());
+  tests::Frames(*engine, 3);
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(PromptsTest, InAWebPageTheOverlayLeavesForTheLoginPageOnlyWhenTapped) {
+  tests::FakePage page("http://127.0.0.1:8080/?store=a");
+  const tests::PageInUse inUse(page);
+  engine->LoadScene("Menu");
+  tests::Frames(*engine, 5);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(overlay->loginOverlayCanvas->enabled());
+  overlay->LoginBttn();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("state%3D"), std::string::npos) << opened[0];
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "game/qa/scene_dump.h"
+#include "platform/browser/page.h"
 #include "platform/settings/settings.h"
 #include "tools/tarnfell/game_session.h"
 #include "tools/tarnfell/settings_command.h"
@@ -83,6 +84,8 @@ void Frame(void*) {
 
 int StartWebGame(RunOptions options, const SceneRegistry& registerScenes, bool fast) {
   WebRun& run = Run();
+  // The page logs in only with the SDK config it was given (kelto=URL).
+  platform::page::SetLoginOffered(!options.keltoConfig.empty());
   run.fast = fast;
   run.session = std::make_unique<GameSession>(std::move(options), registerScenes);
   run.session->traceSink = &run.events;

@@ -141,8 +141,8 @@ void KeltoDemo::LoggedIn(const KeltoEntities::KeltoUser& user) {
 void KeltoDemo::Login() {
   if (!core_) return;
   if (!platform::CanOpenUrl()) {
-    Fail("Login unavailable here: there is no display or browser to show the login page in.",
-         "no display or browser to show the login page in");
+    const std::string why = platform::NoOpenerReason();
+    Fail("Login unavailable here: " + why + ".", why);
     return;
   }
   if (!reachable_) {
