@@ -8,6 +8,12 @@
 // open, whatever the name; IsOldStyle tells them apart so that they can be
 // sealed again. A sealed text starts with "kelto-sealed:", which can never
 // begin a JWT or any other Base64url text.
+//
+// In the page (device_cipher_web.cpp) the key is a WebCrypto key in
+// IndexedDB instead, the text is sealed with AES-GCM under the same name
+// and kept beside it, and Seal gives a ticket to it ("kelto-sealed:w1:").
+// A page without WebCrypto (served over plain http, not from localhost)
+// cannot seal: Seal throws CipherError there.
 
 #include <filesystem>
 #include <optional>

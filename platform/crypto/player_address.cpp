@@ -1,12 +1,17 @@
 #include "platform/crypto/player_address.h"
 
-#include <dlfcn.h>
 #include <secp256k1.h>
 
 #include <filesystem>
 #include <mutex>
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+
 #include "platform/install/install_layout.h"
+#else
+extern "C" void tarnfell_keccak256(const uint8_t* data, size_t size, uint8_t* out);
+#endif
 
 namespace platform::crypto {
 namespace {
@@ -19,6 +24,10 @@ secp256k1_context* Context() {
 
 using KeccakFunction = void (*)(const uint8_t* data, size_t size, uint8_t* out);
 
+#ifdef __EMSCRIPTEN__
+// The page has no modules to load: Crypto++ is linked in.
+KeccakFunction Keccak() { return tarnfell_keccak256; }
+#else
 // Crypto++ is loaded with the first hash, from the module beside the
 // program: linked, its start-up alone would cost every run about 2 ms.
 KeccakFunction Keccak() {
@@ -39,6 +48,7 @@ KeccakFunction Keccak() {
   if (!loaded.function) throw std::runtime_error(loaded.error);
   return loaded.function;
 }
+#endif
 
 }  // namespace
 
