@@ -19,10 +19,6 @@ if (!fs.existsSync(path.join(PAGE, "index.html")) || !fs.existsSync(CHROMIUM)) {
   process.exit(77);
 }
 
-// Until the page has its login by redirect and the web build its token
-// checks, these run and may fail without failing the suite.
-const LOGIN_IN_PAGE = "the page's login by redirect and the web build's token checks are not merged yet";
-
 const WAIT = 180000;
 let stack, browser, dev;
 before(async () => {
@@ -37,8 +33,7 @@ const pageUrl = (store, extra = "") =>
   `${stack.info.web.url}?kelto=${encodeURIComponent(stack.info.web.config)}&store=${store}${extra}`;
 const isIssuerPage = (url) => url.startsWith(stack.config.AuthServiceUrl);
 
-// Resolves with the first main-frame address that `wanted` accepts; fails
-// at once when the page says its login cannot run.
+// Resolves with the first main-frame address that `wanted` accepts.
 function navigation(page, wanted, what) {
   return new Promise((resolve, reject) => {
     const done = (f) => (v) => {
@@ -50,28 +45,14 @@ function navigation(page, wanted, what) {
     const timer = setTimeout(() => fail(new Error(`${what}: not within ${WAIT / 1000} s\n${page.consoleLines.slice(-30).join("\n")}`)), WAIT);
     const onFrame = (frame) => frame === page.mainFrame() && wanted(frame.url()) && ok(frame.url());
     page.on("framenavigated", onFrame);
-    page.unavailable.catch((e) => fail(new Error(`${what}: ${e.message}`)));
   });
 }
-
-// A phone page that fails every wait at once when it says its login cannot
-// run, instead of letting the wait run out.
-async function loginPage(context) {
-  const page = await phonePage(context);
-  page.unavailable = new Promise((_, reject) => {
-    page.on("console", (m) => {
-      if (/not available in the web build/.test(m.text())) reject(new Error(`the page says "${m.text()}"`));
-    });
-  });
-  page.unavailable.catch(() => {});
-  return page;
-}
-const guarded = (page, p) => Promise.race([p, page.unavailable]);
 
 const events = (page, name) => page.evaluate((name) => window.tarnfell.events().filter((e) => e.event === name), name);
-const eventSeen = (page, name) => guarded(page,
+const eventSeen = (page, name) =>
   page.waitForFunction((name) => window.tarnfell && window.tarnfell.events().some((e) => e.event === name),
-                       { timeout: WAIT, polling: 200 }, name));
+                       { timeout: WAIT, polling: 200 }, name);
+const frameNow = (page) => page.evaluate(() => (window.tarnfell ? window.tarnfell.frame() : 0));
 const framesPast = (page, n) =>
   page.waitForFunction((n) => window.tarnfell && window.tarnfell.frame() >= n, { timeout: WAIT, polling: 100 }, n);
 
@@ -85,11 +66,26 @@ async function pastFirstLaunch(page, store) {
   await framesPast(page, (await page.evaluate(() => window.tarnfell.frame())) + 60);
 }
 
-// Opens the page with the stack's config; the menu's overlay sends it to the
-// issuer's page. Returns the success_url the issuer's form carries.
+// Opens the page with the stack's config and taps the overlay's "Log in",
+// which sends it to the issuer's page. Returns the success_url the issuer's
+// form carries.
 async function toIssuer(page, store) {
-  const there = navigation(page, isIssuerPage, "the issuer's login page");
   await page.goto(pageUrl(store), { waitUntil: "load", timeout: WAIT });
+  await started(page, WAIT);
+  const there = navigation(page, isIssuerPage, "the issuer's login page");
+  let left = false;
+  there.then(() => (left = true), () => {});
+  const finger = await touchscreen(page);
+  // A tap while the page is still starting may be lost: tap until it leaves.
+  for (let i = 0; !left; ++i) {
+    assert.ok(i < 60, "Log in never left for the issuer's page");
+    const at = await placeOf(page, "OverlayLogin").catch(() => null);
+    if (at) await finger.tap(at.x, at.y).catch(() => {});
+    // An evaluation that fails here means the page is leaving.
+    const now = await frameNow(page).catch(() => null);
+    if (now === null) break;
+    await Promise.race([there.catch(() => {}), framesPast(page, now + 60).catch(() => {})]);
+  }
   await there;
   await page.waitForSelector('form[action="/login/"]', { timeout: WAIT });
   return page.$eval('input[name="success_url"]', (i) => i.value);
@@ -155,7 +151,7 @@ describe("a player logged in by redirect", () => {
   const store = `login-${process.pid}`;
   before(async () => {
     context = await browser.createIncognitoBrowserContext();
-    page = await loginPage(context);
+    page = await phonePage(context);
     page.on("request", (r) => {
       if (r.url().startsWith(stack.config.AssetLegacyServicesUrl) && r.method() === "GET")
         legacyReads.push({ url: r.url(), authorization: r.headers().authorization || "" });
@@ -164,7 +160,7 @@ describe("a player logged in by redirect", () => {
   });
   after(() => context && context.close());
 
-  test("the overlay sends the page to the issuer, whose form returns the token to the page with its state", { todo: LOGIN_IN_PAGE }, async () => {
+  test("the overlay sends the page to the issuer, whose form returns the token to the page with its state", async () => {
     await pastFirstLaunch(page, store);
     const successUrl = new URL(await toIssuer(page, store));
     assert.strictEqual(successUrl.origin, stack.info.webOrigin);
@@ -180,7 +176,7 @@ describe("a player logged in by redirect", () => {
     loggedIn = true;
   });
 
-  test("the player's avatars and items are fetched and their legacy records read", { todo: LOGIN_IN_PAGE }, async () => {
+  test("the player's avatars and items are fetched and their legacy records read", async () => {
     afterLogin();
     await eventSeen(page, "items");
     assert.deepStrictEqual((await events(page, "avatars")).map((e) => e.count), [dev.avatars.length]);
@@ -195,7 +191,7 @@ describe("a player logged in by redirect", () => {
     }
   });
 
-  test("an item equipped from the bag is worn by the gun in Main", { todo: LOGIN_IN_PAGE }, async () => {
+  test("an item equipped from the bag is worn by the gun in Main", async (t) => {
     afterLogin();
     const item = dev.items[0];
     const equipped = async () => (await events(page, "equip_item")).length > 0;
@@ -214,10 +210,11 @@ describe("a player logged in by redirect", () => {
     await framesPast(plainPage, 240);
     const plain = await huePixels(plainPage, item.values.primary_color);
     await plainPage.close();
+    t.diagnostic(`${worn} pixels of ${item.values.primary_color}'s hue with the item, ${plain} without`);
     assert.ok(worn > 1000 && worn > 3 * plain, `${worn} pixels of ${item.values.primary_color}'s hue with the item, ${plain} without`);
   });
 
-  test("remember-me: a reload logs the same player in without the issuer's page", { todo: LOGIN_IN_PAGE }, async () => {
+  test("remember-me: a reload logs the same player in without the issuer's page", async () => {
     afterLogin();
     const seen = navigations.length;
     await page.goto(pageUrl(store), { waitUntil: "load", timeout: WAIT });
@@ -229,27 +226,19 @@ describe("a player logged in by redirect", () => {
 });
 
 describe("a forged return", () => {
-  // The page must not log in: it either asks for a login again (the overlay
-  // sends it to the issuer) or runs on without one. A page that cannot log
-  // in at all proves nothing.
-  async function notLoggedIn(page, start) {
-    const asked = navigation(page, isIssuerPage, "asking again").then(() => "asked", () => "ran on");
-    const ran = (async () => {
-      await started(page, WAIT);
-      await framesPast(page, 300);
-      return "ran on";
-    })().catch(() => "asked");
-    await start();
-    const outcome = await guarded(page, Promise.race([asked, ran]));
-    if (outcome === "ran on") {
-      assert.deepStrictEqual(await events(page, "login"), [], "a forged return logged the player in");
-      assert.ok(!(await page.evaluate(() => location.href)).includes("token="), "the forged token stays in the address bar");
-    }
+  // The page comes back, says why it ignores the return, takes the token out
+  // of its address and goes on without a login.
+  async function ignored(page, why) {
+    await started(page, WAIT);
+    await page.waitForFunction((p) => window.tarnfell.output().some((l) => l.includes(p)), { timeout: WAIT, polling: 100 }, why);
+    await framesPast(page, (await frameNow(page)) + 120);
+    assert.deepStrictEqual(await events(page, "login"), [], "a forged return logged the player in");
+    assert.ok(!(await page.evaluate(() => location.href)).includes("token="), "the forged token stays in the address bar");
   }
 
   async function freshPage() {
     const context = await browser.createIncognitoBrowserContext();
-    return { context, page: await loginPage(context) };
+    return { context, page: await phonePage(context) };
   }
 
   // A good token for the dev player, straight from the issuer.
@@ -259,18 +248,19 @@ describe("a forged return", () => {
     return new URL(r.headers.location).searchParams.get("token");
   }
 
-  test("a token with no pending login is ignored", { todo: LOGIN_IN_PAGE }, async () => {
+  test("a token with no pending login is ignored", async () => {
     const { context, page } = await freshPage();
     const store = `forged-none-${process.pid}`;
     await pastFirstLaunch(page, store);
     const state = crypto.randomBytes(16).toString("hex");
     const back = pageUrl(store, `&state=${state}`);
     const token = await goodToken(back);
-    await notLoggedIn(page, () => page.goto(`${back}&token=${token}`, { waitUntil: "load", timeout: WAIT }));
+    await page.goto(`${back}&token=${token}`, { waitUntil: "load", timeout: WAIT });
+    await ignored(page, "no login of this page waits for a return");
     await context.close();
   });
 
-  test("a token returned with another login's state is ignored", { todo: LOGIN_IN_PAGE }, async () => {
+  test("a token returned with another login's state is ignored", async () => {
     const { context, page } = await freshPage();
     const store = `forged-state-${process.pid}`;
     await pastFirstLaunch(page, store);
@@ -280,7 +270,8 @@ describe("a forged return", () => {
     // The form goes back with the same page address and another state.
     successUrl.searchParams.set("state", crypto.randomBytes(pending.length / 2).toString("hex"));
     await page.$eval('input[name="success_url"]', (i, v) => (i.value = v), successUrl.toString());
-    await notLoggedIn(page, () => signIn(page, "dev"));
+    await signIn(page, "dev");
+    await ignored(page, "the return is for another login");
     await context.close();
   });
 });
