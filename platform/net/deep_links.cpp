@@ -93,7 +93,7 @@ std::unique_ptr<DeepLinkChannel> DeepLinkChannel::Listen(const std::filesystem::
                                                          std::string* error) {
   auto fail = [&](std::string why) -> std::unique_ptr<DeepLinkChannel> {
 #ifdef __EMSCRIPTEN__
-    why = "the deep-link socket is not in the web build: login is not available in the web build";
+    why = "the deep-link socket is not in the web build (the page logs in by redirect)";
 #endif
     if (error) *error = std::move(why);
     return nullptr;

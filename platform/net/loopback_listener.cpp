@@ -44,7 +44,7 @@ namespace {
 loopback::EntryPoint ServerModule(std::string* error) {
 #ifdef __EMSCRIPTEN__
   // A page cannot listen on a port.
-  if (error) *error = "the loopback listener is not in the web build: login is not available in the web build";
+  if (error) *error = "the loopback listener is not in the web build (the page logs in by redirect)";
   return nullptr;
 #endif
   struct Loaded {

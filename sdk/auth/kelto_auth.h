@@ -5,7 +5,9 @@
 // that carries a fresh random state (128 bits) and the game id; the id
 // token comes back either to the loopback listener, at
 // HttpListenerUrl + state + "/", or as a deep link, at the "webauth"
-// address + "/" + state + "/" (tarnfell: links only). Only an answer for
+// address + "/" + state + "/" (tarnfell: links only). In a web page it is
+// the page's own address with the state, read at the page's next start by
+// LoginUserFromToken (page_return.h). Only an answer for
 // the pending login's state is read, and only a token that verifies
 // (TokenVerifier) and was not used for a browser login before ends it: the
 // token becomes the user, is stored sealed under the game id's key and goes
@@ -71,7 +73,8 @@ class KeltoAuth : public platform::Component {
   // to show it exits with an error (xdg-open without a browser); with the
   // deep-link return, a missing "webauth" throws KeltoAuthError instead.
   void LoginUser(UserCallback onSucces, std::string gameId, FailureCallback onFailure = {});
-  // Logs in from the token stored for `gameId`. With the key set cached it
+  // Logs in from the token that came back to the page, if any and it is
+  // taken, else from the token stored for `gameId`. With the key set cached it
   // reports before it returns; otherwise when the key set has been fetched
   // (at most RequestTimeoutSeconds). A verified token with an unusable
   // payload reports its error through onFailure.

@@ -29,6 +29,10 @@ before(async () => {
   fs.writeFileSync(path.join(configs, "kelto.json"), JSON.stringify({ AuthServiceUrl: site.url + "login/" }));
   fs.writeFileSync(path.join(configs, "bad.json"), "{\"AuthServiceUrl\": ");
   fs.writeFileSync(path.join(configs, "unknown.json"), JSON.stringify({ NoSuchSetting: 1 }));
+  // A key set longer than the limit the config sets.
+  fs.writeFileSync(path.join(configs, "big-jwks.json"), JSON.stringify({ keys: [], pad: "x".repeat(8000) }));
+  fs.writeFileSync(path.join(configs, "small-limit.json"),
+                   JSON.stringify({ AuthServiceUrl: site.url + "login/", AuthJwksUrl: site.url + "cfg/big-jwks.json", MaxResponseBytes: 1024 }));
   browser = await launch();
 });
 after(async () => {
@@ -89,6 +93,7 @@ test("a config that cannot be fetched or read is shown on the page and in the lo
                                { timeout: 120000, polling: 100 }, said).catch(() => {});
     const shown = await page.evaluate(() => document.getElementById("problem").textContent);
     assert.ok(shown.includes(said), `${config}: the page shows ${JSON.stringify(shown)}`);
+    await page.waitForFunction(() => window.tarnfell, { timeout: 120000, polling: 100 });
     assert.ok((await output(page)).includes(said), `${config}: not in the log`);
     await page.close();
   }
@@ -118,6 +123,30 @@ test("Log in sends the page to the issuer with its own address and a fresh state
   await page.close();
 });
 
+// A pending login of this page, as "Log in" leaves it, then the page at `url`.
+async function returnTo(page, url, pending) {
+  const first = new URL(url);
+  first.searchParams.delete("state");
+  first.searchParams.delete("token");
+  await page.goto(first.href, { waitUntil: "load" });
+  await page.evaluate((k, s) => {
+    sessionStorage.clear();
+    if (s) sessionStorage.setItem(k, JSON.stringify({ state: s, gameId: "KeltoDemo", until: 4102444800 }));
+  }, PENDING_KEY, pending);
+  await page.goto(url, { waitUntil: "load" });
+  await started(page);
+}
+
+test("the page's requests keep the byte limit of the config", async () => {
+  const page = await phonePage(browser);
+  const state = "c".repeat(32);
+  const token = "eyJhbGciOiJFUzI1NiJ9.eyJzdWIiOiJ4In0.c2ln";
+  await returnTo(page, site.url + `?kelto=cfg%2Fsmall-limit.json&store=limit-${process.pid}&state=${state}&token=${token}`, state);
+  // The key set the token check fetches is cut off at the limit.
+  await waitForLine(page, "the limit of 1024 bytes (MaxResponseBytes)");
+  await page.close();
+});
+
 test("a return without the pending login's state is ignored, logged and taken out of the address", async () => {
   const base = site.url + "?scene=Menu&kelto=cfg%2Fkelto.json&store=forged-" + process.pid;
   const mine = "a".repeat(32), other = "b".repeat(32);
@@ -133,13 +162,7 @@ test("a return without the pending login's state is ignored, logged and taken ou
   ];
   for (const [pending, query, said] of cases) {
     const page = await phonePage(browser);
-    await page.goto(base, { waitUntil: "load" });
-    await page.evaluate((k, s) => {
-      sessionStorage.clear();
-      if (s) sessionStorage.setItem(k, JSON.stringify({ state: s, gameId: "KeltoDemo", until: 4102444800 }));
-    }, PENDING_KEY, pending);
-    await page.goto(base + query, { waitUntil: "load" });
-    await started(page);
+    await returnTo(page, base + query, pending);
     await waitForLine(page, said);
     assert.strictEqual(await page.evaluate(() => location.href), base, query);
     assert.strictEqual(await page.evaluate((k) => sessionStorage.getItem(k), PENDING_KEY), null, query);
