@@ -41,7 +41,7 @@ tf_web_library(tf_web_recast ARCHIVES DetourCrowd Detour Recast INCLUDES /recast
 tf_web_library(tf_web_sqlite ARCHIVES sqlite3 INCLUDES /)
 tf_web_library(tf_web_sodium ARCHIVES sodium INCLUDES /)
 tf_web_library(tf_web_png ARCHIVES png16 z INCLUDES /)
-include_directories(SYSTEM "${TARNFELL_WEB_HEADERS}")
 tf_web_library(tf_web_openssl ARCHIVES crypto INCLUDES /)
 tf_web_library(tf_web_secp256k1 ARCHIVES secp256k1 INCLUDES /)
 tf_web_library(tf_web_cryptopp ARCHIVES cryptopp INCLUDES /)
+include_directories(SYSTEM "${TARNFELL_WEB_HEADERS}")

@@ -7,7 +7,6 @@ const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
 const { test, before, after } = require("node:test");
-const { launch } = require("./browser.js");
 const { serve } = require("./serve.js");
 
 const CHROMIUM = process.env.TARNFELL_CHROMIUM || "/usr/bin/chromium";
@@ -15,6 +14,11 @@ if (!fs.existsSync(CHROMIUM)) {
   console.log(`skipped: needs ${CHROMIUM}`);
   process.exit(77);
 }
+if (!fs.existsSync(path.join(__dirname, "node_modules", "puppeteer-core"))) {
+  console.log("skipped: needs puppeteer-core in tests/web/node_modules (scripts/web-deps)");
+  process.exit(77);
+}
+const { launch } = require("./browser.js");
 
 const KEY_FILE = "/store/default/Kelto/device.key";
 const NAME = "lastKeltoUserToken_game-1";

@@ -7,7 +7,6 @@ const assert = require("assert");
 const fs = require("fs");
 const path = require("path");
 const { test, before, after } = require("node:test");
-const { launch } = require("./browser.js");
 const { serve } = require("./serve.js");
 
 const BIN = process.env.TARNFELL_TOKEN_STORE_PAGE || path.join(__dirname, "..", "..", "build", "web-build", "bin");
@@ -16,6 +15,11 @@ if (!fs.existsSync(path.join(BIN, "token_store_page.js")) || !fs.existsSync(CHRO
   console.log(`skipped: needs ${BIN}/token_store_page.js (tests/web/crypto/run page) and ${CHROMIUM}`);
   process.exit(77);
 }
+if (!fs.existsSync(path.join(__dirname, "node_modules", "puppeteer-core"))) {
+  console.log("skipped: needs puppeteer-core in tests/web/node_modules (scripts/web-deps)");
+  process.exit(77);
+}
+const { launch } = require("./browser.js");
 
 const TOKEN = "eyJhbGciOiJFUzI1NiJ9.eyJpc3MiOiJ4In0.c2lnbmF0dXJl";
 let site, browser;

@@ -17,6 +17,7 @@
 #include "platform/crypto/device_cipher.h"
 #include "platform/crypto/jws_signature.h"
 #include "platform/crypto/player_address.h"
+#include "platform/ethereum/keccak.h"
 #include "sdk/auth/base64_url_decoder.h"
 #include "sdk/auth/convert.h"
 #include "sdk/auth/player_address.h"
@@ -173,21 +174,24 @@ TEST(WebPlayerAddress, MatchesEthersForRandomKeysInBothForms) {
 
 // Contract calls name functions by the first four bytes of the hash.
 TEST(WebKeccak, GivesEthereumsHashesAndSelectors) {
+  const auto hex = [](std::span<const uint8_t> bytes) {
+    std::string out;
+    for (uint8_t b : bytes) out += {"0123456789abcdef"[b >> 4], "0123456789abcdef"[b & 15]};
+    return out;
+  };
   const struct {
     std::string text;
-    const char* hex;
+    const char* hash;
   } cases[] = {
       {"", "c5d2460186f7233c927e7db2dcc703c0e500b653ca82273b7bfad8045d85a470"},
       {"transfer(address,uint256)", "a9059cbb2ab09eb219583f4a59a5d0623ade346d962bcd4e46b11da047c9049b"},
-      {std::string(200, 'a'), nullptr},  // past one block of the sponge
+      // One whole block of the sponge, then more than one (ethers' values).
+      {std::string(136, 'a'), "a6c4d403279fe3e0af03729caada8374b5ca54d8065329a3ebcaeb4b60aa386e"},
+      {std::string(200, 'a'), "96ea54061def936c4be90b518992fdc6f12f535068a256229aca54267b4d084d"},
   };
-  for (const auto& c : cases) {
-    const auto hash = platform::crypto::Keccak256(
-        std::span(reinterpret_cast<const uint8_t*>(c.text.data()), c.text.size()));
-    std::ostringstream hex;
-    for (uint8_t b : hash) hex << "0123456789abcdef"[b >> 4] << "0123456789abcdef"[b & 15];
-    if (c.hex) EXPECT_EQ(hex.str(), c.hex) << c.text;
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(hex(platform::eth::Keccak256(c.text)), c.hash) << c.text.substr(0, 30);
+  EXPECT_EQ(hex(platform::eth::FunctionSelector("balanceOf(address)")), "70a08231");
 }
 
 // Under Node there is no IndexedDB: as on a page served over plain http,
