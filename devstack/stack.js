@@ -9,6 +9,12 @@
 //
 // Options:
 //   --config-out FILE   write the kelto config for the stack (ServicesEnv keys)
+//   --web PORT          serve the built page on PORT (0: any free port), and the
+//                       config above at /kelto.json beside it
+//   --web-dir DIR       the page's folder (default build/web)
+//   --web-origin ORIGIN the one browser origin the services answer (CORS);
+//                       default http://127.0.0.1:<web port>. Requests from any
+//                       other origin are refused (403).
 //   --info-out FILE     write what the stack holds: ports, contracts, players, tokens
 //   --only LIST         parts to run, comma-separated: node,legacy,analytics,identity
 //   --node-port N, --identity-port N, --legacy-port N, --analytics-port N
@@ -22,6 +28,24 @@ const { spawn } = require('child_process');
 
 const ROOT = __dirname;
 const PARTS = ['node', 'legacy', 'analytics', 'identity'];
+
+function portOf(option, text) {
+  const n = Number(text);
+  if (!/^\d+$/.test(text) || n > 65535) throw new Error(`${option}: "${text}" is not a port`);
+  return n;
+}
+
+function originOf(text) {
+  let u;
+  try {
+    u = new URL(text);
+  } catch {
+    throw new Error(`--web-origin: "${text}" is not a URL`);
+  }
+  if ((u.protocol !== 'http:' && u.protocol !== 'https:') || u.origin !== text)
+    throw new Error(`--web-origin: "${text}" is not an origin (scheme://host[:port], nothing after)`);
+  return text;
+}
 
 function parseArgs(argv) {
   const o = { command: argv[0], only: PARTS.slice(), ports: {} };
@@ -37,12 +61,14 @@ function parseArgs(argv) {
     else if (a === '--ephemeral-ports') o.ephemeral = true;
     else if (a === '--legacy-db') o.legacyDb = path.resolve(next());
     else if (a === '--state-dir') o.stateDir = path.resolve(next());
-    else if (/^--(node|identity|legacy|analytics)-port$/.test(a)) {
-      const n = Number(next());
-      if (!Number.isInteger(n) || n < 0 || n > 65535) throw new Error(`${a}: not a port`);
-      o.ports[a.slice(2, -5)] = n;
-    } else throw new Error(`unknown option ${a}`);
+    else if (a === '--web') o.webPort = portOf(a, next());
+    else if (a === '--web-dir') o.webDir = path.resolve(next());
+    else if (a === '--web-origin') o.webOrigin = originOf(next());
+    else if (/^--(node|identity|legacy|analytics)-port$/.test(a)) o.ports[a.slice(2, -5)] = portOf(a, next());
+    else throw new Error(`unknown option ${a}`);
   }
+  if (o.webDir && o.webPort === undefined) throw new Error('--web-dir needs --web PORT');
+  o.webDir = o.webDir || path.join(ROOT, '..', 'build', 'web');
   for (const p of o.only) if (!PARTS.includes(p)) throw new Error(`unknown part "${p}" (parts: ${PARTS.join(', ')})`);
   o.stateDir = o.stateDir || path.join(ROOT, '.run');
   return o;
@@ -106,11 +132,25 @@ async function run(o) {
       } catch {}
     }
   };
+  // The browser origin every service answers; the page's, unless named.
+  const policy = { web: o.webOrigin || null };
 
   try {
+    // The page's server first: its port makes the default origin.
+    if (o.webPort !== undefined) {
+      const { startWeb } = require('./lib/web');
+      const { close } = require('./lib/http_util');
+      ports.web = o.webPort;
+      const web = await startOn('web', (port) => startWeb({ host, port, dir: o.webDir, config, policy }));
+      closers.push(() => close(web.server));
+      const url = `${base('web')}/`;
+      policy.web = policy.web || `http://127.0.0.1:${ports.web}`;
+      info.web = { url, dir: web.root, config: `${url}kelto.json`, page: `${url}?kelto=${encodeURIComponent(`${url}kelto.json`)}` };
+    }
+    info.webOrigin = policy.web;
     if (ports.node !== undefined) {
       const { startChain } = require('./lib/chain');
-      const chain = await startOn('node', (port) => startChain({ host, port, chainId: defaults.chainId }));
+      const chain = await startOn('node', (port) => startChain({ host, port, chainId: defaults.chainId, policy }));
       closers.push(() => chain.close());
       const { mintInventory } = require('./lib/inventory');
       info.players = await mintInventory(chain, defaults, ROOT);
@@ -129,7 +169,7 @@ async function run(o) {
     if (ports.legacy !== undefined) {
       const { startLegacy } = require('./lib/legacy');
       const { close } = require('./lib/http_util');
-      const legacy = await startOn('legacy', (port) => startLegacy({ host, port, dbFile: o.legacyDb, trust }));
+      const legacy = await startOn('legacy', (port) => startLegacy({ host, port, dbFile: o.legacyDb, trust, policy }));
       closers.push(() => close(legacy.server));
       Object.assign(config, {
         AssetLegacyServicesUrl: `${base('legacy')}/asset-legacy`,
@@ -141,7 +181,7 @@ async function run(o) {
       const { startAnalytics } = require('./lib/analytics');
       const { close } = require('./lib/http_util');
       const analytics = await startOn('analytics', (port) =>
-        startAnalytics({ host, port, token: defaults.analyticsToken }));
+        startAnalytics({ host, port, token: defaults.analyticsToken, policy }));
       closers.push(() => close(analytics.server));
       Object.assign(config, { AnalyticsUrl: `${base('analytics')}/track`, AnalyticsToken: defaults.analyticsToken });
       info.analyticsTracksUrl = `${base('analytics')}/_dev/tracks`;
@@ -158,6 +198,7 @@ async function run(o) {
           players: defaults.players,
           allowedRedirectSchemes: defaults.identity.allowedRedirectSchemes,
           tokenLifetimeSeconds: defaults.identity.tokenLifetimeSeconds,
+          policy,
         }));
       const issuer = base('identity');
       Object.assign(trust, { issuer, alg: defaults.identity.alg, jwk: identity.jwk });
@@ -177,6 +218,7 @@ async function run(o) {
   // The info file comes last: its presence means the stack is ready.
   if (o.infoOut) writeAtomic(o.infoOut, JSON.stringify(info, null, 2) + '\n');
   console.log(`devstack: ready (${Object.entries(ports).map(([k, v]) => `${k} ${v}`).join(', ')})`);
+  if (info.web) console.log(`devstack: the page is at ${info.web.page}`);
 
   let stopping = false;
   const shutdown = async () => {
@@ -236,6 +278,8 @@ async function start(o, argv) {
   fs.writeFileSync(pidFile, String(child.pid));
   child.unref();
   console.log(`devstack: started (pid ${child.pid})`);
+  const info = JSON.parse(fs.readFileSync(infoOut, 'utf8'));
+  if (info.web) console.log(`devstack: the page is at ${info.web.page}`);
 }
 
 async function stopStack(o) {

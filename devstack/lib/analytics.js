@@ -3,7 +3,7 @@
 // ("1" accepted, "0" refused). GET /_dev/tracks lists them; DELETE clears.
 const { readBody, send, listen } = require('./http_util');
 
-async function startAnalytics({ host, port, token }) {
+async function startAnalytics({ host, port, token, policy }) {
   const tracks = [];
   const server = await listen('analytics', host, port, async (req, res) => {
     const url = new URL(req.url, `http://${host}`);
@@ -26,7 +26,7 @@ async function startAnalytics({ host, port, token }) {
       }
     }
     return send(res, 404, { error: 'not found' });
-  });
+  }, policy);
   return { server, tracks };
 }
 

@@ -2,8 +2,10 @@
 // login page; signing in there returns an id token, signed with a key made
 // at start, to the page's success_url in the query parameter "token".
 //
-// success_url must be a loopback http URL or use one of the allowed app
-// schemes: a login page that hands tokens to any address would leak them.
+// success_url must be the game's own return: the native loopback listener
+// (http on 127.0.0.1 or localhost, under /auth/), an allowed app scheme, or
+// a page on the stack's web origin. A login page that hands tokens to any
+// address would leak them.
 const crypto = require('crypto');
 const jose = require('jose');
 const { readBody, send, listen } = require('./http_util');
@@ -12,14 +14,19 @@ function escapeHtml(s) {
   return String(s).replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
 }
 
-function redirectAllowed(target, allowedSchemes) {
+const LOOPBACK = new Set(['127.0.0.1', 'localhost', '[::1]']);
+
+function redirectAllowed(target, { allowedSchemes = [], webOrigin = null } = {}) {
   let u;
   try {
     u = new URL(target);
   } catch {
     return false;
   }
-  if (u.protocol === 'http:') return u.hostname === '127.0.0.1' || u.hostname === 'localhost' || u.hostname === '[::1]';
+  // Userinfo would let "http://127.0.0.1:80@evil/" read as loopback to a person.
+  if (u.username || u.password) return false;
+  if (webOrigin && u.origin === webOrigin) return true;
+  if (u.protocol === 'http:') return LOOPBACK.has(u.hostname) && u.pathname.startsWith('/auth/');
   return allowedSchemes.includes(u.protocol.replace(/:$/, ''));
 }
 
@@ -48,7 +55,8 @@ ${error ? `<p style="color:red">${escapeHtml(error)}</p>` : ''}
 </body></html>`;
 }
 
-async function startIdentity({ host, port, issuer, alg, players, allowedRedirectSchemes, tokenLifetimeSeconds }) {
+async function startIdentity({ host, port, issuer, alg, players, allowedRedirectSchemes, tokenLifetimeSeconds, policy = {} }) {
+  const returns = { allowedSchemes: allowedRedirectSchemes, webOrigin: policy.web || null };
   const { publicKey, privateKey } = await jose.generateKeyPair(alg, { extractable: true });
   const kid = crypto.randomBytes(8).toString('hex');
   const jwk = { ...(await jose.exportJWK(publicKey)), kid, alg, use: 'sig' };
@@ -78,7 +86,7 @@ async function startIdentity({ host, port, issuer, alg, players, allowedRedirect
     if (req.method === 'GET') {
       const successUrl = url.searchParams.get('success_url') || '';
       const gameId = url.searchParams.get('game_id') || '';
-      if (!redirectAllowed(successUrl, allowedRedirectSchemes))
+      if (!redirectAllowed(successUrl, returns))
         return send(res, 400, loginPage({ successUrl: '', gameId, players: [], error: 'success_url is missing or not an allowed return address' }), 'text/html; charset=utf-8');
       return send(res, 200, loginPage({ successUrl, gameId, players }), 'text/html; charset=utf-8');
     }
@@ -86,7 +94,7 @@ async function startIdentity({ host, port, issuer, alg, players, allowedRedirect
       const form = new URLSearchParams(await readBody(req, 64 * 1024));
       const successUrl = form.get('success_url') || '';
       const gameId = form.get('game_id') || '';
-      if (!redirectAllowed(successUrl, allowedRedirectSchemes)) return send(res, 400, { error: 'success_url is not an allowed return address' });
+      if (!redirectAllowed(successUrl, returns)) return send(res, 400, { error: 'success_url is not an allowed return address' });
       const key = (form.get('public_key') || '').trim();
       let player;
       if (key) {
@@ -102,7 +110,7 @@ async function startIdentity({ host, port, issuer, alg, players, allowedRedirect
     }
     res.setHeader('Allow', 'GET, POST');
     return send(res, 405, { error: 'method not allowed' });
-  });
+  }, { ...policy, own: issuer });
   return { server, jwk, issue };
 }
 

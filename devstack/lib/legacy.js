@@ -102,7 +102,7 @@ function query(db, sql, params) {
   }
 }
 
-async function startLegacy({ host, port, dbFile, trust = {} }) {
+async function startLegacy({ host, port, dbFile, trust = {}, policy }) {
   const db = await openDatabase(dbFile);
   const server = await listen('legacy', host, port, async (req, res) => {
     const url = new URL(req.url, `http://${host}`);
@@ -165,7 +165,7 @@ async function startLegacy({ host, port, dbFile, trust = {} }) {
     }
     res.setHeader('Allow', 'GET, POST');
     return send(res, 405, { error: 'method not allowed' });
-  });
+  }, policy);
   return { server, db };
 }
 
