@@ -3,6 +3,7 @@
 #include "game/scenes/common/fit_on_screen.h"
 #include "game/hud/vibrations.h"
 #include "game/player/sensi_slider.h"
+#include "game/scenes/common/scene_tables.h"
 #include "game/scenes/common/ui_kit.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -37,8 +38,9 @@ OptionsPanel BuildOptionsPanel(GameObject& canvas, const platform::SceneValues& 
   auto& slider = track.AddComponent<platform::Slider>();
   slider.fillRect = fill.GetComponent<platform::RectTransform>();
   slider.handleRect = handle.GetComponent<platform::RectTransform>();
-  const platform::SceneSection range = values.Section("SensiSlider");
-  slider.SetRange(range.Get("minValue", 0.5f), range.Get("maxValue", 4.0f));
+  SensiRangeFields range;
+  platform::SceneValues::Apply(values.Section("SensiSlider"), range);
+  slider.SetRange(range.minValue, range.maxValue);
   // Woken after its slider is set, so that it shows the stored value.
   ui::Node(track, "Stored", ui::Fill(), [&](GameObject& o) {
     auto& sensi = o.AddComponent<SensiSlider>();

@@ -18,7 +18,7 @@ TapHint& BuildTapHint(platform::GameObject& canvas, const platform::SceneValues&
   auto& hint = holder.AddComponent<TapHint>();
   hint.line = line;
   hint.text = text;
-  values.Section("TapHint").Read("showTime", hint.showTime);
+  platform::SceneValues::Apply(values.Section("TapHint"), static_cast<TapHintFields&>(hint));
   return hint;
 }
 

@@ -65,37 +65,46 @@ platform::Text& Block(GameObject& parent, const char* name, const platform::Rect
 
 }  // namespace
 
+void RegisterKeltoDemoTables() {
+  using platform::SceneValues;
+  SceneValues::RegisterTable("KeltoDemo", "KeltoDemo", KeltoDemoFields::Tuning());
+  SceneValues::RegisterTable("KeltoDemo", "KeltoDemo", KeltoDemoListFields::Tuning());
+  SceneValues::RegisterTable("KeltoDemo", "look", KeltoDemoLookFields::Tuning());
+}
+
 void BuildKeltoDemoScene(platform::Engine& engine) {
+  RegisterKeltoDemoTables();
   const platform::SceneValues values = platform::SceneValues::Load("KeltoDemo");
   const platform::SceneValues identity = platform::SceneValues::Load("Identity");
   const Palette p = identity_ui::ReadPalette(identity.Section("palette"));
-  const platform::SceneSection look = values.Section("look");
+  KeltoDemoLookFields look;
+  platform::SceneValues::Apply(values.Section("look"), look);
+  KeltoDemoListFields list;
+  platform::SceneValues::Apply(values.Section("KeltoDemo"), list);
   platform::RenderSettings::Reset();
 
   GameObject& cameraObject = engine.CreateObject("DemoCamera");
   cameraObject.SetTag("MainCamera");
   auto& camera = cameraObject.AddComponent<platform::Camera>();
   camera.clearFlags = platform::CameraClearFlags::SolidColor;
-  camera.backgroundColor = look.Get("background", Color(0.05f, 0.07f, 0.11f));
+  camera.backgroundColor = Color(look.background.x, look.background.y, look.background.z);
   camera.cullingMask = 1u;  // the previews live on layers of their own
   GameObject& sun = engine.CreateObject("Sun");
-  sun.transform().SetEulerAngles(look.Get("sun", Vec3(35, -30, 0)));
+  sun.transform().SetEulerAngles(look.sun);
   sun.AddComponent<platform::Light>();
 
-  const int textureSize = look.Get("previewTexture", 512);
-  const Vec3 stage = look.Get("stage", Vec3(0, -3000, 0));
+  const int textureSize = look.previewTexture;
+  const Vec3 stage = look.stage;
   platform::Camera& avatarCamera = Preview(engine, AvatarPreviewPrefab(identity), stage, 20, textureSize);
   platform::Camera& itemCamera = Preview(engine, GunPreviewPrefab(identity), stage + Vec3(50, 0, 0), 21, textureSize);
 
   engine.CreateObject("KeltoDemo", [&](GameObject& o) {
     auto& canvas = o.AddComponent<platform::Canvas>();
-    canvas.referenceResolution = look.Get("reference", Vec2(1920, 1080));
+    canvas.referenceResolution = look.reference;
     // Three columns side by side: the whole reference stays on any screen.
     canvas.screenMatch = platform::ScreenMatch::Expand;
     auto& demo = o.AddComponent<KeltoDemo>();
-    values.Section("KeltoDemo").Read("gameId", demo.gameId);
-    values.Section("KeltoDemo").Read("recordKinds", demo.recordKinds);
-    values.Section("KeltoDemo").Read("messageLines", demo.messageLines);
+    platform::SceneValues::Apply(values.Section("KeltoDemo"), static_cast<KeltoDemoFields&>(demo));
     demo.avatarCamera = avatarCamera;
     demo.avatarPreview = avatarCamera.GetComponent<identity::PlayerAvatarCharacter>();
     demo.itemCamera = itemCamera;
@@ -125,7 +134,7 @@ void BuildKeltoDemoScene(platform::Engine& engine) {
     TextButton(Node(left, "ItemsTab", At({0.5f, 1}, {270, 64}, {140, -290})), "Items", 30, p.panelLight, p.ink,
                On(self, [](KeltoDemo& d) { d.ShowItems(); }));
     demo.listTitle = Block(left, "ListTitle", At({0.5f, 1}, {560, 50}, {0, -355}), 28, p.muted, TextAnchor::MiddleLeft);
-    const int rows = values.Section("KeltoDemo").Get("rows", 8);
+    const int rows = list.rows;
     for (int r = 0; r < rows; ++r) {
       GameObject& row = Node(left, "Row " + std::to_string(r), At({0.5f, 1}, {560, 46}, {0, -405.0f - 52.0f * r}));
       Panel(row, p.panelLight);

@@ -11,6 +11,7 @@
 #include "game/progression/upgrade_manager.h"
 #include "game/progression/upgrade_ui.h"
 #include "game/scenes/common/options_panel.h"
+#include "game/scenes/common/scene_tables.h"
 #include "game/scenes/common/ui_kit.h"
 #include "game/scenes/common/upgrade_row.h"
 #include "game/scenes/menu/gun_screen_parts.h"
@@ -40,8 +41,9 @@ GameObject& Button(GameObject& parent, const char* name, const char* text, const
 
 PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& values, const OptionsPanel& options) {
   PausePanel out;
-  std::vector<int32_t> cost;
-  values.Section("UpgradeButton").Read("cost", cost);
+  UpgradeCostFields prices;
+  platform::SceneValues::Apply(values.Section("UpgradeButton"), prices);
+  const std::vector<int32_t> cost = prices.Costs();
 
   GameObject& manager = canvas.engine().CreateObject("UpgradeManager");
   auto& upgrades = manager.AddComponent<UpgradeManager>();

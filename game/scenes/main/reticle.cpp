@@ -5,6 +5,7 @@
 #include "game/hud/aim_ui.h"
 #include "game/player/tutorial_gameplay.h"
 #include "game/scenes/common/ui_kit.h"
+#include "game/scenes/main/main_tables.h"
 #include "platform/ui/image.h"
 
 namespace tarnfell {
@@ -15,16 +16,17 @@ using platform::Vec2;
 using ui::At;
 
 AimUI& BuildReticle(GameObject& canvas, const platform::SceneValues& values) {
-  const platform::SceneSection s = values.Section("AimUI");
+  ReticleFields look;
+  platform::SceneValues::Apply(values.Section("AimUI"), look);
   AimUI* out = nullptr;
   ui::Node(canvas, "Aim", At({0.5f, 0.5f}, {160, 160}), [&](GameObject& o) {
     auto& aim = o.AddComponent<AimUI>();
-    s.Read("normalColor", aim.normalColor);
-    s.Read("aimColor", aim.aimColor);
-    s.Read("aimTime", aim.aimTime);
-    s.Read("hitTime", aim.hitTime);
-    std::vector<Color> keys;
-    if (s.Read("gradient", keys) && !keys.empty()) {
+    aim.normalColor = look.normalColor;
+    aim.aimColor = look.aimColor;
+    aim.aimTime = look.aimTime;
+    aim.hitTime = look.hitTime;
+    const std::vector<Color>& keys = look.gradient;
+    if (!keys.empty()) {
       std::vector<platform::Gradient::Key> g;
       for (size_t i = 0; i < keys.size(); ++i)
         g.push_back({keys.size() == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(keys.size() - 1), keys[i]});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/progression/view_components.h"
+#include "game/scenes/menu/menu_tables.h"
 #include "game/scenes/common/scene_parts.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -28,7 +29,9 @@ std::vector<platform::Handle<GameObject>> BuildBackgrounds(platform::Engine& eng
   section.Read("names", names);
   section.Read("sea", sea);
   section.Read("streak", streak);
-  const float mult = values.Section("UIResponsability").Get("mult", 1.4f);
+  ResponsiveSeaFields responsive;
+  platform::SceneValues::Apply(values.Section("UIResponsability"), responsive);
+  const float mult = responsive.mult;
 
   std::vector<platform::Handle<GameObject>> out;
   for (size_t i = 0; i < names.size(); ++i) {

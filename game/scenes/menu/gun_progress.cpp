@@ -6,6 +6,7 @@
 #include "game/scenes/common/aspect_layout.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/menu/gun_screen_parts.h"
+#include "game/scenes/menu/menu_tables.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
@@ -33,10 +34,12 @@ GameObject& BuildGunProgress(GameObject& canvas, const platform::SceneValues& va
   ui::Label(ui::Node(done, "Label", ui::Fill(12)), "all guns unlocked", 36, true, ui::kInk);
   done.SetActive(false);
 
-  const platform::SceneSection tuning = values.Section("GunProgression");
-  std::vector<int> unlock{10, 5}, levels{0, 5, 10};
-  tuning.Read("unlockLevel", unlock);
-  values.Section("GunButton").Read("levelToUnlock", levels);
+  GunProgressFields tuning;
+  platform::SceneValues::Apply(values.Section("GunProgression"), tuning);
+  GunUnlockFields unlocks;
+  platform::SceneValues::Apply(values.Section("GunButton"), unlocks);
+  const std::vector<int>& unlock = tuning.unlockLevel;
+  const std::vector<int>& levels = unlocks.levelToUnlock;
   // The card is about the next gun still locked: an unlock level already
   // reached is behind the player, whatever the order it was authored in.
   std::vector<int> ahead;
@@ -88,9 +91,9 @@ GameObject& BuildGunProgress(GameObject& canvas, const platform::SceneValues& va
     progress.unlockLevel = ahead;
     progress.barImage = {fill};
     progress.popUpGun = popUp;
-    tuning.Read("fillSpeed", progress.fillSpeed);
-    tuning.Read("startTime", progress.startTime);
-    tuning.Read("timeToShowReward", progress.timeToShowReward);
+    progress.fillSpeed = tuning.fillSpeed;
+    progress.startTime = tuning.startTime;
+    progress.timeToShowReward = tuning.timeToShowReward;
     progress.noRewardObject = {when};
     progress.weaponSelect = weaponSelect;
     progress.audioSource = audio;

@@ -8,9 +8,11 @@
 #include "game/progression/gun_display_manger.h"
 #include "game/progression/tweening_button_scale_on_click.h"
 #include "game/scenes/common/aspect_layout.h"
+#include "game/scenes/common/scene_tables.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/common/upgrade_row.h"
 #include "game/scenes/menu/gun_screen_parts.h"
+#include "game/scenes/menu/menu_tables.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/scene_values.h"
@@ -143,8 +145,9 @@ GameObject& BuildGunScreen(GameObject& canvas, const platform::SceneValues& valu
   // the right.
   GameObject& guns = ui::Node(card, "Guns", {});
   Responsive(guns, ui::At({0.5f, 1}, {900, 300}, {0, -290}), ui::At({0, 1}, {900, 300}, {470, -300}));
-  std::vector<int> levels{0, 5, 10};
-  values.Section("GunButton").Read("levelToUnlock", levels);
+  GunUnlockFields unlocks;
+  platform::SceneValues::Apply(values.Section("GunButton"), unlocks);
+  const std::vector<int>& levels = unlocks.levelToUnlock;
   for (int g = 0; g < 3; ++g)
     BuildGunButton(guns, static_cast<Gun>(g), g < static_cast<int>(levels.size()) ? levels[g] : 0,
                    -300.0f + 300.0f * static_cast<float>(g));
@@ -155,13 +158,16 @@ GameObject& BuildGunScreen(GameObject& canvas, const platform::SceneValues& valu
   // The damage a level adds is the one play deals, read from the game scene.
   StatTuning tuning;
   tuning.damagePerLevel = platform::SceneValues::Load("Main").Section("PlayerShoot").Get("damagePerLevel", 0);
-  values.Section("GunStatsDisplay").Read("reloadPerLevel", tuning.reloadPerLevel);
+  GunStatsFields stats;
+  platform::SceneValues::Apply(values.Section("GunStatsDisplay"), stats);
+  tuning.reloadPerLevel = stats.reloadPerLevel;
   BuildEquipped(equipped, tuning);
 
   GameObject& upgrades = ui::Node(card, "Upgrades", {});
   Responsive(upgrades, ui::At({0.5f, 1}, {880, 600}, {0, -1100}), ui::At({1, 1}, {880, 600}, {-470, -450}));
-  std::vector<int32_t> cost{100, 200, 350, 550, 800, 1100, 1500, 2000};
-  values.Section("UpgradeButton").Read("cost", cost);
+  UpgradeCostFields prices;
+  platform::SceneValues::Apply(values.Section("UpgradeButton"), prices);
+  const std::vector<int32_t> cost = prices.Costs();
   for (int i = 0; i < 4; ++i)
     BuildUpgradeRow(upgrades, kKinds[i], cost, ui::At({0.5f, 1}, {860, 140}, {0, -70.0f - 150.0f * i}));
 

@@ -8,6 +8,7 @@
 #include "game/progression/tap_hint.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/common/scene_parts.h"
+#include "game/scenes/common/scene_tables.h"
 #include "platform/math/functions.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -53,22 +54,21 @@ void BuildIsland(GameObject& map, int level, const Vec3& at, const Color& land, 
 
 // The marker: a dark ring, the coloured icon, a dark centre and the number.
 // The button is on the marker's canvas, so a tap anywhere on it counts.
-void BuildMarker(GameObject& point, int level, const platform::SceneSection& map,
-                 const platform::SceneSection& markerColors) {
+void BuildMarker(GameObject& point, int level, const MapLookFields& map, const MarkerColorFields& markerColors) {
   GameObject& marker = Child(point, "Marker", {0, 0, -0.1f});
-  const float size = map.Get("markerSize", 1.45f);
+  const float size = map.markerSize;
   marker.transform().SetLocalScale(Vec3(size / 100.0f));
   auto& canvas = marker.AddComponent<platform::Canvas>();
   canvas.renderMode = platform::RenderMode::WorldSpace;
   marker.AddComponent<platform::RectTransform>().layout.sizeDelta = {100, 100};
 
-  const Color ring = map.Get("ringColor", Color(0.05f, 0.07f, 0.12f));
+  const Color ring = Opaque(map.ringColor);
   constexpr const char* kDisc = "Sprites/UI/Disc";
   screen_ui::Picture(screen_ui::Node(marker, "Shadow", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -8}, {20, 20}}),
                      kDisc, Color(0, 0, 0, 0.35f));
   screen_ui::Picture(screen_ui::Node(marker, "Ring", screen_ui::Fill(-9)), kDisc, ring);
   auto& icon = screen_ui::Picture(screen_ui::Node(marker, "Icon", screen_ui::Fill()), kDisc,
-                                  map.Get("completedColor", screen_ui::kAccent));
+                                  Opaque(map.completedColor));
   screen_ui::Picture(screen_ui::Node(marker, "Inner", screen_ui::Fill(13)), kDisc, ring);
   auto& number = screen_ui::Label(screen_ui::Node(marker, "Number", screen_ui::Fill()), std::to_string(level), 44,
                                   true, screen_ui::kInk);
@@ -88,8 +88,8 @@ void BuildMarker(GameObject& point, int level, const platform::SceneSection& map
   menu.level = level;
   menu.iconImage = icon;
   menu.text = number;
-  markerColors.Read("levelColor", menu.levelColor);
-  markerColors.Read("nextColor", menu.nextColor);
+  menu.levelColor = Opaque(markerColors.levelColor);
+  menu.nextColor = Opaque(markerColors.nextColor);
 }
 
 // Past the last level the map goes on into conquered waters, to a fort on
@@ -116,38 +116,41 @@ void BuildGoal(GameObject& map, const Vec3& island) {
 
 }  // namespace
 
-platform::Vec3 MapPoint(const platform::SceneSection& map, int level) {
-  const float spacing = map.Get("spacing", 2.6f), amplitude = map.Get("amplitude", 2.3f);
-  const float wave = map.Get("wave", 0.95f);
+platform::Vec3 MapPoint(const MapLookFields& map, int level) {
   const float i = static_cast<float>(level - 1);
-  return {amplitude * platform::Sin(i * wave), i * spacing, 0};
+  return {map.amplitude * platform::Sin(i * map.wave), i * map.spacing, 0};
 }
 
 LevelMap BuildLevelMap(platform::Engine& engine, const platform::SceneValues& values, int levels,
                        int levelPerMap) {
-  const platform::SceneSection map = values.Section("map");
-  const platform::SceneSection markerColors = values.Section("LevelMenu");
+  MapLookFields map;
+  platform::SceneValues::Apply(values.Section("map"), map);
+  MarkerColorFields markerColors;
+  platform::SceneValues::Apply(values.Section("LevelMenu"), markerColors);
   LevelMap out;
 
   // Made before the progress line, so that it scrolls (at start) before the
   // line takes the markers' positions.
   GameObject& root = engine.CreateObject("Map");
   auto& scroll = root.AddComponent<MapLevels>();
-  const platform::SceneSection scrollValues = values.Section("MapLevels");
-  scrollValues.Read("baseY", scroll.baseY);
-  scrollValues.Read("offset", scroll.offset);
+  MapScrollFields scrollValues;
+  platform::SceneValues::Apply(values.Section("MapLevels"), scrollValues);
+  scroll.baseY = scrollValues.baseY;
+  scroll.offset = scrollValues.offset;
   out.root = root;
 
-  std::vector<Color> land{Color(0.36f, 0.6f, 0.3f)}, shore{Color(0.86f, 0.78f, 0.55f)};
-  map.Read("land", land);
-  map.Read("shore", shore);
-  const float amplitude = map.Get("amplitude", 2.3f);
+  std::vector<Color> land, shore;
+  for (const Vec3& c : map.land) land.push_back(Opaque(c));
+  for (const Vec3& c : map.shore) shore.push_back(Opaque(c));
+  if (land.empty()) land.push_back(Color::White());
+  if (shore.empty()) shore.push_back(Color::White());
+  const float amplitude = map.amplitude;
 
   GameObject& path = Child(root, "Path", {0, 0, 0.05f});
   auto& faint = path.AddComponent<platform::LineRenderer>();
   faint.useWorldSpace = false;
-  faint.startWidth = faint.endWidth = map.Get("pathWidth", 0.12f);
-  faint.startColor = faint.endColor = map.Get("pathColor", Color(1, 1, 1, 0.35f));
+  faint.startWidth = faint.endWidth = map.pathWidth;
+  faint.startColor = faint.endColor = map.pathColor;
 
   for (int level = 1; level <= levels; ++level) {
     const Vec3 at = MapPoint(map, level);
@@ -167,8 +170,8 @@ LevelMap BuildLevelMap(platform::Engine& engine, const platform::SceneValues& va
 
   GameObject& progress = Child(root, "Progress", {0, 0, 0});
   auto& line = progress.AddComponent<platform::LineRenderer>();
-  line.startWidth = line.endWidth = map.Get("lineWidth", 0.32f);
-  line.startColor = line.endColor = map.Get("lineColor", Color(1.0f, 0.8f, 0.3f));
+  line.startWidth = line.endWidth = map.lineWidth;
+  line.startColor = line.endColor = Opaque(map.lineColor);
   progress.AddComponent<LineMenu>().levels = out.points;
   return out;
 }

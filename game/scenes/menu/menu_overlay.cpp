@@ -8,12 +8,14 @@
 #include "game/progression/upgrade_button.h"
 #include "game/scenes/common/aspect_layout.h"
 #include "game/scenes/common/options_panel.h"
+#include "game/scenes/common/scene_tables.h"
 #include "game/scenes/common/tap_hint_line.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/common/upgrade_row.h"
 #include "game/scenes/menu/gun_progress.h"
 #include "game/scenes/menu/gun_screen.h"
 #include "game/scenes/menu/map_complete.h"
+#include "game/scenes/menu/menu_tables.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -53,8 +55,12 @@ void BuildTopBar(GameObject& canvas, const platform::SceneValues& values, MenuOv
   GameObject& number = ui::Node(level, "Number", ui::At({0.5f, 0}, {320, 100}, {0, 52}));
   ui::Label(number, "", 84, true, ui::kInk);
   auto& display = number.AddComponent<LevelDisplay>();
-  display.offset = values.Section("LevelDisplay").Get("offset", 1);
-  display.maxLevel = values.Section("MenuUI").Get("maxLevel", 24);
+  LevelDisplayFields shown;
+  platform::SceneValues::Apply(values.Section("LevelDisplay"), shown);
+  MenuUIFields menu;
+  platform::SceneValues::Apply(values.Section("MenuUI"), menu);
+  display.offset = shown.offset;
+  display.maxLevel = menu.maxLevel;
 
   GameObject& coins = ui::Node(bar, "Coins", ui::At({1, 0.5f}, {300, 96}, {-24, 0}, {1, 0.5f}));
   ui::Panel(coins, Color(0, 0, 0, 0.45f));
@@ -72,8 +78,9 @@ void BuildUpgrades(GameObject& canvas, const platform::SceneValues& values, floa
   GameObject& strip = ui::Node(canvas, "Upgrades", {});
   Responsive(strip, ui::At({0.5f, 0}, {880, 300}, {0, bottom + 210}, {0.5f, 0}),
              ui::At({0, 0}, {880, 300}, {24, bottom}, {0, 0}), 0.8f);
-  std::vector<int32_t> cost{100, 200, 350, 550, 800, 1100, 1500, 2000};
-  values.Section("UpgradeButton").Read("cost", cost);
+  UpgradeCostFields prices;
+  platform::SceneValues::Apply(values.Section("UpgradeButton"), prices);
+  const std::vector<int32_t> cost = prices.Costs();
   BuildUpgradeRow(strip, UpgradeButton::Upgrades::Rate, cost, ui::At({0.5f, 1}, {860, 140}, {0, -70}));
   BuildUpgradeRow(strip, UpgradeButton::Upgrades::Damage, cost, ui::At({0.5f, 1}, {860, 140}, {0, -220}));
 }
@@ -82,7 +89,11 @@ void BuildUpgrades(GameObject& canvas, const platform::SceneValues& values, floa
 
 MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValues& values) {
   MenuOverlay out;
-  out.bannerHeight = values.Section("layout").Get("bannerHeight", 150.0f);
+  BannerFields clear;
+  platform::SceneValues::Apply(values.Section("layout"), clear);
+  MenuModalFields modal;
+  platform::SceneValues::Apply(values.Section("layout"), modal);
+  out.bannerHeight = clear.bannerHeight;
   GameObject& canvas = engine.CreateObject("MenuCanvas");
   auto& c = canvas.AddComponent<platform::Canvas>();
   c.referenceResolution = {1080, 1920};
@@ -145,7 +156,7 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   GameObject& modals = engine.CreateObject("MenuModals");
   auto& m = modals.AddComponent<platform::Canvas>();
   m.referenceResolution = {1080, 1920};
-  m.sortingOrder = values.Section("layout").Get("modalSortingOrder", 50);
+  m.sortingOrder = modal.modalSortingOrder;
   GameObject& gunScreen = BuildGunScreen(modals, values);
   Opens(gunsButton, gunScreen);
   out.gunScreen = gunScreen;
