@@ -189,7 +189,7 @@ void BuildMainScene(platform::Engine& engine) {
   gm.resultText = panel.result;
   gm.endingCanvasAnim = panel.animator;
   gm.canvasGrup = panel.buttons;
-  gm.canvasAnimSpeed = 2.0f;
+  gm.canvasAnimSpeed = panel.showSpeed;
   BannerFields banner;
   platform::SceneValues::Apply(values.Section("layout"), banner);
   KeepCardsAboveBanner(engine, banner.bannerHeight);
