@@ -1,7 +1,9 @@
 #include "game/scenes/common/ui_layout.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "game/scenes/common/ui_parts.h"
 #include "platform/resources/resources.h"
 
 namespace tarnfell {
@@ -125,11 +127,15 @@ float UiLayout::Number(std::string_view name) const {
 }
 
 int UiLayout::Whole(std::string_view name) const {
-  const double v = Number(name);
   const auto it = numbers_.find(name);
-  if (it->second != std::floor(it->second) || std::fabs(it->second) > 1e9)
-    Fail(name_, "number \"" + std::string(name) + "\" is not a whole number: " + std::to_string(v));
+  if (it == numbers_.end()) Missing("number", name);
+  if (it->second != std::floor(it->second) || std::fabs(it->second) > INT32_MAX)
+    Fail(name_, "number \"" + std::string(name) + "\" is not a whole number: " + Json(it->second).dump());
   return static_cast<int>(it->second);
+}
+
+platform::GameObject& Node(platform::GameObject& parent, const UiLayout& layout, const std::string& name) {
+  return screen_ui::Node(parent, name, layout.Box(name));
 }
 
 }  // namespace tarnfell

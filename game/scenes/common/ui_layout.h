@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/engine.h"
 #include "platform/math/color.h"
 #include "platform/ui/rect.h"
 
@@ -53,5 +54,8 @@ class UiLayout {
   std::map<std::string, platform::Color, std::less<>> colors_;
   std::map<std::string, double, std::less<>> numbers_;
 };
+
+// A child of `parent` named `name`, laid out by the layout's box of that name.
+platform::GameObject& Node(platform::GameObject& parent, const UiLayout& layout, const std::string& name);
 
 }  // namespace tarnfell
