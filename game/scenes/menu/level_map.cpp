@@ -7,6 +7,7 @@
 #include "game/progression/level_map.h"
 #include "game/progression/tap_hint.h"
 #include "game/scenes/common/ui_parts.h"
+#include "game/scenes/common/model.h"
 #include "game/scenes/common/scene_parts.h"
 #include "game/scenes/common/scene_tables.h"
 #include "platform/math/functions.h"
@@ -96,22 +97,7 @@ void BuildMarker(GameObject& point, int level, const MapLookFields& map, const M
 // its island flying the flag; the map scrolls on toward it once every level
 // is won.
 void BuildGoal(GameObject& map, const Vec3& island) {
-  GameObject& goal = Child(map, "Goal", island);
-  const auto stone = MakeMaterial(Color(0.55f, 0.56f, 0.58f), Shading::Unlit, "Fort");
-  const auto dark = MakeMaterial(Color(0.32f, 0.33f, 0.36f), Shading::Unlit, "Fort Shade");
-  Disc(goal, "Shore", MakeMaterial(Color(0.9f, 0.8f, 0.56f), Shading::Unlit, "Shore"), {0, 0, 0.5f}, 9.0f, 6.0f);
-  Disc(goal, "Land", MakeMaterial(Color(0.4f, 0.62f, 0.34f), Shading::Unlit, "Land"), {0, 0.2f, 0.45f}, 7.0f, 4.4f);
-  Part(goal, "Wall", Meshes::Box(), stone, {0, 0.2f, 0}, {4.2f, 1.4f, 0.1f});
-  for (float x : {-2.1f, 2.1f}) {
-    Part(goal, "Tower", Meshes::Box(), stone, {x, 0.6f, -0.05f}, {1.0f, 2.4f, 0.1f});
-    Part(goal, "Top", Meshes::Box(), dark, {x, 1.9f, -0.06f}, {1.2f, 0.3f, 0.1f});
-  }
-  Part(goal, "Gate", Meshes::Box(), dark, {0, -0.05f, -0.05f}, {0.9f, 0.9f, 0.1f});
-  Part(goal, "Pole", Meshes::Box(), MakeMaterial(Color(0.2f, 0.2f, 0.22f), Shading::Unlit, "Pole"),
-       {0, 1.8f, -0.1f}, {0.1f, 2.4f, 0.1f});
-  Part(goal, "Flag", Meshes::Box(), MakeMaterial(screen_ui::kAccent, Shading::Unlit, "Flag"), {0.55f, 2.65f, -0.1f},
-       {1.0f, 0.65f, 0.05f});
-
+  BuildModel(Child(map, "Goal", island), "map_fort", "", {{"flag", screen_ui::kAccent}});
 }
 
 }  // namespace
