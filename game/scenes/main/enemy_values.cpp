@@ -85,6 +85,8 @@ void RegisterMainTables() {
   SceneValues::RegisterTable("Main", "AimUI", ReticleFields::Tuning());
   SceneValues::RegisterTable("Main", "ExplosionSound", EffectSoundFields::Tuning());
   SceneValues::RegisterTable("Main", "SplashFX", EffectSoundFields::Tuning());
+  SceneValues::RegisterTable("Main", "ExplosionFX", EffectPoolFields::Tuning());
+  SceneValues::RegisterTable("Main", "SplashFX", EffectPoolFields::Tuning());
   for (const char* fx : {"AirExhaust", "MissileTrail", "WaterTrail", "ExplosionFX", "SplashFX"})
     SceneValues::RegisterTable("Main", fx, ParticleLook::Tuning());
   SceneValues::RegisterTable("Main", "HurtVignette", HurtVignetteFields::Tuning());

@@ -79,6 +79,17 @@ struct EffectSoundFields {
   }
 };
 
+// "ExplosionFX", "SplashFX": the copies an effect's pool keeps ready.
+struct EffectPoolFields {
+  int poolCount = 12;
+
+  static const platform::TuningTable<EffectPoolFields>& Tuning() {
+    static const platform::TuningTable<EffectPoolFields> table(
+        "effect pool", {{"poolCount", &EffectPoolFields::poolCount, {{1, 1000}}}});
+    return table;
+  }
+};
+
 // "HurtVignette": the veil's colour at full strength.
 struct VignetteLookFields {
   platform::Color color{0.85f, 0.05f, 0.04f, 1.0f};

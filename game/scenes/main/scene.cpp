@@ -25,6 +25,7 @@
 #include "game/scenes/common/options_panel.h"
 #include "game/scenes/common/particle_look.h"
 #include "game/scenes/common/tap_hint_line.h"
+#include "game/scenes/common/ui_layout.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/main/pause_panel.h"
 #include "game/scenes/main/enemies.h"
@@ -166,8 +167,9 @@ void BuildMainScene(platform::Engine& engine) {
   // summary.
   GameObject& canvas = engine.CreateObject("Canvas");
   auto& c = canvas.AddComponent<platform::Canvas>();
-  c.referenceResolution = {1080, 1920};
-  c.sortingOrder = 10;
+  const UiLayout screen = UiLayout::Load("main_screen");
+  c.referenceResolution = {screen.Number("referenceWidth"), screen.Number("referenceHeight")};
+  c.sortingOrder = screen.Whole("sortingOrder");
   BuildReticle(canvas, values);
   GameObject& hint = BuildStartHint(canvas, values);
   const Hud hud = BuildHud(canvas, values);
@@ -206,34 +208,38 @@ void BuildMainScene(platform::Engine& engine) {
   GameObject& post = engine.CreateObject("EndingPostProcess");
   auto& ending = post.AddComponent<EndingPostProcess>();
   ending.volumeWeightCurve = platform::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  // Each volume's tint is the layout's colour of its name.
   const struct {
     const char* name;
-    platform::Color tint;
     platform::Handle<platform::PostProcessVolume>* slot;
   } volumes[] = {
-      {"SuccessVolume", {1.0f, 0.9f, 0.6f, 0.5f}, &ending.successVolume},
-      {"FailureVolume", {0.3f, 0.3f, 0.35f, 0.6f}, &ending.failureVolume},
-      {"StealthVolume", {0.2f, 0.35f, 0.5f, 0.5f}, &ending.stealthVolume},
+      {"SuccessVolume", &ending.successVolume},
+      {"FailureVolume", &ending.failureVolume},
+      {"StealthVolume", &ending.stealthVolume},
   };
   for (const auto& v : volumes) {
     GameObject& o = engine.CreateObject(v.name);
     o.transform().SetParent(&post.transform(), false);
     auto& volume = o.AddComponent<platform::PostProcessVolume>();
     volume.weight = 0;
-    volume.tint = v.tint;
+    volume.tint = screen.Color(v.name);
     *v.slot = volume;
   }
 
   GameObject& explosion = engine.CreateObject(kExplosionName, [&](GameObject& o) {
     auto& pool = o.AddComponent<ExplosionPool>();
     pool.templateObject = ExplosionTemplate(values);
-    pool.count = 24;
+    EffectPoolFields copies;
+    platform::SceneValues::Apply(values.Section("ExplosionFX"), copies);
+    pool.count = copies.poolCount;
   });
   (void)explosion;
   GameObject& splash = engine.CreateObject(std::string(kSplashPoolName), [&](GameObject& o) {
     auto& pool = o.AddComponent<ExplosionPool>();
     pool.templateObject = SplashTemplate(values);
-    pool.count = 12;
+    EffectPoolFields copies;
+    platform::SceneValues::Apply(values.Section("SplashFX"), copies);
+    pool.count = copies.poolCount;
   });
   (void)splash;
 
