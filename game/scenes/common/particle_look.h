@@ -4,8 +4,8 @@
 // copy. The component's own initialisers are the defaults. Read once when
 // the template is made.
 
-#include <functional>
-#include <vector>
+#include <memory>
+#include <string>
 
 #include "platform/render/particle_system.h"
 #include "platform/resources/scene_values.h"
@@ -20,7 +20,10 @@ class ParticleLook {
   static const platform::TuningTable<platform::ParticleSystem>& Tuning();
 
  private:
-  std::vector<std::function<void(platform::ParticleSystem&)>> set_;
+  // The section as it was read, kept for the copies made after the scene's
+  // values are gone.
+  std::shared_ptr<const platform::SceneValues> values_;
+  std::string section_;
 };
 
 }  // namespace tarnfell
