@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 class Selectable;
@@ -19,11 +20,21 @@ class Text;
 
 namespace tarnfell {
 
-class TapHint : public platform::Component {
+// The line's scene-set fields.
+struct TapHintFields {
+  float showTime = 1.5f;
+
+  static const platform::TuningTable<TapHintFields>& Tuning() {
+    static const platform::TuningTable<TapHintFields> table("TapHint",
+                                                            {{"showTime", &TapHintFields::showTime, {{0, 600}}}});
+    return table;
+  }
+};
+
+class TapHint : public platform::Component, public TapHintFields {
  public:
   platform::Handle<platform::GameObject> line;  // hidden until a Show
   platform::Handle<platform::Text> text;        // on or under `line`
-  float showTime = 1.5f;                  // scene-set
 
   void Show(const std::string& message);
   void Hide();

@@ -1,7 +1,9 @@
 #include "game/scenes/scenes.h"
 
 #include "game/scenes/kelto_demo/scene.h"
+#include "game/scenes/main/enemy_values.h"
 #include "game/scenes/main/scene.h"
+#include "game/scenes/menu/menu_tables.h"
 #include "game/scenes/menu/scene.h"
 #include "game/scenes/range/scene.h"
 #include "platform/engine/engine.h"
@@ -13,6 +15,12 @@ void RegisterGameScenes(platform::Engine& engine) {
   engine.RegisterScene("Menu", BuildMenuScene);
   engine.RegisterScene("kelto-demo", BuildKeltoDemoScene);
   engine.RegisterScene("Range", BuildRangeScene);
+}
+
+void RegisterSceneTables() {
+  RegisterMainTables();
+  RegisterMenuTables();
+  RegisterKeltoDemoTables();
 }
 
 }  // namespace tarnfell

@@ -9,4 +9,8 @@ namespace tarnfell {
 
 void RegisterGameScenes(platform::Engine& engine);
 
+// Registers the field tables of every scene's sections (tools and tests that
+// read scene files without building the scenes).
+void RegisterSceneTables();
+
 }  // namespace tarnfell

@@ -431,6 +431,11 @@ Json Value(const std::vector<Vec3>& v) {
   for (const Vec3& p : v) out.push_back(Value(p));
   return out;
 }
+Json Value(const std::vector<Color>& v) {
+  Json out = Json::array();
+  for (const Color& c : v) out.push_back(Value(c));
+  return out;
+}
 
 }  // namespace tuning_detail
 

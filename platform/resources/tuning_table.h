@@ -36,7 +36,7 @@ struct TuneNamed {
 template <class F>
 using TuneMember = std::variant<int F::*, float F::*, bool F::*, std::string F::*, Vec2 F::*, Vec3 F::*,
                                 Color F::*, std::vector<std::string> F::*, std::vector<int> F::*,
-                                std::vector<Vec3> F::*,
+                                std::vector<Vec3> F::*, std::vector<Color> F::*,
                                 TuneNamed<F>>;
 
 template <class F>
@@ -61,6 +61,7 @@ nlohmann::json Value(const Color& v);
 nlohmann::json Value(const std::vector<std::string>& v);
 nlohmann::json Value(const std::vector<int>& v);
 nlohmann::json Value(const std::vector<Vec3>& v);
+nlohmann::json Value(const std::vector<Color>& v);
 }  // namespace tuning_detail
 
 template <class F>

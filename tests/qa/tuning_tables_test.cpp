@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "game/scenes/main/enemy_values.h"
+#include "game/scenes/scenes.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/scene_values.h"
 
@@ -31,7 +31,7 @@ bool SameValue(const Json& a, const Json& b) {
 }
 
 TEST(TuningTables, SceneFilesHoldOnlyWhatDiffersFromTheTables) {
-  tarnfell::RegisterMainTables();
+  tarnfell::RegisterSceneTables();
   const std::vector<std::string> scenes = SceneValues::KnownScenes();
   ASSERT_FALSE(scenes.empty());
   size_t tabled = 0;

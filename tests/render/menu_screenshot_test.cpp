@@ -58,7 +58,7 @@ class MenuShot : public ::testing::Test {
 
   tests::ScratchData data_;
   platform::CapturingLog log_;
-  const platform::SceneValues values_ = platform::SceneValues::Load("Menu");
+  const platform::SceneValues values_ = (tarnfell::RegisterSceneTables(), platform::SceneValues::Load("Menu"));
   std::unique_ptr<tests::SceneShot> shot_;
 };
 

@@ -219,6 +219,7 @@ TEST_P(RoadTest, MenuPlayWinContinueWinMenuWithARealMouse) {
   shot.engine().LoadScene("Menu");
   shot.Run(30);
   const platform::PixelImage image = shot.Capture("road_menu_after");
+  tarnfell::RegisterSceneTables();
   const platform::SceneValues values = platform::SceneValues::Load("Menu");
   const struct {
     int level;

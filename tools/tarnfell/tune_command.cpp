@@ -4,7 +4,7 @@
 #include <iostream>
 #include <memory>
 
-#include "game/scenes/main/enemy_values.h"
+#include "game/scenes/scenes.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/scene_values.h"
 
@@ -59,7 +59,7 @@ int List(const std::string& only) {
 
 std::optional<std::string> ApplyTuning(const std::string& assets, const std::vector<std::string>& tune) {
   // The checks and the listing read the defaults and ranges of the components' tables.
-  RegisterMainTables();
+  RegisterSceneTables();
   if (!assets.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec)) return "--assets " + assets + ": not a folder";

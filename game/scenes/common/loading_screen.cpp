@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "game/flow/loading_manager.h"
+#include "game/scenes/common/ui_layout.h"
 #include "game/scenes/common/ui_parts.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 namespace tarnfell {
-
-using platform::Color;
 
 void LoadingCover::Update() {
   auto* a = animator.get();
@@ -25,10 +24,11 @@ void LoadingCover::Update() {
 }
 
 void BuildLoadingScreen(platform::Engine& engine) {
-  engine.CreateObject("LoadingManager", [](platform::GameObject& root) {
+  const UiLayout layout = UiLayout::Load("loading_screen");
+  engine.CreateObject("LoadingManager", [&layout](platform::GameObject& root) {
     auto& canvas = root.AddComponent<platform::Canvas>();
-    canvas.referenceResolution = {1080, 1920};
-    canvas.sortingOrder = 1000;
+    canvas.referenceResolution = {layout.Number("referenceWidth"), layout.Number("referenceHeight")};
+    canvas.sortingOrder = layout.Whole("sortingOrder");
     auto& anim = root.AddComponent<platform::Animator>();
     anim.scaledTime = false;
     anim.AddState("Clear");
@@ -37,21 +37,19 @@ void BuildLoadingScreen(platform::Engine& engine) {
     anim.AddTriggerTransition("Covered", "Clear", "Show");
 
     platform::GameObject& cover = screen_ui::Node(root, "LoadingCover", screen_ui::Fill());
-    screen_ui::Panel(cover, Color(0.04f, 0.06f, 0.1f));
+    screen_ui::Panel(cover, layout.Color("cover"));
     auto& group = cover.AddComponent<platform::CanvasGroup>();
     group.alpha = 0;
     group.blocksRaycasts = false;
-    screen_ui::Label(screen_ui::Node(cover, "Title", screen_ui::At({0.5f, 0.5f}, {900, 200}, {0, 120})), "TARNFELL", 140, true,
-              screen_ui::kAccent);
-    screen_ui::Label(screen_ui::Node(cover, "Tip", screen_ui::At({0.5f, 0.5f}, {900, 80}, {0, -10})), "Hold to fire, drag to aim", 44,
-              false, screen_ui::kMuted);
-    platform::GameObject& track = screen_ui::Node(cover, "Track", screen_ui::At({0.5f, 0.5f}, {600, 22}, {0, -130}));
+    screen_ui::Label(Node(cover, layout, "Title"), "TARNFELL", layout.Whole("titleSize"), true, screen_ui::kAccent);
+    screen_ui::Label(Node(cover, layout, "Tip"), "Hold to fire, drag to aim", layout.Whole("tipSize"), false,
+                     screen_ui::kMuted);
+    platform::GameObject& track = Node(cover, layout, "Track");
     screen_ui::Panel(track, screen_ui::kPanelLight);
     auto& fill = screen_ui::Panel(screen_ui::Node(track, "Fill", screen_ui::Fill()), screen_ui::kAccent);
     fill.type = platform::Image::Type::Filled;
     fill.fillAmount = 0;
-    screen_ui::Label(screen_ui::Node(cover, "Loading", screen_ui::At({0.5f, 0.5f}, {600, 60}, {0, -190})), "LOADING", 36, true,
-              screen_ui::kInk);
+    screen_ui::Label(Node(cover, layout, "Loading"), "LOADING", layout.Whole("loadingSize"), true, screen_ui::kInk);
 
     auto& view = root.AddComponent<LoadingCover>();
     view.animator = anim;

@@ -7,6 +7,7 @@
 #include "game/progression/tap_hint.h"
 #include "game/progression/upgrade_button_check.h"
 #include "game/scenes/common/ui_kit.h"
+#include "game/scenes/common/ui_layout.h"
 #include "platform/ui/button.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/image.h"
@@ -14,7 +15,6 @@
 namespace tarnfell {
 
 using platform::GameObject;
-using ui::At;
 
 const char* UpgradeTitle(UpgradeButton::Upgrades kind) {
   switch (kind) {
@@ -29,27 +29,28 @@ const char* UpgradeTitle(UpgradeButton::Upgrades kind) {
 UpgradeRow BuildUpgradeRow(GameObject& parent, UpgradeButton::Upgrades kind, std::vector<int32_t> cost,
                            const platform::RectLayout& layout) {
   UpgradeRow out;
+  const UiLayout look = UiLayout::Load("upgrade_row");
   GameObject& row = ui::Node(parent, std::string("Row ") + std::string(UpgradeButton::UpgradeName(kind)), layout);
   row.AddComponent<UpgradeButtonCheck>().upgrade = kind;
   out.row = &row;
 
   GameObject& content = ui::Node(row, "Content", ui::Fill());
   ui::Paint(content, ui::kPanelLight, false);
-  ui::Picture(ui::Node(content, "Icon", At({0, 0.5f}, {96, 96}, {70, 0})), std::string("Sprites/Upgrades/") +
-                                                                               std::string(UpgradeButton::UpgradeName(kind)),
-              ui::kAccent);
+  const std::string icon = std::string("Sprites/Upgrades/") + std::string(UpgradeButton::UpgradeName(kind));
+  ui::Picture(Node(content, look, "Icon"), icon, ui::kAccent);
   // Wide enough for "Reload speed" on one line when a card is shrunk to fit.
-  ui::Caption(ui::Node(content, "Name", At({0, 0.5f}, {420, 60}, {340, 22})), UpgradeTitle(kind), 44, ui::kInk, true,
-            platform::TextAnchor::MiddleLeft);
-  platform::Text& level = ui::Caption(ui::Node(content, "Level", At({0, 0.5f}, {420, 50}, {340, -30})), "Level 1", 36,
-                                    ui::kInk * platform::Color(1, 1, 1, 0.7f), false, platform::TextAnchor::MiddleLeft);
+  ui::Caption(Node(content, look, "Name"), UpgradeTitle(kind), look.Whole("nameSize"), ui::kInk, true,
+              platform::TextAnchor::MiddleLeft);
+  platform::Text& level = ui::Caption(Node(content, look, "Level"), "Level 1", look.Whole("levelSize"),
+                                      look.Color("levelInk"), false, platform::TextAnchor::MiddleLeft);
 
-  GameObject& buy = ui::Node(content, "Buy", At({1, 0.5f}, {250, 110}, {-145, 0}), [&](GameObject& o) {
+  GameObject& buy = ui::Node(content, "Buy", look.Box("Buy"), [&](GameObject& o) {
     // Shown only while the button can be used.
-    GameObject& glow = ui::Node(o, "CanUpgrade", ui::Fill(-6));
-    ui::Paint(glow, ui::kAccent * platform::Color(1, 1, 1, 0.45f), false);
+    GameObject& glow = Node(o, look, "CanUpgrade");
+    ui::Paint(glow, look.Color("glow"), false);
     auto& face = ui::Paint(ui::Node(o, "Face", ui::Fill()), ui::kAccent, false);
-    platform::Text& price = ui::Caption(ui::Node(o, "Price", ui::Fill()), "$ 0", 44, platform::Color(0.08f, 0.08f, 0.1f), true);
+    platform::Text& price =
+        ui::Caption(ui::Node(o, "Price", ui::Fill()), "$ 0", look.Whole("priceSize"), look.Color("priceInk"), true);
     ui::Paint(o, platform::Color::Clear());  // takes the press
     auto& button = o.AddComponent<platform::Button>();
     button.targetGraphic = face;
@@ -73,14 +74,11 @@ UpgradeRow BuildUpgradeRow(GameObject& parent, UpgradeButton::Upgrades kind, std
   // In the content's place for a gun that does not sell this upgrade: the
   // row dimmed, named, with "-" where the price would be.
   GameObject& unsold = ui::Node(row, "NotSold", ui::Fill());
-  const platform::Color dim(1, 1, 1, 0.45f);
-  ui::Paint(unsold, ui::kPanelLight * platform::Color(1, 1, 1, 0.6f), false);
-  ui::Picture(ui::Node(unsold, "Icon", At({0, 0.5f}, {96, 96}, {70, 0})),
-              std::string("Sprites/Upgrades/") + std::string(UpgradeButton::UpgradeName(kind)), ui::kAccent * dim)
-      .raycastTarget = false;
-  ui::Caption(ui::Node(unsold, "Name", At({0, 0.5f}, {340, 60}, {300, 0})), UpgradeTitle(kind), 44, ui::kInk * dim,
-              true, platform::TextAnchor::MiddleLeft);
-  ui::Caption(ui::Node(unsold, "None", At({1, 0.5f}, {250, 110}, {-145, 0})), "-", 44, ui::kInk * dim, true);
+  ui::Paint(unsold, look.Color("unsold"), false);
+  ui::Picture(Node(unsold, look, "Icon"), icon, look.Color("unsoldIcon")).raycastTarget = false;
+  ui::Caption(ui::Node(unsold, "Name", look.Box("Unsold Name")), UpgradeTitle(kind), look.Whole("nameSize"),
+              look.Color("unsoldInk"), true, platform::TextAnchor::MiddleLeft);
+  ui::Caption(Node(unsold, look, "None"), "-", look.Whole("nameSize"), look.Color("unsoldInk"), true);
   // Authored for the stored gun; the holder's OnSetGun keeps it right after.
   const bool sold = GunDisplayManger::gunId() == static_cast<int>(Gun::AR) || kind == UpgradeButton::Upgrades::Rate ||
                     kind == UpgradeButton::Upgrades::Damage;

@@ -26,6 +26,7 @@
 #include "sdk/dna/kelto_dna_custom_avatar.h"
 #include "sdk/dna/kelto_dna_default_item.h"
 #include "sdk/services/kelto_legacy_record.h"
+#include "platform/resources/tuning_table.h"
 
 namespace KeltoServices {
 class KeltoCore;
@@ -44,7 +45,24 @@ class PlayerAvatarCharacter;
 class SkinManager;
 }  // namespace identity
 
-class KeltoDemo : public platform::Component {
+// The demo's scene-set fields.
+struct KeltoDemoFields {
+  std::string gameId = "KeltoDemo";
+  std::vector<std::string> recordKinds{"upgrade", "kills", "note"};  // the form's kinds
+  int messageLines = 8;  // the newest messages shown
+
+  static const platform::TuningTable<KeltoDemoFields>& Tuning() {
+    using F = KeltoDemoFields;
+    static const platform::TuningTable<F> table("KeltoDemo", {
+        {"gameId", &F::gameId},
+        {"recordKinds", &F::recordKinds},
+        {"messageLines", &F::messageLines, {{1, 1000}}},
+    });
+    return table;
+  }
+};
+
+class KeltoDemo : public platform::Component, public KeltoDemoFields {
  public:
   KeltoDemo();
   ~KeltoDemo() override;
@@ -53,7 +71,6 @@ class KeltoDemo : public platform::Component {
   using Item = KeltoEntities::DNA::KeltoDNADefaultItem;
 
   // ---- Scene-set ----
-  std::string gameId = "KeltoDemo";
   platform::Handle<platform::Text> userText;      // who is logged in
   platform::Handle<platform::Text> statusText;    // what the demo is doing
   platform::Handle<platform::Text> listTitle;     // "Avatars 1-8 of 12"
@@ -67,8 +84,6 @@ class KeltoDemo : public platform::Component {
   platform::Handle<platform::Camera> avatarCamera;
   platform::Handle<identity::SkinManager> itemPreview;
   platform::Handle<platform::Camera> itemCamera;
-  std::vector<std::string> recordKinds{"upgrade", "kills", "note"};
-  int messageLines = 8;
 
   // ---- Actions (the screen's buttons) ----
   void Login();

@@ -7,6 +7,7 @@
 #include "game/scenes/common/identity_avatar_figure.h"
 #include "game/scenes/common/identity_gun_variants.h"
 #include "game/scenes/common/identity_ui.h"
+#include "game/scenes/common/ui_layout.h"
 #include "game/scenes/kelto_demo/kelto_demo.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -20,8 +21,6 @@
 namespace tarnfell {
 namespace {
 
-using identity_ui::At;
-using identity_ui::Fill;
 using identity_ui::Label;
 using identity_ui::Node;
 using identity_ui::Palette;
@@ -65,37 +64,51 @@ platform::Text& Block(GameObject& parent, const char* name, const platform::Rect
 
 }  // namespace
 
+void RegisterKeltoDemoTables() {
+  using platform::SceneValues;
+  SceneValues::RegisterTable("KeltoDemo", "KeltoDemo", KeltoDemoFields::Tuning());
+  SceneValues::RegisterTable("KeltoDemo", "KeltoDemo", KeltoDemoListFields::Tuning());
+  SceneValues::RegisterTable("KeltoDemo", "look", KeltoDemoLookFields::Tuning());
+}
+
 void BuildKeltoDemoScene(platform::Engine& engine) {
+  RegisterKeltoDemoTables();
   const platform::SceneValues values = platform::SceneValues::Load("KeltoDemo");
   const platform::SceneValues identity = platform::SceneValues::Load("Identity");
   const Palette p = identity_ui::ReadPalette(identity.Section("palette"));
-  const platform::SceneSection look = values.Section("look");
+  KeltoDemoLookFields look;
+  platform::SceneValues::Apply(values.Section("look"), look);
+  KeltoDemoListFields list;
+  platform::SceneValues::Apply(values.Section("KeltoDemo"), list);
+  const UiLayout layout = UiLayout::Load("kelto_demo");
   platform::RenderSettings::Reset();
 
   GameObject& cameraObject = engine.CreateObject("DemoCamera");
   cameraObject.SetTag("MainCamera");
   auto& camera = cameraObject.AddComponent<platform::Camera>();
   camera.clearFlags = platform::CameraClearFlags::SolidColor;
-  camera.backgroundColor = look.Get("background", Color(0.05f, 0.07f, 0.11f));
+  camera.backgroundColor = Color(look.background.x, look.background.y, look.background.z);
   camera.cullingMask = 1u;  // the previews live on layers of their own
   GameObject& sun = engine.CreateObject("Sun");
-  sun.transform().SetEulerAngles(look.Get("sun", Vec3(35, -30, 0)));
+  sun.transform().SetEulerAngles(look.sun);
   sun.AddComponent<platform::Light>();
 
-  const int textureSize = look.Get("previewTexture", 512);
-  const Vec3 stage = look.Get("stage", Vec3(0, -3000, 0));
-  platform::Camera& avatarCamera = Preview(engine, AvatarPreviewPrefab(identity), stage, 20, textureSize);
-  platform::Camera& itemCamera = Preview(engine, GunPreviewPrefab(identity), stage + Vec3(50, 0, 0), 21, textureSize);
+  const int textureSize = look.previewTexture;
+  const Vec3 stage = look.stage;
+  platform::Camera& avatarCamera =
+      Preview(engine, AvatarPreviewPrefab(identity), stage, layout.Whole("avatarLayer"), textureSize);
+  platform::Camera& itemCamera = Preview(engine, GunPreviewPrefab(identity), stage + Vec3(layout.Number("itemStageX"), 0, 0),
+                                         layout.Whole("itemLayer"), textureSize);
 
+  const auto box = [&layout](const char* name) { return layout.Box(name); };
+  const auto size = [&layout](const char* name) { return layout.Whole(name); };
   engine.CreateObject("KeltoDemo", [&](GameObject& o) {
     auto& canvas = o.AddComponent<platform::Canvas>();
-    canvas.referenceResolution = look.Get("reference", Vec2(1920, 1080));
+    canvas.referenceResolution = look.reference;
     // Three columns side by side: the whole reference stays on any screen.
     canvas.screenMatch = platform::ScreenMatch::Expand;
     auto& demo = o.AddComponent<KeltoDemo>();
-    values.Section("KeltoDemo").Read("gameId", demo.gameId);
-    values.Section("KeltoDemo").Read("recordKinds", demo.recordKinds);
-    values.Section("KeltoDemo").Read("messageLines", demo.messageLines);
+    platform::SceneValues::Apply(values.Section("KeltoDemo"), static_cast<KeltoDemoFields&>(demo));
     demo.avatarCamera = avatarCamera;
     demo.avatarPreview = avatarCamera.GetComponent<identity::PlayerAvatarCharacter>();
     demo.itemCamera = itemCamera;
@@ -103,76 +116,79 @@ void BuildKeltoDemoScene(platform::Engine& engine) {
     const platform::Handle<KeltoDemo> self(demo);
 
     // Left: who, the actions, the list.
-    GameObject& left = Node(o, "Assets", {{0, 0}, {0, 1}, {0, 1}, {20, -20}, {600, -300}});
+    GameObject& left = Node(o, "Assets", box("Assets"));
     Panel(left, p.panel);
-    Label(Node(left, "Title", At({0.5f, 1}, {560, 70}, {0, -45})), "Kelto SDK demo", 44, p.accent, true);
-    demo.userText = Block(left, "User", At({0.5f, 1}, {560, 80}, {0, -120}), 26, p.ink, TextAnchor::MiddleLeft);
+    Label(Node(left, "Title", box("Title")), "Kelto SDK demo", size("titleSize"), p.accent, true);
+    demo.userText = Block(left, "User", box("User"), size("userSize"), p.ink, TextAnchor::MiddleLeft);
+    // Side by side, one step apart, about the box "Action".
     const struct {
       const char* name;
       const char* text;
-      float x;
+      float steps;
       Action act;
     } actions[] = {
-        {"Login", "Log in", -185, [](KeltoDemo& d) { d.Login(); }},
+        {"Login", "Log in", -1, [](KeltoDemo& d) { d.Login(); }},
         {"RememberMe", "Stored login", 0, [](KeltoDemo& d) { d.RememberMe(); }},
-        {"Fetch", "Fetch", 185, [](KeltoDemo& d) { d.Fetch(); }},
+        {"Fetch", "Fetch", 1, [](KeltoDemo& d) { d.Fetch(); }},
     };
-    for (const auto& a : actions)
-      TextButton(Node(left, a.name, At({0.5f, 1}, {175, 70}, {a.x, -205})), a.text, 28, p.accent, p.darkInk,
-                 On(self, a.act));
-    TextButton(Node(left, "AvatarsTab", At({0.5f, 1}, {270, 64}, {-140, -290})), "Avatars", 30, p.panelLight, p.ink,
+    for (const auto& a : actions) {
+      platform::RectLayout at = box("Action");
+      at.anchoredPosition.x += a.steps * layout.Number("actionStep");
+      TextButton(Node(left, a.name, at), a.text, size("actionSize"), p.accent, p.darkInk, On(self, a.act));
+    }
+    TextButton(Node(left, "AvatarsTab", box("AvatarsTab")), "Avatars", size("tabSize"), p.panelLight, p.ink,
                On(self, [](KeltoDemo& d) { d.ShowAvatars(); }));
-    TextButton(Node(left, "ItemsTab", At({0.5f, 1}, {270, 64}, {140, -290})), "Items", 30, p.panelLight, p.ink,
+    TextButton(Node(left, "ItemsTab", box("ItemsTab")), "Items", size("tabSize"), p.panelLight, p.ink,
                On(self, [](KeltoDemo& d) { d.ShowItems(); }));
-    demo.listTitle = Block(left, "ListTitle", At({0.5f, 1}, {560, 50}, {0, -355}), 28, p.muted, TextAnchor::MiddleLeft);
-    const int rows = values.Section("KeltoDemo").Get("rows", 8);
-    for (int r = 0; r < rows; ++r) {
-      GameObject& row = Node(left, "Row " + std::to_string(r), At({0.5f, 1}, {560, 46}, {0, -405.0f - 52.0f * r}));
+    demo.listTitle = Block(left, "ListTitle", box("ListTitle"), size("listTitleSize"), p.muted, TextAnchor::MiddleLeft);
+    const int rows = list.rows;
+    platform::RectLayout rowAt = box("First Row");
+    for (int r = 0; r < rows; ++r, rowAt.anchoredPosition.y -= layout.Number("rowStep")) {
+      GameObject& row = Node(left, "Row " + std::to_string(r), rowAt);
       Panel(row, p.panelLight);
       auto& button = row.AddComponent<platform::Button>();
       button.onClick.Add(&button, [self, r] {
         if (KeltoDemo* d = self.get()) d->Select(r);
       });
-      demo.rowLabels.emplace_back(Block(row, "Label", Fill(10), 26, p.ink, TextAnchor::MiddleLeft));
+      demo.rowLabels.emplace_back(Block(row, "Label", box("Row Label"), size("rowSize"), p.ink, TextAnchor::MiddleLeft));
     }
-    TextButton(Node(left, "PrevPage", At({0.5f, 0}, {120, 60}, {-80, 45})), "<", 36, p.accent, p.darkInk,
+    TextButton(Node(left, "PrevPage", box("PrevPage")), "<", size("pageSize"), p.accent, p.darkInk,
                On(self, [](KeltoDemo& d) { d.Page(-1); }));
-    TextButton(Node(left, "NextPage", At({0.5f, 0}, {120, 60}, {80, 45})), ">", 36, p.accent, p.darkInk,
+    TextButton(Node(left, "NextPage", box("NextPage")), ">", size("pageSize"), p.accent, p.darkInk,
                On(self, [](KeltoDemo& d) { d.Page(1); }));
 
     // Middle: the selected asset's preview and fields.
-    GameObject& middle = Node(o, "Selected", {{0, 0}, {0, 1}, {0, 1}, {640, -20}, {620, -300}});
+    GameObject& middle = Node(o, "Selected", box("Selected"));
     Panel(middle, p.panel);
-    auto& raw = Node(middle, "Preview", At({0.5f, 1}, {420, 420}, {0, -230})).AddComponent<platform::RawImage>();
+    auto& raw = Node(middle, "Preview", box("Preview")).AddComponent<platform::RawImage>();
     raw.raycastTarget = false;
     demo.previewImage = raw;
-    demo.fieldsText = Block(middle, "Fields", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 15}, {-40, 300}}, 20, p.ink);
+    demo.fieldsText = Block(middle, "Fields", box("Fields"), size("fieldsSize"), p.ink);
 
     // Right: the legacy records and the form that adds one.
-    GameObject& right = Node(o, "Legacy", {{0, 0}, {1, 1}, {0, 1}, {1280, -20}, {-1300, -300}});
+    GameObject& right = Node(o, "Legacy", box("Legacy"));
     Panel(right, p.panel);
-    Label(Node(right, "Title", At({0.5f, 1}, {560, 60}, {0, -40})), "Legacy records", 36, p.accent, true);
-    demo.legacyText = Block(right, "Records", {{0, 0}, {1, 1}, {0.5f, 1}, {0, -80}, {-40, -340}}, 24, p.ink);
-    GameObject& form = Node(right, "Form", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {-40, 220}});
+    Label(Node(right, "Title", box("Legacy Title")), "Legacy records", size("legacyTitleSize"), p.accent, true);
+    demo.legacyText = Block(right, "Records", box("Records"), size("recordsSize"), p.ink);
+    GameObject& form = Node(right, "Form", box("Form"));
     Panel(form, p.panelLight);
-    demo.formText = Block(form, "Data", At({0.5f, 1}, {520, 56}, {0, -36}), 30, p.ink, TextAnchor::MiddleCenter);
-    TextButton(Node(form, "Kind", At({0.5f, 0.5f}, {200, 60}, {-160, -5})), "Kind", 28, p.panel, p.ink,
+    demo.formText = Block(form, "Data", box("Data"), size("dataSize"), p.ink, TextAnchor::MiddleCenter);
+    TextButton(Node(form, "Kind", box("Kind")), "Kind", size("kindSize"), p.panel, p.ink,
                On(self, [](KeltoDemo& d) { d.NextKind(); }));
-    TextButton(Node(form, "Less", At({0.5f, 0.5f}, {80, 60}, {0, -5})), "-", 36, p.panel, p.ink,
+    TextButton(Node(form, "Less", box("Less")), "-", size("stepSize"), p.panel, p.ink,
                On(self, [](KeltoDemo& d) { d.StepValue(-1); }));
-    TextButton(Node(form, "More", At({0.5f, 0.5f}, {80, 60}, {100, -5})), "+", 36, p.panel, p.ink,
+    TextButton(Node(form, "More", box("More")), "+", size("stepSize"), p.panel, p.ink,
                On(self, [](KeltoDemo& d) { d.StepValue(1); }));
-    TextButton(Node(form, "Add", At({0.5f, 0}, {260, 64}, {-140, 42})), "Add record", 28, p.accent, p.darkInk,
+    TextButton(Node(form, "Add", box("Add")), "Add record", size("formButtonSize"), p.accent, p.darkInk,
                On(self, [](KeltoDemo& d) { d.AddRecord(); }));
-    TextButton(Node(form, "Refresh", At({0.5f, 0}, {260, 64}, {140, 42})), "Read again", 28, p.panel, p.ink,
+    TextButton(Node(form, "Refresh", box("Refresh")), "Read again", size("formButtonSize"), p.panel, p.ink,
                On(self, [](KeltoDemo& d) { d.RefreshLegacy(); }));
 
     // Bottom: what is going on, and every warning and error.
-    GameObject& bottom = Node(o, "Messages", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {-40, 250}});
+    GameObject& bottom = Node(o, "Messages", box("Messages"));
     Panel(bottom, p.panel);
-    demo.statusText = Block(bottom, "Status", At({0, 1}, {1800, 40}, {20, -10}, {0, 1}), 26, p.accent,
-                            TextAnchor::MiddleLeft);
-    demo.messagesText = Block(bottom, "Log", {{0, 0}, {1, 1}, {0.5f, 1}, {0, -55}, {-40, -65}}, 20, p.ink);
+    demo.statusText = Block(bottom, "Status", box("Status"), size("statusSize"), p.accent, TextAnchor::MiddleLeft);
+    demo.messagesText = Block(bottom, "Log", box("Log"), size("logSize"), p.ink);
   });
 }
 

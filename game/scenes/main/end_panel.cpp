@@ -9,6 +9,7 @@
 #include "game/hud/end_text.h"
 #include "game/hud/end_text_list.h"
 #include "game/scenes/common/panel_motion.h"
+#include "game/scenes/common/ui_layout.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -26,15 +27,20 @@ using platform::Color;
 using platform::GameObject;
 using platform::Vec2;
 
-constexpr Color kInk{1.0f, 0.95f, 0.82f};
-
 GameObject& Ui(GameObject& parent, std::string name) {
   GameObject& o = parent.engine().CreateObject(std::move(name));
   o.transform().SetParent(&parent.transform(), false);
   return o;
 }
 
-platform::Text& Label(GameObject& o, int size, bool bold, Color color = kInk) {
+// A child laid out by its box in the layout, under its own name.
+GameObject& Ui(GameObject& parent, const std::string& name, const UiLayout& layout) {
+  GameObject& o = Ui(parent, name);
+  o.AddComponent<platform::RectTransform>().layout = layout.Box(name);
+  return o;
+}
+
+platform::Text& Label(GameObject& o, int size, bool bold, Color color) {
   auto& t = o.AddComponent<platform::Text>();
   t.fontSize = size;
   t.bold = bold;
@@ -42,24 +48,26 @@ platform::Text& Label(GameObject& o, int size, bool bold, Color color = kInk) {
   return t;
 }
 
-platform::Prefab EndTextTemplate() {
-  return platform::Prefab("EndText", [](GameObject& o) {
-    o.AddComponent<platform::RectTransform>().Place({0.5f, 1.0f}, {700, 96});
-    auto& label = Label(o, 64, true);
+platform::Prefab EndTextTemplate(const UiLayout& layout) {
+  return platform::Prefab("EndText", [layout](GameObject& o) {
+    o.AddComponent<platform::RectTransform>().layout = layout.Box("EndText");
+    auto& label = Label(o, layout.Whole("endTextSize"), true, layout.Color("ink"));
     auto& line = o.AddComponent<EndText>();
     line.text = label;
-    line.scaleSpeed = 4.0f;
-    line.step = 20;
+    line.scaleSpeed = layout.Number("endTextScaleSpeed");
+    line.step = layout.Whole("endTextStep");
   });
 }
 
 }  // namespace
 
 EndPanel BuildEndPanel(GameObject& canvas) {
+  const UiLayout layout = UiLayout::Load("end_panel");
   EndPanel out;
+  out.showSpeed = layout.Number("showSpeed");
   GameObject& panel = Ui(canvas, "EndPanel");
   panel.AddComponent<platform::RectTransform>().Stretch();
-  panel.AddComponent<platform::Image>().color = Color(0.02f, 0.04f, 0.08f, 0.5f);
+  panel.AddComponent<platform::Image>().color = layout.Color("veil");
   auto& panelGroup = panel.AddComponent<platform::CanvasGroup>();
   panelGroup.alpha = 0;
   panelGroup.blocksRaycasts = false;
@@ -72,28 +80,23 @@ EndPanel BuildEndPanel(GameObject& canvas) {
   reveal.group = panelGroup;
   out.animator = anim;
 
-  // Fits 880 x 900 units: inside the reference 1080 x 1920 and inside a
-  // landscape screen's 1080 units of height alike.
-  GameObject& card = Ui(panel, "Card");
-  card.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, {880, 900});
+  // The card's box fits inside the reference canvas and inside a landscape
+  // screen's height alike.
+  GameObject& card = Ui(panel, "Card", layout);
   FitsOnScreen(card);
-  card.AddComponent<platform::Image>().color = Color(0.07f, 0.1f, 0.16f, 1.0f);
-  GameObject& band = Ui(card, "Band");
-  band.AddComponent<platform::RectTransform>().layout = {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 12}};
+  card.AddComponent<platform::Image>().color = layout.Color("card");
+  GameObject& band = Ui(card, "Band", layout);
   auto& bandImage = band.AddComponent<platform::Image>();
-  bandImage.color = Color(0.95f, 0.62f, 0.16f);
+  bandImage.color = layout.Color("band");
 
   // The headline beside the result's icon, the level played under them.
-  GameObject& icon = Ui(card, "ResultIcon");
-  icon.AddComponent<platform::RectTransform>().Place({0.5f, 1.0f}, {120, 120}, {-300, -130});
+  GameObject& icon = Ui(card, "ResultIcon", layout);
   auto& iconImage = icon.AddComponent<platform::Image>();
   iconImage.raycastTarget = false;
-  GameObject& result = Ui(card, "Result");
-  result.AddComponent<platform::RectTransform>().Place({0.5f, 1.0f}, {560, 150}, {60, -130});
-  out.result = Label(result, 110, true, Color(1.0f, 0.8f, 0.3f));
-  GameObject& levelLine = Ui(card, "Level");
-  levelLine.AddComponent<platform::RectTransform>().Place({0.5f, 1.0f}, {700, 60}, {0, -240});
-  auto& levelText = Label(levelLine, 44, false, Color(0.75f, 0.78f, 0.85f));
+  GameObject& result = Ui(card, "Result", layout);
+  out.result = Label(result, layout.Whole("resultSize"), true, layout.Color("result"));
+  GameObject& levelLine = Ui(card, "Level", layout);
+  auto& levelText = Label(levelLine, layout.Whole("levelSize"), false, layout.Color("level"));
 
   auto& look = card.AddComponent<EndResultLook>();
   look.result = out.result;
@@ -108,13 +111,11 @@ EndPanel BuildEndPanel(GameObject& canvas) {
     }
   }
 
-  GameObject& list = Ui(card, "EndTextList");
-  list.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, {800, 240}, {0, 60});
-  list.AddComponent<EndTextList>().textTemplate = EndTextTemplate();
-  list.AddComponent<StackChildren>().lineHeight = 110;
+  GameObject& list = Ui(card, "EndTextList", layout);
+  list.AddComponent<EndTextList>().textTemplate = EndTextTemplate(layout);
+  list.AddComponent<StackChildren>().lineHeight = layout.Number("lineHeight");
 
-  GameObject& buttons = Ui(card, "Buttons");
-  buttons.AddComponent<platform::RectTransform>().Place({0.5f, 0.0f}, {800, 200}, {0, 170});
+  GameObject& buttons = Ui(card, "Buttons", layout);
   auto& group = buttons.AddComponent<platform::CanvasGroup>();
   group.alpha = 0;
   group.interactable = false;
@@ -123,25 +124,23 @@ EndPanel BuildEndPanel(GameObject& canvas) {
   // A win stores the next level before the panel shows, so replaying plays
   // the next level after a win and the same one after a loss.
   auto& actions = buttons.AddComponent<CallReloadScene>();
-  GameObject& next = Ui(buttons, "Continue");
-  next.AddComponent<platform::RectTransform>().Place({0, 0.5f}, {440, 150}, {240, 0});
-  next.AddComponent<platform::Image>().color = Color(0.95f, 0.62f, 0.16f);
+  GameObject& next = Ui(buttons, "Continue", layout);
+  next.AddComponent<platform::Image>().color = layout.Color("continue");
   next.AddComponent<platform::Button>().onClick.Add(&actions, &CallReloadScene::Call);
   next.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
   GameObject& label = Ui(next, "Label");
   label.AddComponent<platform::RectTransform>().Stretch();
-  auto& text = Label(label, 60, true, Color(0.08f, 0.08f, 0.1f));
+  auto& text = Label(label, layout.Whole("continueSize"), true, layout.Color("continueInk"));
   text.text = "Continue";
   next.AddComponent<ReplayLabel>().text = text;
 
-  GameObject& menu = Ui(buttons, "Menu");
-  menu.AddComponent<platform::RectTransform>().Place({1, 0.5f}, {280, 150}, {-160, 0});
-  menu.AddComponent<platform::Image>().color = Color(0.2f, 0.26f, 0.36f);
+  GameObject& menu = Ui(buttons, "Menu", layout);
+  menu.AddComponent<platform::Image>().color = layout.Color("menu");
   menu.AddComponent<platform::Button>().onClick.Add(&actions, &CallReloadScene::Menu);
   menu.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
   GameObject& menuLabel = Ui(menu, "Label");
   menuLabel.AddComponent<platform::RectTransform>().Stretch();
-  Label(menuLabel, 56, true).text = "Menu";
+  Label(menuLabel, layout.Whole("menuSize"), true, layout.Color("ink")).text = "Menu";
   return out;
 }
 

@@ -18,6 +18,10 @@
 #include "game/player/power_up.h"
 #include "game/player/player_controller.h"
 #include "game/scenes/main/rig_motion.h"
+#include "game/hud/hurt_vignette.h"
+#include "game/scenes/common/particle_look.h"
+#include "game/scenes/common/scene_tables.h"
+#include "game/scenes/main/main_tables.h"
 #include "game/player/player_shoot.h"
 #include "game/scenes/main/player_rig.h"
 #include "game/scenes/main/world.h"
@@ -79,6 +83,19 @@ void RegisterMainTables() {
   SceneValues::RegisterTable("Main", "PlayerShoot", ShootLayerFields::Tuning());
   SceneValues::RegisterTable("Main", "PlotScatter", PlotScatterFields::Tuning());
   SceneValues::RegisterTable("Main", "RockCluster", RockClusterFields::Tuning());
+  RegisterSharedTables("Main");
+  SceneValues::RegisterTable("Main", "GameManager", RewardBaseFields::Tuning());
+  SceneValues::RegisterTable("Main", "powerUpLook", PowerUpLookFields::Tuning());
+  SceneValues::RegisterTable("Main", "AimUI", ReticleFields::Tuning());
+  SceneValues::RegisterTable("Main", "ExplosionSound", EffectSoundFields::Tuning());
+  SceneValues::RegisterTable("Main", "SplashFX", EffectSoundFields::Tuning());
+  SceneValues::RegisterTable("Main", "ExplosionFX", EffectPoolFields::Tuning());
+  SceneValues::RegisterTable("Main", "SplashFX", EffectPoolFields::Tuning());
+  for (const char* fx : {"AirExhaust", "MissileTrail", "WaterTrail", "ExplosionFX", "SplashFX", "ShootParticle", "Spark"})
+    SceneValues::RegisterTable("Main", fx, ParticleLook::Tuning());
+  SceneValues::RegisterTable("Main", "HurtVignette", HurtVignetteFields::Tuning());
+  SceneValues::RegisterTable("Main", "HurtVignette", VignetteLookFields::Tuning());
+  SceneValues::RegisterTable("Main", "soundLook", SoundLookFields::Tuning());
 }
 
 }  // namespace tarnfell

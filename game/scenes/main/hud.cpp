@@ -3,6 +3,7 @@
 #include "game/hud/gauges/coin_display.h"
 #include "game/hud/gauges/gameplay_ui.h"
 #include "game/hud/gauges/player_gauges.h"
+#include "game/scenes/common/ui_layout.h"
 #include "game/scenes/common/ui_parts.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -15,15 +16,12 @@ using platform::Color;
 using platform::GameObject;
 namespace ui = screen_ui;
 
-constexpr Color kLife{0.3f, 0.85f, 0.42f};
-
-GameObject& BuildCoins(GameObject& parent) {
-  GameObject& coins = ui::Node(parent, "Coins", ui::At({0, 1}, {300, 90}, {28, -150}, {0, 1}));
-  ui::Panel(coins, Color(0.02f, 0.04f, 0.08f, 0.55f));
-  ui::Picture(ui::Node(coins, "Coin", ui::At({0, 0.5f}, {64, 64}, {14, 0}, {0, 0.5f})), "Sprites/UI/Coin",
-              Color::White());
-  GameObject& amount = ui::Node(coins, "CoinDisplay", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {34, 0}, {-88, 0}});
-  ui::Label(amount, "0", 48, true, ui::kInk, platform::TextAnchor::MiddleRight);
+GameObject& BuildCoins(GameObject& parent, const UiLayout& layout) {
+  GameObject& coins = Node(parent, layout, "Coins");
+  ui::Panel(coins, layout.Color("veil"));
+  ui::Picture(Node(coins, layout, "Coin"), "Sprites/UI/Coin", Color::White());
+  GameObject& amount = Node(coins, layout, "CoinDisplay");
+  ui::Label(amount, "0", layout.Whole("coinsSize"), true, ui::kInk, platform::TextAnchor::MiddleRight);
   amount.AddComponent<CoinDisplay>().SetPrefix("");  // the coin icon says what it counts
   return coins;
 }
@@ -31,16 +29,16 @@ GameObject& BuildCoins(GameObject& parent) {
 // The life bar and its text. The text listens from the start, so that it
 // hears the player announce its life; the bar itself shows once the level
 // starts.
-GameObject& BuildLife(GameObject& parent, const platform::SceneValues& values) {
-  GameObject& life = ui::Node(parent, "Life", ui::At({0, 1}, {440, 100}, {28, -36}, {0, 1}));
-  GameObject& bar = ui::Node(life, "Bar", ui::At({0, 0}, {440, 36}, {0, 0}, {0, 0}));
-  ui::Panel(bar, Color(0.02f, 0.04f, 0.08f, 0.6f));
-  auto& fill = ui::Panel(ui::Node(bar, "Fill", ui::Fill(4)), kLife);
+GameObject& BuildLife(GameObject& parent, const platform::SceneValues& values, const UiLayout& layout) {
+  GameObject& life = Node(parent, layout, "Life");
+  GameObject& bar = Node(life, layout, "Bar");
+  ui::Panel(bar, layout.Color("lifeTrack"));
+  auto& fill = ui::Panel(Node(bar, layout, "Fill"), layout.Color("life"));
   fill.type = platform::Image::Type::Filled;
   fill.fillAmount = 1;
   bar.SetActive(false);
-  GameObject& text = ui::Node(life, "LifeDisplay", ui::At({0, 1}, {440, 56}, {0, 0}, {0, 1}));
-  ui::Label(text, "", 42, true, ui::kInk, platform::TextAnchor::MiddleLeft);
+  GameObject& text = Node(life, layout, "LifeDisplay");
+  ui::Label(text, "", layout.Whole("lifeSize"), true, ui::kInk, platform::TextAnchor::MiddleLeft);
   text.AddComponent<LifeDisplay>();
   auto& gauge = life.AddComponent<PlayerBar>();
   platform::SceneValues::Apply(values.Section("PlayerBar"), static_cast<PlayerBarFields&>(gauge));
@@ -49,13 +47,13 @@ GameObject& BuildLife(GameObject& parent, const platform::SceneValues& values) {
 }
 
 // The fire-rate combo, under the pause button.
-GameObject& BuildCombo(GameObject& parent) {
-  GameObject& combo = ui::Node(parent, "Combo", ui::At({1, 1}, {220, 120}, {-30, -180}, {1, 1}));
-  ui::Panel(combo, Color(0.02f, 0.04f, 0.08f, 0.55f));
-  ui::Label(ui::Node(combo, "Caption", ui::At({0.5f, 1}, {220, 40}, {0, -26})), "COMBO", 30, true, ui::kAccent);
-  GameObject& count = ui::Node(combo, "Count", ui::At({0.5f, 0}, {220, 80}, {0, 42}));
+GameObject& BuildCombo(GameObject& parent, const UiLayout& layout) {
+  GameObject& combo = Node(parent, layout, "Combo");
+  ui::Panel(combo, layout.Color("veil"));
+  ui::Label(Node(combo, layout, "Caption"), "COMBO", layout.Whole("captionSize"), true, ui::kAccent);
+  GameObject& count = Node(combo, layout, "Count");
   auto& gauge = count.AddComponent<ComboUI>();
-  gauge.text = ui::Label(count, "0", 60, true, ui::kInk);
+  gauge.text = ui::Label(count, "0", layout.Whole("countSize"), true, ui::kInk);
   return combo;
 }
 
@@ -68,12 +66,13 @@ void LetTouchesThrough(GameObject& o) {
 
 Hud BuildHud(GameObject& canvas, const platform::SceneValues& values) {
   Hud out;
+  const UiLayout layout = UiLayout::Load("hud");
   // The coins stay on screen to the end: the summary pays into them.
-  GameObject& coins = BuildCoins(canvas);
-  GameObject& life = BuildLife(canvas, values);
+  GameObject& coins = BuildCoins(canvas, layout);
+  GameObject& life = BuildLife(canvas, values, layout);
   GameObject& overlay = ui::Node(canvas, "Gameplay", ui::Fill());
   GameObject& playing = ui::Node(overlay, "Playing", ui::Fill());
-  BuildCombo(playing);
+  BuildCombo(playing, layout);
   playing.SetActive(false);
   overlay.AddComponent<GameplayUI>().toDisable = {life, playing};
   LetTouchesThrough(coins);

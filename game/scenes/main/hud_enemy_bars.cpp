@@ -16,7 +16,6 @@
 namespace tarnfell {
 namespace {
 
-using platform::Color;
 using platform::GameObject;
 using platform::Vec3;
 namespace ui = screen_ui;
@@ -37,20 +36,21 @@ float TopOf(const GameObject& o) {
 }
 
 WorldSpaceLifeBar& MakeBar(GameObject& enemy, const EnemyLifeBars& look) {
+  const UiLayout& layout = look.layout;
   WorldSpaceLifeBar* out = nullptr;
   enemy.engine().CreateObject("LifeBar", [&](GameObject& o) {
     o.transform().SetParent(&enemy.transform(), false);
-    o.transform().SetPosition(enemy.transform().position() + Vec3(0, TopOf(enemy) + look.lift, 0));
+    o.transform().SetPosition(enemy.transform().position() + Vec3(0, TopOf(enemy) + layout.Number("lift"), 0));
     // The same size in the world whatever the enemy's scale.
     const Vec3 s = enemy.transform().lossyScale();
-    o.transform().SetLocalScale(Vec3(0.02f) / glm::max(s, Vec3(1e-3f)));
+    o.transform().SetLocalScale(Vec3(layout.Number("worldScale")) / glm::max(s, Vec3(1e-3f)));
     auto& canvas = o.AddComponent<platform::Canvas>();
     canvas.renderMode = platform::RenderMode::WorldSpace;
-    o.AddComponent<platform::RectTransform>().layout.sizeDelta = {170, 26};
+    o.AddComponent<platform::RectTransform>().layout = layout.Box("LifeBar");
     auto& group = o.AddComponent<platform::CanvasGroup>();
     group.blocksRaycasts = false;
-    ui::Panel(ui::Node(o, "Back", ui::Fill(-4)), Color(0.05f, 0.05f, 0.06f, 0.85f)).raycastTarget = false;
-    auto& fill = ui::Panel(ui::Node(o, "Fill", ui::Fill()), Color(0.92f, 0.22f, 0.16f));
+    ui::Panel(Node(o, layout, "Back"), layout.Color("back")).raycastTarget = false;
+    auto& fill = ui::Panel(ui::Node(o, "Fill", ui::Fill()), layout.Color("fill"));
     fill.raycastTarget = false;
     fill.type = platform::Image::Type::Filled;
     // The bar faces the camera, so its own left is on the screen's right.
@@ -93,6 +93,7 @@ platform::Routine EnemyLifeBars::SetAfterStart(platform::Handle<WorldSpaceLifeBa
 void BuildEnemyLifeBars(platform::Engine& engine, const platform::SceneValues& values) {
   engine.CreateObject("EnemyLifeBars", [&](GameObject& o) {
     auto& bars = o.AddComponent<EnemyLifeBars>();
+    bars.layout = UiLayout::Load("enemy_life_bar");
     platform::SceneValues::Apply(values.Section("WorldSpaceLifeBar"), static_cast<WorldSpaceLifeBarFields&>(bars));
   });
 }

@@ -5,6 +5,7 @@
 // content, not to the enemies, so each enemy's recipe stays as it is.
 
 #include "game/hud/gauges/world_space_life_bar.h"
+#include "game/scenes/common/ui_layout.h"
 #include "platform/engine/engine.h"
 #include "platform/resources/scene_values.h"
 
@@ -14,8 +15,9 @@ class EnemyAI;
 // Each bar takes these fields.
 class EnemyLifeBars : public platform::Component, public WorldSpaceLifeBarFields {
  public:
-  // World units over the top of the enemy's model.
-  float lift = 1.2f;
+  // The bars' look ("layouts/enemy_life_bar"); its "lift" is in world
+  // units over the top of the enemy's model.
+  UiLayout layout;
 
  private:
   void OnEnable() override;

@@ -11,7 +11,9 @@
 #include "game/progression/upgrade_manager.h"
 #include "game/progression/upgrade_ui.h"
 #include "game/scenes/common/options_panel.h"
+#include "game/scenes/common/scene_tables.h"
 #include "game/scenes/common/ui_kit.h"
+#include "game/scenes/common/ui_layout.h"
 #include "game/scenes/common/upgrade_row.h"
 #include "game/scenes/menu/gun_screen_parts.h"
 #include "platform/anim/animator.h"
@@ -24,14 +26,12 @@ namespace {
 
 using platform::Color;
 using platform::GameObject;
-using ui::At;
 using Up = UpgradeButton::Upgrades;
 
-GameObject& Button(GameObject& parent, const char* name, const char* text, const platform::RectLayout& at,
-                   Color color) {
-  GameObject& b = ui::Node(parent, name, at);
+GameObject& Button(GameObject& parent, const UiLayout& layout, const char* name, const char* text, Color color) {
+  GameObject& b = Node(parent, layout, name);
   ui::Paint(b, color);
-  ui::Caption(ui::Node(b, "Label", ui::Fill()), text, 50, Color(0.08f, 0.08f, 0.1f), true);
+  ui::Caption(ui::Node(b, "Label", ui::Fill()), text, layout.Whole("buttonSize"), layout.Color("buttonInk"), true);
   b.AddComponent<platform::Button>();
   return b;
 }
@@ -40,52 +40,57 @@ GameObject& Button(GameObject& parent, const char* name, const char* text, const
 
 PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& values, const OptionsPanel& options) {
   PausePanel out;
-  std::vector<int32_t> cost;
-  values.Section("UpgradeButton").Read("cost", cost);
+  const UiLayout layout = UiLayout::Load("pause_panel");
+  UpgradeCostFields prices;
+  platform::SceneValues::Apply(values.Section("UpgradeButton"), prices);
+  const std::vector<int32_t> cost = prices.Costs();
 
   GameObject& manager = canvas.engine().CreateObject("UpgradeManager");
   auto& upgrades = manager.AddComponent<UpgradeManager>();
 
   // Under the panel, which covers it while open.
-  GameObject& pause = ui::Node(canvas, "Pause", At({0.5f, 1}, {110, 110}, {0, -85}));
+  GameObject& pause = Node(canvas, layout, "Pause");
   ui::Paint(pause, ui::kPanel);
-  ui::Picture(ui::Node(pause, "Icon", ui::Fill(14)), "Sprites/UI/Pause", ui::kInk);
+  ui::Picture(Node(pause, layout, "Icon"), "Sprites/UI/Pause", ui::kInk);
   out.button = &pause;
 
   // Built active, so that its screen component hears the start and hides it.
   GameObject& panel = ui::Node(canvas, "UpgradePanel", ui::Fill());
   ui::Paint(panel, ui::kDim);
   out.panel = &panel;
-  GameObject& card = ui::Node(panel, "Card", At({0.5f, 0.5f}, {940, 1020}));
+  GameObject& card = Node(panel, layout, "Card");
   ui::Paint(card, ui::kPanel);
   FitsOnScreen(card);
-  ui::Paint(ui::Node(card, "Band", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 12}}), ui::kAccent, false);
-  ui::Caption(ui::Node(card, "Title", At({0.5f, 1}, {600, 100}, {-120, -75})), "Upgrades", 72, ui::kAccent, true,
-            platform::TextAnchor::MiddleLeft);
-  GameObject& coins = ui::Node(card, "Coins", At({1, 1}, {300, 80}, {-190, -75}));
-  ui::Caption(coins, "$ 0", 52, ui::kInk, true, platform::TextAnchor::MiddleRight);
+  ui::Paint(Node(card, layout, "Band"), ui::kAccent, false);
+  ui::Caption(Node(card, layout, "Title"), "Upgrades", layout.Whole("titleSize"), ui::kAccent, true,
+              platform::TextAnchor::MiddleLeft);
+  GameObject& coins = Node(card, layout, "Coins");
+  ui::Caption(coins, "$ 0", layout.Whole("coinsSize"), ui::kInk, true, platform::TextAnchor::MiddleRight);
   coins.AddComponent<CoinDisplay>();
 
   // The equipped gun's picture and name.
   const GunDataPtr gun = GunData::LoadForId(GunDisplayManger::gunId());
-  GameObject& gunIcon = ui::Node(card, "Gun", At({0.5f, 1}, {300, 131}, {-250, -200}));
+  GameObject& gunIcon = Node(card, layout, "Gun");
   auto& icon = ui::Paint(gunIcon, Color::White(), false);
   if (gun) icon.sprite = gun->gunSprite;
-  ui::Caption(ui::Node(card, "Gun Name", At({0.5f, 1}, {480, 80}, {170, -200})), gun ? GunTitle(gun->gun) : "", 56,
-              ui::kInk, true, platform::TextAnchor::MiddleLeft);
+  ui::Caption(Node(card, layout, "Gun Name"), gun ? GunTitle(gun->gun) : "", layout.Whole("gunNameSize"), ui::kInk,
+              true, platform::TextAnchor::MiddleLeft);
 
-  const Up kinds[] = {Up::Rate, Up::Damage, Up::Ammunition, Up::ReloadSpeed};
-  for (int i = 0; i < 4; ++i)
-    BuildUpgradeRow(card, kinds[i], cost, At({0.5f, 1}, {860, 140}, {0, -340.0f - 150.0f * static_cast<float>(i)}));
+  // The rows one under another, from the first row's box down.
+  platform::RectLayout row = layout.Box("First Row");
+  for (Up kind : {Up::Rate, Up::Damage, Up::Ammunition, Up::ReloadSpeed}) {
+    BuildUpgradeRow(card, kind, cost, row);
+    row.anchoredPosition.y -= layout.Number("rowStep");
+  }
 
   // The first-purchase hint.
-  GameObject& hint = ui::Node(card, "First Purchase Hint", At({0.5f, 1}, {880, 34}, {0, -250}));
-  ui::Caption(hint, "Spend your coins on an upgrade", 32, ui::kAccent);
+  GameObject& hint = Node(card, layout, "First Purchase Hint");
+  ui::Caption(hint, "Spend your coins on an upgrade", layout.Whole("hintSize"), ui::kAccent);
   hint.SetActive(false);
 
-  GameObject& resume = Button(card, "Resume", "Resume", At({0.5f, 0}, {270, 120}, {-295, 90}), ui::kAccent);
-  GameObject& more = Button(card, "Options", "Options", At({0.5f, 0}, {270, 120}, {0, 90}), ui::kPanelLight * Color(2, 2, 2));
-  GameObject& toMenu = Button(card, "Menu", "Menu", At({0.5f, 0}, {270, 120}, {295, 90}), ui::kPanelLight * Color(2, 2, 2));
+  GameObject& resume = Button(card, layout, "Resume", "Resume", ui::kAccent);
+  GameObject& more = Button(card, layout, "Options", "Options", layout.Color("lightButton"));
+  GameObject& toMenu = Button(card, layout, "Menu", "Menu", layout.Color("lightButton"));
   auto& leave = toMenu.AddComponent<CallReloadScene>();
 
   // On the panel itself: the level's start hides the object that carries it.

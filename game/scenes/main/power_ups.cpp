@@ -4,6 +4,8 @@
 #include "game/player/power_up.h"
 #include "game/scenes/common/model.h"
 #include "game/scenes/common/scene_parts.h"
+#include "game/scenes/common/scene_tables.h"
+#include "game/scenes/main/main_tables.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/physics/collider.h"
@@ -27,7 +29,9 @@ Tuning ReadTuning(const platform::SceneValues& values, const SceneSection& s) {
   std::vector<int> layers;
   if (values.Section("PlayerShoot").Read("enemyLayer", layers) && !layers.empty()) t.layer = layers.front();
   platform::SceneValues::Apply(s, t.fields);
-  values.Section("powerUpLook").Read("hitRadius", t.hitRadius);
+  PowerUpLookFields look;
+  platform::SceneValues::Apply(values.Section("powerUpLook"), look);
+  t.hitRadius = look.hitRadius;
   return t;
 }
 
@@ -49,10 +53,10 @@ void MakeShootable(GameObject& o, PowerUp& p, const Tuning& t) {
 }
 
 // The glowing colours of the pick-ups' models, from the look section.
-tarnfell::ModelPaint Glows(const SceneSection& look) {
-  tarnfell::ModelPaint paint;
-  for (const char* key : {"fireRate", "life", "ring"}) look.Read(key, paint[key]);
-  return paint;
+tarnfell::ModelPaint Glows(const SceneSection& section) {
+  PowerUpLookFields look;
+  platform::SceneValues::Apply(section, look);
+  return {{"fireRate", Opaque(look.fireRate)}, {"life", Opaque(look.life)}, {"ring", Opaque(look.ring)}};
 }
 
 }  // namespace

@@ -21,14 +21,17 @@
 #include "game/scenes/main/look.h"
 #include "game/scenes/main/build_world.h"
 #include "game/scenes/common/scene_parts.h"
+#include "game/scenes/common/scene_tables.h"
 #include "game/scenes/common/options_panel.h"
 #include "game/scenes/common/particle_look.h"
 #include "game/scenes/common/tap_hint_line.h"
+#include "game/scenes/common/ui_layout.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/main/pause_panel.h"
 #include "game/scenes/main/enemies.h"
 #include "game/scenes/main/enemy_effects.h"
 #include "game/scenes/main/enemy_values.h"
+#include "game/scenes/main/main_tables.h"
 #include "game/scenes/main/player_rig.h"
 #include "game/scenes/main/power_ups.h"
 #include "game/scenes/main/reticle.h"
@@ -86,8 +89,9 @@ void AddEffectSound(GameObject& o, std::vector<SoundPtr> clips, float volume) {
 Prefab ExplosionTemplate(const platform::SceneValues& values) {
   const platform::SceneSection tuning = values.Section("ExplosionSound");
   std::vector<SoundPtr> clips = LoadSounds(tuning, "soundClips", {});
-  float volume = 1;
-  tuning.Read("volume", volume);
+  EffectSoundFields sound;
+  platform::SceneValues::Apply(tuning, sound);
+  const float volume = sound.volume;
   // Fire that turns to smoke as it fades.
   const ParticleLook look = ParticleLook::Read(values.Section("ExplosionFX"));
   return Prefab("ExplosionFX", [clips, volume, look](GameObject& o) {
@@ -104,8 +108,9 @@ Prefab ExplosionTemplate(const platform::SceneValues& values) {
 Prefab SplashTemplate(const platform::SceneValues& values) {
   const platform::SceneSection tuning = values.Section("SplashFX");
   std::vector<SoundPtr> clips = LoadSounds(tuning, "soundClips", {});
-  float volume = 1;
-  tuning.Read("volume", volume);
+  EffectSoundFields sound;
+  platform::SceneValues::Apply(tuning, sound);
+  const float volume = sound.volume;
   const ParticleLook look = ParticleLook::Read(tuning);
   return Prefab("SplashFX", [clips, volume, look](GameObject& o) {
     AddEffectSound(o, clips, volume);
@@ -125,7 +130,9 @@ void BuildHurtVignette(GameObject& canvas, const platform::SceneValues& values,
   GameObject& veil = screen_ui::Node(holder, "Veil", screen_ui::Fill());
   auto& image = veil.AddComponent<platform::Image>();
   image.raycastTarget = false;
-  tuning.Read("color", image.color);
+  VignetteLookFields look;
+  platform::SceneValues::Apply(tuning, look);
+  image.color = look.color;
   try {
     image.sprite = platform::Sprites::Load("Sprites/UI/Vignette");
   } catch (const platform::SpriteError& e) {
@@ -134,8 +141,7 @@ void BuildHurtVignette(GameObject& canvas, const platform::SceneValues& values,
   auto& vignette = holder.AddComponent<HurtVignette>();
   vignette.animator = hurt;
   vignette.image = image;
-  tuning.Read("peakAlpha", vignette.peakAlpha);
-  tuning.Read("duration", vignette.duration);
+  platform::SceneValues::Apply(tuning, static_cast<HurtVignetteFields&>(vignette));
   // Drawn under the reticle and the panels made before it.
   holder.transform().SetSiblingIndex(0);
 }
@@ -150,15 +156,20 @@ void BuildMainScene(platform::Engine& engine) {
   GameObject& manager = engine.CreateObject("GameManager");
   auto& gm = manager.AddComponent<GameManager>();
   // A tuned reward base (--tune GameManager.endCoin=N) replaces the one the menu left.
-  if (values.Section("GameManager").Overridden("endCoin")) values.Section("GameManager").Read("endCoin", GameManager::endCoin);
+  if (values.Section("GameManager").Overridden("endCoin")) {
+    RewardBaseFields reward;
+    platform::SceneValues::Apply(values.Section("GameManager"), reward);
+    GameManager::endCoin = reward.endCoin;
+  }
 
   // The screen canvas: the reticle, and the end panel, hidden until the
   // level ends, then brought in by the trigger "Trigger" and faded in by the
   // summary.
   GameObject& canvas = engine.CreateObject("Canvas");
   auto& c = canvas.AddComponent<platform::Canvas>();
-  c.referenceResolution = {1080, 1920};
-  c.sortingOrder = 10;
+  const UiLayout screen = UiLayout::Load("main_screen");
+  c.referenceResolution = {screen.Number("referenceWidth"), screen.Number("referenceHeight")};
+  c.sortingOrder = screen.Whole("sortingOrder");
   BuildReticle(canvas, values);
   GameObject& hint = BuildStartHint(canvas, values);
   const Hud hud = BuildHud(canvas, values);
@@ -180,8 +191,10 @@ void BuildMainScene(platform::Engine& engine) {
   gm.resultText = panel.result;
   gm.endingCanvasAnim = panel.animator;
   gm.canvasGrup = panel.buttons;
-  gm.canvasAnimSpeed = 2.0f;
-  KeepCardsAboveBanner(engine, values.Section("layout").Get("bannerHeight", 150.0f));
+  gm.canvasAnimSpeed = panel.showSpeed;
+  BannerFields banner;
+  platform::SceneValues::Apply(values.Section("layout"), banner);
+  KeepCardsAboveBanner(engine, banner.bannerHeight);
 
   GameObject& overlay = engine.CreateObject("WhiteOverlay");
   overlay.transform().SetParent(&canvas.transform(), false);
@@ -195,34 +208,38 @@ void BuildMainScene(platform::Engine& engine) {
   GameObject& post = engine.CreateObject("EndingPostProcess");
   auto& ending = post.AddComponent<EndingPostProcess>();
   ending.volumeWeightCurve = platform::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  // Each volume's tint is the layout's colour of its name.
   const struct {
     const char* name;
-    platform::Color tint;
     platform::Handle<platform::PostProcessVolume>* slot;
   } volumes[] = {
-      {"SuccessVolume", {1.0f, 0.9f, 0.6f, 0.5f}, &ending.successVolume},
-      {"FailureVolume", {0.3f, 0.3f, 0.35f, 0.6f}, &ending.failureVolume},
-      {"StealthVolume", {0.2f, 0.35f, 0.5f, 0.5f}, &ending.stealthVolume},
+      {"SuccessVolume", &ending.successVolume},
+      {"FailureVolume", &ending.failureVolume},
+      {"StealthVolume", &ending.stealthVolume},
   };
   for (const auto& v : volumes) {
     GameObject& o = engine.CreateObject(v.name);
     o.transform().SetParent(&post.transform(), false);
     auto& volume = o.AddComponent<platform::PostProcessVolume>();
     volume.weight = 0;
-    volume.tint = v.tint;
+    volume.tint = screen.Color(v.name);
     *v.slot = volume;
   }
 
   GameObject& explosion = engine.CreateObject(kExplosionName, [&](GameObject& o) {
     auto& pool = o.AddComponent<ExplosionPool>();
     pool.templateObject = ExplosionTemplate(values);
-    pool.count = 24;
+    EffectPoolFields copies;
+    platform::SceneValues::Apply(values.Section("ExplosionFX"), copies);
+    pool.count = copies.poolCount;
   });
   (void)explosion;
   GameObject& splash = engine.CreateObject(std::string(kSplashPoolName), [&](GameObject& o) {
     auto& pool = o.AddComponent<ExplosionPool>();
     pool.templateObject = SplashTemplate(values);
-    pool.count = 12;
+    EffectPoolFields copies;
+    platform::SceneValues::Apply(values.Section("SplashFX"), copies);
+    pool.count = copies.poolCount;
   });
   (void)splash;
 

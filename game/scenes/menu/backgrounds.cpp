@@ -3,7 +3,9 @@
 #include <string>
 
 #include "game/progression/view_components.h"
+#include "game/scenes/common/model.h"
 #include "game/scenes/common/scene_parts.h"
+#include "game/scenes/menu/menu_tables.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
@@ -28,27 +30,31 @@ std::vector<platform::Handle<GameObject>> BuildBackgrounds(platform::Engine& eng
   section.Read("names", names);
   section.Read("sea", sea);
   section.Read("streak", streak);
-  const float mult = values.Section("UIResponsability").Get("mult", 1.4f);
+  ResponsiveSeaFields responsive;
+  platform::SceneValues::Apply(values.Section("UIResponsability"), responsive);
+  const float mult = responsive.mult;
 
   std::vector<platform::Handle<GameObject>> out;
   for (size_t i = 0; i < names.size(); ++i) {
+    const Model model = Model::Load("menu_background", "", {{"water", sea[std::min(i, sea.size() - 1)]}});
     // Far behind the map, wide enough for a 21:9 screen.
     GameObject& bg = engine.CreateObject("Background " + names[i]);
-    bg.transform().SetPosition({0, 0, 8});
-    const Color water = sea[std::min(i, sea.size() - 1)];
+    bg.transform().SetPosition(model.Anchor("Position"));
     // A tall screen sees more of the sea's height (the camera keeps its
     // width): the sea grows with the screen's height over its width.
-    GameObject& sheet = Child(bg, "Sea", {0, 0, 0});
-    sheet.AddComponent<UIResponsability>().mult = mult;
-    Part(sheet, "Water", platform::Meshes::Quad(), platform::MakeMaterial(water, platform::Shading::Unlit, "Water"),
-         {0, 0, 0}, {120, 120, 1});
-    const auto wave = platform::MakeMaterial(streak[std::min(i, streak.size() - 1)].WithAlpha(0.45f),
-                                             platform::Shading::Unlit, "Streak");
-    for (int s = 0; s < 60; ++s) {
-      const float length = 1.6f + 1.2f * Scatter(s, 3);
-      Part(bg, "Streak", platform::Meshes::Quad(), wave,
-           {34.0f * Scatter(s, 1), 16.0f * Scatter(s, 2), -0.1f}, {length, 0.09f, 1});
-    }
+    model.Build(bg, [mult](std::string_view name, GameObject& node, bool done) {
+      if (name == "Sea" && !done) node.AddComponent<UIResponsability>().mult = mult;
+    });
+    const auto wave = platform::MakeMaterial(
+        streak[std::min(i, streak.size() - 1)].WithAlpha(model.AnchorNumber("Streak Alpha")), platform::Shading::Unlit,
+        "Streak");
+    const platform::Vec3 spread = model.Anchor("Streak Spread");
+    const float length = model.AnchorNumber("Streak Length"), lengthSpread = model.AnchorNumber("Streak Length Spread");
+    const float width = model.AnchorNumber("Streak Width");
+    const int streaks = static_cast<int>(model.AnchorNumber("Streaks"));
+    for (int s = 0; s < streaks; ++s)
+      Part(bg, "Streak", platform::Meshes::Quad(), wave, {spread.x * Scatter(s, 1), spread.y * Scatter(s, 2), spread.z},
+           {length + lengthSpread * Scatter(s, 3), width, 1});
     bg.SetActive(false);
     out.push_back(bg);
   }

@@ -4,8 +4,10 @@
 #include "game/hud/sound.h"
 #include "game/progression/gun_progression.h"
 #include "game/scenes/common/aspect_layout.h"
+#include "game/scenes/common/ui_layout.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/menu/gun_screen_parts.h"
+#include "game/scenes/menu/menu_tables.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log/log.h"
 #include "platform/resources/resources.h"
@@ -21,22 +23,25 @@ namespace ui = screen_ui;
 }  // namespace
 
 GameObject& BuildGunProgress(GameObject& canvas, const platform::SceneValues& values, GameObject& weaponSelect) {
+  const UiLayout layout = UiLayout::Load("gun_progress");
   GameObject& card = ui::Node(canvas, "GunProgress", {});
-  Responsive(card, ui::At({1, 1}, {560, 170}, {-24, -190}, {1, 1}), ui::At({0, 1}, {600, 170}, {24, -190}, {0, 1}));
+  Responsive(card, layout.Box("GunProgress portrait"), layout.Box("GunProgress landscape"));
   GameObject& frame = ui::Node(card, "Frame", ui::Fill());
-  ui::Panel(frame, Color(0.04f, 0.06f, 0.1f, 0.82f));
-  ui::Panel(ui::Node(frame, "Edge", ui::Band(1, 5)), ui::kAccent.WithAlpha(0.8f));
+  ui::Panel(frame, layout.Color("frame"));
+  ui::Panel(Node(frame, layout, "Edge"), layout.Color("edge"));
   // Shown instead of the frame once every gun is unlocked.
   GameObject& done = ui::Node(card, "AllUnlocked", ui::Fill());
-  ui::Panel(done, Color(0.04f, 0.06f, 0.1f, 0.82f));
-  ui::Panel(ui::Node(done, "Edge", ui::Band(1, 5)), ui::kAccent.WithAlpha(0.8f));
-  ui::Label(ui::Node(done, "Label", ui::Fill(12)), "all guns unlocked", 36, true, ui::kInk);
+  ui::Panel(done, layout.Color("frame"));
+  ui::Panel(Node(done, layout, "Edge"), layout.Color("edge"));
+  ui::Label(Node(done, layout, "Label"), "all guns unlocked", layout.Whole("labelSize"), true, ui::kInk);
   done.SetActive(false);
 
-  const platform::SceneSection tuning = values.Section("GunProgression");
-  std::vector<int> unlock{10, 5}, levels{0, 5, 10};
-  tuning.Read("unlockLevel", unlock);
-  values.Section("GunButton").Read("levelToUnlock", levels);
+  GunProgressFields tuning;
+  platform::SceneValues::Apply(values.Section("GunProgression"), tuning);
+  GunUnlockFields unlocks;
+  platform::SceneValues::Apply(values.Section("GunButton"), unlocks);
+  const std::vector<int>& unlock = tuning.unlockLevel;
+  const std::vector<int>& levels = unlocks.levelToUnlock;
   // The card is about the next gun still locked: an unlock level already
   // reached is behind the player, whatever the order it was authored in.
   std::vector<int> ahead;
@@ -47,21 +52,21 @@ GameObject& BuildGunProgress(GameObject& canvas, const platform::SceneValues& va
   // unlock is ahead.
   GameObject& body = ui::Node(frame, "Body", ui::Fill());
   GameObject& panel = ui::Node(body, "Progress", ui::Fill(), [&](GameObject& o) {
-    auto& caption = ui::Label(ui::Node(o, "Caption", ui::At({0, 1}, {360, 32}, {200, -24}, {0, 0.5f})), "NEXT GUN",
-                              28, true, ui::kAccent, platform::TextAnchor::MiddleLeft);
-    GameObject& popUp = ui::Node(o, "NextGun", ui::At({0, 0.5f}, {170, 74}, {18, 8}, {0, 0.5f}));
+    auto& caption = ui::Label(Node(o, layout, "Caption"), "NEXT GUN", layout.Whole("captionSize"), true, ui::kAccent,
+                              platform::TextAnchor::MiddleLeft);
+    GameObject& popUp = Node(o, layout, "NextGun");
     auto& picture = ui::Panel(popUp, Color::White());
     picture.raycastTarget = false;
     popUp.SetActive(false);
-    auto& name = ui::Label(ui::Node(o, "Name", ui::At({0, 1}, {340, 40}, {200, -62}, {0, 0.5f})), "", 38, true,
-                           ui::kInk, platform::TextAnchor::MiddleLeft);
-    GameObject& track = ui::Node(o, "Track", {{0, 0}, {1, 0}, {0.5f, 0}, {90, 22}, {-216, 22}});
+    auto& name = ui::Label(Node(o, layout, "Name"), "", layout.Whole("nameSize"), true, ui::kInk,
+                           platform::TextAnchor::MiddleLeft);
+    GameObject& track = Node(o, layout, "Track");
     ui::Panel(track, ui::kPanelLight);
-    auto& fill = ui::Panel(ui::Node(track, "Fill", ui::Fill(3)), ui::kAccent);
+    auto& fill = ui::Panel(Node(track, layout, "Fill"), ui::kAccent);
     fill.type = platform::Image::Type::Filled;
     fill.fillAmount = 0;
-    GameObject& when = ui::Node(o, "When", ui::At({0, 0}, {340, 36}, {200, 66}, {0, 0.5f}));
-    auto& whenText = ui::Label(when, "", 30, false, ui::kMuted, platform::TextAnchor::MiddleLeft);
+    GameObject& when = Node(o, layout, "When");
+    auto& whenText = ui::Label(when, "", layout.Whole("whenSize"), false, ui::kMuted, platform::TextAnchor::MiddleLeft);
 
     auto& audio = o.AddComponent<platform::AudioSource>();
     SoundPtr unlockSound;
@@ -88,9 +93,9 @@ GameObject& BuildGunProgress(GameObject& canvas, const platform::SceneValues& va
     progress.unlockLevel = ahead;
     progress.barImage = {fill};
     progress.popUpGun = popUp;
-    tuning.Read("fillSpeed", progress.fillSpeed);
-    tuning.Read("startTime", progress.startTime);
-    tuning.Read("timeToShowReward", progress.timeToShowReward);
+    progress.fillSpeed = tuning.fillSpeed;
+    progress.startTime = tuning.startTime;
+    progress.timeToShowReward = tuning.timeToShowReward;
     progress.noRewardObject = {when};
     progress.weaponSelect = weaponSelect;
     progress.audioSource = audio;

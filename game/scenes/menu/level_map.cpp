@@ -7,7 +7,10 @@
 #include "game/progression/level_map.h"
 #include "game/progression/tap_hint.h"
 #include "game/scenes/common/ui_parts.h"
+#include "game/scenes/common/model.h"
 #include "game/scenes/common/scene_parts.h"
+#include "game/scenes/common/scene_tables.h"
+#include "game/scenes/common/ui_layout.h"
 #include "platform/math/functions.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -33,49 +36,59 @@ float Jitter(int n, int salt) {
 }
 
 // A flat disc facing the camera (which looks along +Z).
-GameObject& Disc(GameObject& parent, std::string name, const platform::MaterialPtr& material, const Vec3& at,
-                 float width, float height) {
-  return Part(parent, std::move(name), Meshes::Cylinder(32), material, at, {width, 0.05f, height}, {-90, 0, 0});
+GameObject& Disc(GameObject& parent, const Model& shape, std::string name, const platform::MaterialPtr& material,
+                 const Vec3& at, float width, float height) {
+  const int segments = static_cast<int>(shape.AnchorNumber("Disc Segments"));
+  return Part(parent, std::move(name), Meshes::Cylinder(segments), material, at,
+              {width, shape.AnchorNumber("Disc Thickness"), height}, {-90, 0, 0});
 }
 
-void BuildIsland(GameObject& map, int level, const Vec3& at, const Color& land, const Color& shore) {
+// An island's shore, its land, and on some a darker peak, each a little
+// off the last so that no two look alike.
+void BuildIsland(GameObject& map, const Model& shape, int level, const Vec3& at, const Color& land,
+                 const Color& shore) {
   GameObject& island = Child(map, "Island " + std::to_string(level), at);
-  const float w = 2.4f + 0.9f * Jitter(level, 1), h = 1.6f + 0.5f * Jitter(level, 2);
-  Disc(island, "Shore", MakeMaterial(shore, Shading::Unlit, "Shore"), {0, 0, 0}, w, h);
-  Disc(island, "Land", MakeMaterial(land, Shading::Unlit, "Land"), {0.1f * Jitter(level, 3), 0.05f, -0.02f},
-       w * 0.72f, h * 0.62f);
+  const Vec3 size = shape.Anchor("Size"), jitter = shape.Anchor("Size Jitter");
+  const float w = size.x + jitter.x * Jitter(level, 1), h = size.y + jitter.y * Jitter(level, 2);
+  Disc(island, shape, "Shore", MakeMaterial(shore, Shading::Unlit, "Shore"), {0, 0, 0}, w, h);
+  const Vec3 landAt = shape.Anchor("Land"), landScale = shape.Anchor("Land Scale");
+  Disc(island, shape, "Land", MakeMaterial(land, Shading::Unlit, "Land"),
+       {landAt.x * Jitter(level, 3), landAt.y, landAt.z}, w * landScale.x, h * landScale.y);
   if (Jitter(level, 4) > 0) {
-    const Color peak = platform::Lerp(land, Color::Black(), 0.25f);
-    Disc(island, "Peak", MakeMaterial(peak, Shading::Unlit, "Peak"), {0.2f * Jitter(level, 5), 0.15f, -0.04f},
-         w * 0.3f, h * 0.3f);
+    const Color peak = platform::Lerp(land, Color::Black(), shape.AnchorNumber("Peak Shade"));
+    const Vec3 peakAt = shape.Anchor("Peak");
+    const float peakScale = shape.AnchorNumber("Peak Scale");
+    Disc(island, shape, "Peak", MakeMaterial(peak, Shading::Unlit, "Peak"),
+         {peakAt.x * Jitter(level, 5), peakAt.y, peakAt.z}, w * peakScale, h * peakScale);
   }
 }
 
 // The marker: a dark ring, the coloured icon, a dark centre and the number.
 // The button is on the marker's canvas, so a tap anywhere on it counts.
-void BuildMarker(GameObject& point, int level, const platform::SceneSection& map,
-                 const platform::SceneSection& markerColors) {
-  GameObject& marker = Child(point, "Marker", {0, 0, -0.1f});
-  const float size = map.Get("markerSize", 1.45f);
-  marker.transform().SetLocalScale(Vec3(size / 100.0f));
+// The marker is `map.markerSize` world units across, whatever its box's
+// size in canvas units.
+void BuildMarker(GameObject& point, int level, const MapLookFields& map, const MarkerColorFields& markerColors,
+                 const UiLayout& layout) {
+  GameObject& marker = Child(point, "Marker", {0, 0, layout.Number("depth")});
+  const platform::RectLayout box = layout.Box("Marker");
+  marker.transform().SetLocalScale(Vec3(map.markerSize / box.sizeDelta.x));
   auto& canvas = marker.AddComponent<platform::Canvas>();
   canvas.renderMode = platform::RenderMode::WorldSpace;
-  marker.AddComponent<platform::RectTransform>().layout.sizeDelta = {100, 100};
+  marker.AddComponent<platform::RectTransform>().layout.sizeDelta = box.sizeDelta;
 
-  const Color ring = map.Get("ringColor", Color(0.05f, 0.07f, 0.12f));
+  const Color ring = Opaque(map.ringColor);
   constexpr const char* kDisc = "Sprites/UI/Disc";
-  screen_ui::Picture(screen_ui::Node(marker, "Shadow", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -8}, {20, 20}}),
-                     kDisc, Color(0, 0, 0, 0.35f));
-  screen_ui::Picture(screen_ui::Node(marker, "Ring", screen_ui::Fill(-9)), kDisc, ring);
+  screen_ui::Picture(Node(marker, layout, "Shadow"), kDisc, layout.Color("shadow"));
+  screen_ui::Picture(Node(marker, layout, "Ring"), kDisc, ring);
   auto& icon = screen_ui::Picture(screen_ui::Node(marker, "Icon", screen_ui::Fill()), kDisc,
-                                  map.Get("completedColor", screen_ui::kAccent));
-  screen_ui::Picture(screen_ui::Node(marker, "Inner", screen_ui::Fill(13)), kDisc, ring);
-  auto& number = screen_ui::Label(screen_ui::Node(marker, "Number", screen_ui::Fill()), std::to_string(level), 44,
-                                  true, screen_ui::kInk);
+                                  Opaque(map.completedColor));
+  screen_ui::Picture(Node(marker, layout, "Inner"), kDisc, ring);
+  auto& number = screen_ui::Label(screen_ui::Node(marker, "Number", screen_ui::Fill()), std::to_string(level),
+                                  layout.Whole("numberSize"), true, screen_ui::kInk);
 
   auto& button = marker.AddComponent<platform::Button>();
   button.targetGraphic = icon;
-  button.colors.disabled = Color(0.9f, 0.9f, 0.9f, 1.0f);
+  button.colors.disabled = layout.Color("disabled");
   auto& levelButton = marker.AddComponent<LevelButton>();
   levelButton.level = level;
   levelButton.text = number;
@@ -88,87 +101,80 @@ void BuildMarker(GameObject& point, int level, const platform::SceneSection& map
   menu.level = level;
   menu.iconImage = icon;
   menu.text = number;
-  markerColors.Read("levelColor", menu.levelColor);
-  markerColors.Read("nextColor", menu.nextColor);
+  menu.levelColor = Opaque(markerColors.levelColor);
+  menu.nextColor = Opaque(markerColors.nextColor);
 }
 
 // Past the last level the map goes on into conquered waters, to a fort on
 // its island flying the flag; the map scrolls on toward it once every level
 // is won.
 void BuildGoal(GameObject& map, const Vec3& island) {
-  GameObject& goal = Child(map, "Goal", island);
-  const auto stone = MakeMaterial(Color(0.55f, 0.56f, 0.58f), Shading::Unlit, "Fort");
-  const auto dark = MakeMaterial(Color(0.32f, 0.33f, 0.36f), Shading::Unlit, "Fort Shade");
-  Disc(goal, "Shore", MakeMaterial(Color(0.9f, 0.8f, 0.56f), Shading::Unlit, "Shore"), {0, 0, 0.5f}, 9.0f, 6.0f);
-  Disc(goal, "Land", MakeMaterial(Color(0.4f, 0.62f, 0.34f), Shading::Unlit, "Land"), {0, 0.2f, 0.45f}, 7.0f, 4.4f);
-  Part(goal, "Wall", Meshes::Box(), stone, {0, 0.2f, 0}, {4.2f, 1.4f, 0.1f});
-  for (float x : {-2.1f, 2.1f}) {
-    Part(goal, "Tower", Meshes::Box(), stone, {x, 0.6f, -0.05f}, {1.0f, 2.4f, 0.1f});
-    Part(goal, "Top", Meshes::Box(), dark, {x, 1.9f, -0.06f}, {1.2f, 0.3f, 0.1f});
-  }
-  Part(goal, "Gate", Meshes::Box(), dark, {0, -0.05f, -0.05f}, {0.9f, 0.9f, 0.1f});
-  Part(goal, "Pole", Meshes::Box(), MakeMaterial(Color(0.2f, 0.2f, 0.22f), Shading::Unlit, "Pole"),
-       {0, 1.8f, -0.1f}, {0.1f, 2.4f, 0.1f});
-  Part(goal, "Flag", Meshes::Box(), MakeMaterial(screen_ui::kAccent, Shading::Unlit, "Flag"), {0.55f, 2.65f, -0.1f},
-       {1.0f, 0.65f, 0.05f});
-
+  BuildModel(Child(map, "Goal", island), "map_fort", "", {{"flag", screen_ui::kAccent}});
 }
 
 }  // namespace
 
-platform::Vec3 MapPoint(const platform::SceneSection& map, int level) {
-  const float spacing = map.Get("spacing", 2.6f), amplitude = map.Get("amplitude", 2.3f);
-  const float wave = map.Get("wave", 0.95f);
+platform::Vec3 MapPoint(const MapLookFields& map, int level) {
   const float i = static_cast<float>(level - 1);
-  return {amplitude * platform::Sin(i * wave), i * spacing, 0};
+  return {map.amplitude * platform::Sin(i * map.wave), i * map.spacing, 0};
 }
 
 LevelMap BuildLevelMap(platform::Engine& engine, const platform::SceneValues& values, int levels,
                        int levelPerMap) {
-  const platform::SceneSection map = values.Section("map");
-  const platform::SceneSection markerColors = values.Section("LevelMenu");
+  MapLookFields map;
+  platform::SceneValues::Apply(values.Section("map"), map);
+  MarkerColorFields markerColors;
+  platform::SceneValues::Apply(values.Section("LevelMenu"), markerColors);
   LevelMap out;
 
   // Made before the progress line, so that it scrolls (at start) before the
   // line takes the markers' positions.
   GameObject& root = engine.CreateObject("Map");
   auto& scroll = root.AddComponent<MapLevels>();
-  const platform::SceneSection scrollValues = values.Section("MapLevels");
-  scrollValues.Read("baseY", scroll.baseY);
-  scrollValues.Read("offset", scroll.offset);
+  MapScrollFields scrollValues;
+  platform::SceneValues::Apply(values.Section("MapLevels"), scrollValues);
+  scroll.baseY = scrollValues.baseY;
+  scroll.offset = scrollValues.offset;
   out.root = root;
 
-  std::vector<Color> land{Color(0.36f, 0.6f, 0.3f)}, shore{Color(0.86f, 0.78f, 0.55f)};
-  map.Read("land", land);
-  map.Read("shore", shore);
-  const float amplitude = map.Get("amplitude", 2.3f);
+  std::vector<Color> land, shore;
+  for (const Vec3& c : map.land) land.push_back(Opaque(c));
+  for (const Vec3& c : map.shore) shore.push_back(Opaque(c));
+  if (land.empty()) land.push_back(Color::White());
+  if (shore.empty()) shore.push_back(Color::White());
+  const float amplitude = map.amplitude;
 
   GameObject& path = Child(root, "Path", {0, 0, 0.05f});
   auto& faint = path.AddComponent<platform::LineRenderer>();
   faint.useWorldSpace = false;
-  faint.startWidth = faint.endWidth = map.Get("pathWidth", 0.12f);
-  faint.startColor = faint.endColor = map.Get("pathColor", Color(1, 1, 1, 0.35f));
+  faint.startWidth = faint.endWidth = map.pathWidth;
+  faint.startColor = faint.endColor = map.pathColor;
 
+  const UiLayout markerLayout = UiLayout::Load("map_marker");
+  const Model island = Model::Load("map_island", "");
+  const float reach = island.AnchorNumber("Reach"), reachJitter = island.AnchorNumber("Reach Jitter");
+  const float riseJitter = island.AnchorNumber("Rise Jitter");
   for (int level = 1; level <= levels; ++level) {
     const Vec3 at = MapPoint(map, level);
     faint.positions.push_back(at);
     GameObject& point = Child(root, "Level " + std::to_string(level), at);
-    BuildMarker(point, level, map, markerColors);
+    BuildMarker(point, level, map, markerColors, markerLayout);
     out.points.push_back(point);
     const size_t section = std::min(static_cast<size_t>((level - 1) / std::max(1, levelPerMap)), land.size() - 1);
     const float side = at.x >= 0 ? -1.0f : 1.0f;
-    BuildIsland(root, level,
-                {side * (amplitude + 2.4f + 0.6f * Jitter(level, 6)), at.y + 0.8f * Jitter(level, 7), 1.0f},
+    BuildIsland(root, island, level,
+                {side * (amplitude + reach + reachJitter * Jitter(level, 6)), at.y + riseJitter * Jitter(level, 7),
+                 island.AnchorNumber("Depth")},
                 land[section], shore[std::min(section, shore.size() - 1)]);
   }
   // The faint path ends at the last level; the fort lies beyond it.
-  const Vec3 fort = {0, MapPoint(map, levels + 7).y, 0};
+  const Vec3 fort = {0, MapPoint(map, levels + static_cast<int>(island.AnchorNumber("Fort Beyond"))).y, 0};
   BuildGoal(root, fort);
 
   GameObject& progress = Child(root, "Progress", {0, 0, 0});
   auto& line = progress.AddComponent<platform::LineRenderer>();
-  line.startWidth = line.endWidth = map.Get("lineWidth", 0.32f);
-  line.startColor = line.endColor = map.Get("lineColor", Color(1.0f, 0.8f, 0.3f));
+  line.startWidth = line.endWidth = map.lineWidth;
+  line.startColor = line.endColor = Opaque(map.lineColor);
   progress.AddComponent<LineMenu>().levels = out.points;
   return out;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "game/scenes/menu/menu_tables.h"
 #include "platform/resources/scene_values.h"
 
 namespace tarnfell {
@@ -21,6 +22,6 @@ LevelMap BuildLevelMap(platform::Engine& engine, const platform::SceneValues& va
                        int levelPerMap);
 
 // Where level `level` (from 1) sits on the map, in the map's own space.
-platform::Vec3 MapPoint(const platform::SceneSection& map, int level);
+platform::Vec3 MapPoint(const MapLookFields& map, int level);
 
 }  // namespace tarnfell

@@ -8,12 +8,15 @@
 #include "game/progression/upgrade_button.h"
 #include "game/scenes/common/aspect_layout.h"
 #include "game/scenes/common/options_panel.h"
+#include "game/scenes/common/scene_tables.h"
 #include "game/scenes/common/tap_hint_line.h"
+#include "game/scenes/common/ui_layout.h"
 #include "game/scenes/common/ui_parts.h"
 #include "game/scenes/common/upgrade_row.h"
 #include "game/scenes/menu/gun_progress.h"
 #include "game/scenes/menu/gun_screen.h"
 #include "game/scenes/menu/map_complete.h"
+#include "game/scenes/menu/menu_tables.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -35,117 +38,138 @@ void Opens(platform::Button& button, GameObject& target) {
   });
 }
 
-void BuildTopBar(GameObject& canvas, const platform::SceneValues& values, MenuOverlay& out) {
-  GameObject& bar = ui::Node(canvas, "TopBar", ui::Band(1, 170));
-  ui::Panel(bar, Color(0.04f, 0.06f, 0.1f, 0.82f));
-  ui::Panel(ui::Node(bar, "Edge", ui::Band(0, 5)), ui::kAccent.WithAlpha(0.8f));
+// The box `name` of the layout with its offset counted up from `bottom`.
+platform::RectLayout Above(const UiLayout& layout, const std::string& name, float bottom) {
+  platform::RectLayout box = layout.Box(name);
+  box.anchoredPosition.y += bottom;
+  return box;
+}
+
+void BuildTopBar(GameObject& canvas, const platform::SceneValues& values, const UiLayout& layout, MenuOverlay& out) {
+  GameObject& bar = Node(canvas, layout, "TopBar");
+  ui::Panel(bar, layout.Color("topBar"));
+  ui::Panel(Node(bar, layout, "Edge"), layout.Color("edge"));
   out.topBar = bar;
 
-  GameObject& options = ui::Node(bar, "Options", ui::At({0, 0.5f}, {110, 110}, {24, 0}, {0, 0.5f}));
+  GameObject& options = Node(bar, layout, "Options");
   ui::Panel(options, ui::kPanelLight);
-  ui::Picture(ui::Node(options, "Gear", ui::Fill(16)), "Sprites/UI/Gear", ui::kInk).raycastTarget = false;
+  ui::Picture(Node(options, layout, "Gear"), "Sprites/UI/Gear", ui::kInk).raycastTarget = false;
   out.options = options.AddComponent<platform::Button>();
   options.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
 
   // The next level to play, read at start.
-  GameObject& level = ui::Node(bar, "Level", ui::At({0.5f, 0.5f}, {320, 160}));
-  ui::Label(ui::Node(level, "Caption", ui::At({0.5f, 1}, {320, 50}, {0, -26})), "LEVEL", 34, true, ui::kMuted);
-  GameObject& number = ui::Node(level, "Number", ui::At({0.5f, 0}, {320, 100}, {0, 52}));
-  ui::Label(number, "", 84, true, ui::kInk);
+  GameObject& level = Node(bar, layout, "Level");
+  ui::Label(ui::Node(level, "Caption", layout.Box("Level Caption")), "LEVEL", layout.Whole("captionSize"), true,
+            ui::kMuted);
+  GameObject& number = Node(level, layout, "Number");
+  ui::Label(number, "", layout.Whole("numberSize"), true, ui::kInk);
   auto& display = number.AddComponent<LevelDisplay>();
-  display.offset = values.Section("LevelDisplay").Get("offset", 1);
-  display.maxLevel = values.Section("MenuUI").Get("maxLevel", 24);
+  LevelDisplayFields shown;
+  platform::SceneValues::Apply(values.Section("LevelDisplay"), shown);
+  MenuUIFields menu;
+  platform::SceneValues::Apply(values.Section("MenuUI"), menu);
+  display.offset = shown.offset;
+  display.maxLevel = menu.maxLevel;
 
-  GameObject& coins = ui::Node(bar, "Coins", ui::At({1, 0.5f}, {300, 96}, {-24, 0}, {1, 0.5f}));
-  ui::Panel(coins, Color(0, 0, 0, 0.45f));
-  ui::Picture(ui::Node(coins, "Coin", ui::At({0, 0.5f}, {70, 70}, {14, 0}, {0, 0.5f})), "Sprites/UI/Coin",
-              Color::White())
-      .raycastTarget = false;
-  GameObject& amount = ui::Node(coins, "CoinDisplay", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {36, 0}, {-100, 0}});
-  ui::Label(amount, "0", 50, true, ui::kInk, platform::TextAnchor::MiddleRight);
+  GameObject& coins = Node(bar, layout, "Coins");
+  ui::Panel(coins, layout.Color("coins"));
+  ui::Picture(Node(coins, layout, "Coin"), "Sprites/UI/Coin", Color::White()).raycastTarget = false;
+  GameObject& amount = Node(coins, layout, "CoinDisplay");
+  ui::Label(amount, "0", layout.Whole("coinsSize"), true, ui::kInk, platform::TextAnchor::MiddleRight);
   amount.AddComponent<CoinDisplay>().SetPrefix("");  // the coin icon says what it counts
 }
 
 // The upgrades every gun has, under the map: so their prices are on screen
 // when Play sets the next reward base. All four are on the gun screen.
-void BuildUpgrades(GameObject& canvas, const platform::SceneValues& values, float bottom) {
+void BuildUpgrades(GameObject& canvas, const platform::SceneValues& values, const UiLayout& layout, float bottom) {
   GameObject& strip = ui::Node(canvas, "Upgrades", {});
-  Responsive(strip, ui::At({0.5f, 0}, {880, 300}, {0, bottom + 210}, {0.5f, 0}),
-             ui::At({0, 0}, {880, 300}, {24, bottom}, {0, 0}), 0.8f);
-  std::vector<int32_t> cost{100, 200, 350, 550, 800, 1100, 1500, 2000};
-  values.Section("UpgradeButton").Read("cost", cost);
-  BuildUpgradeRow(strip, UpgradeButton::Upgrades::Rate, cost, ui::At({0.5f, 1}, {860, 140}, {0, -70}));
-  BuildUpgradeRow(strip, UpgradeButton::Upgrades::Damage, cost, ui::At({0.5f, 1}, {860, 140}, {0, -220}));
+  Responsive(strip, Above(layout, "Upgrades portrait", bottom), Above(layout, "Upgrades landscape", bottom),
+             layout.Number("upgradesLandscapeScale"));
+  UpgradeCostFields prices;
+  platform::SceneValues::Apply(values.Section("UpgradeButton"), prices);
+  const std::vector<int32_t> cost = prices.Costs();
+  BuildUpgradeRow(strip, UpgradeButton::Upgrades::Rate, cost, layout.Box("Rate Row"));
+  BuildUpgradeRow(strip, UpgradeButton::Upgrades::Damage, cost, layout.Box("Damage Row"));
 }
 
 }  // namespace
 
 MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValues& values) {
   MenuOverlay out;
-  out.bannerHeight = values.Section("layout").Get("bannerHeight", 150.0f);
+  const UiLayout layout = UiLayout::Load("menu");
+  BannerFields clear;
+  platform::SceneValues::Apply(values.Section("layout"), clear);
+  MenuModalFields modal;
+  platform::SceneValues::Apply(values.Section("layout"), modal);
+  out.bannerHeight = clear.bannerHeight;
   GameObject& canvas = engine.CreateObject("MenuCanvas");
   auto& c = canvas.AddComponent<platform::Canvas>();
-  c.referenceResolution = {1080, 1920};
-  c.sortingOrder = 10;
+  const Vec2 reference{layout.Number("referenceWidth"), layout.Number("referenceHeight")};
+  c.referenceResolution = reference;
+  c.sortingOrder = layout.Whole("sortingOrder");
   out.canvas = canvas;
-  BuildTopBar(canvas, values, out);
+  BuildTopBar(canvas, values, layout, out);
 
   GameObject& identity = ui::Node(canvas, "IdentityPanel", {});
   // Portrait: narrow enough to leave a gap beside the next-gun card on a 9:21 screen.
-  Responsive(identity, ui::At({0, 1}, {300, 170}, {24, -190}, {0, 1}), ui::At({1, 1}, {440, 170}, {-24, -190}, {1, 1}));
+  const platform::RectLayout identityBox = layout.Box("IdentityPanel portrait");
+  Responsive(identity, identityBox, layout.Box("IdentityPanel landscape"));
   out.identityPanel = identity;
 
-  const float bottom = out.bannerHeight + 30;
-  BuildUpgrades(canvas, values, bottom);
+  const float bottom = out.bannerHeight + layout.Number("bannerGap");
+  BuildUpgrades(canvas, values, layout, bottom);
 
   // Portrait: between the upgrades and the cards under the top bar;
   // landscape: between the upgrades and the cards, across the screen.
   GameObject& view = ui::Node(canvas, "MapView", {});
-  const float portraitLow = bottom + 210 + 300 + 10, landscapeLow = bottom + 0.8f * 300 + 10, high = 190 + 170 + 10;
-  Responsive(view, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (portraitLow - high) / 2}, {-48, -(portraitLow + high)}},
-             {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (landscapeLow - high) / 2}, {-48, -(landscapeLow + high)}});
+  const platform::RectLayout up = layout.Box("Upgrades portrait"), side = layout.Box("Upgrades landscape");
+  const float gap = layout.Number("mapGap"), inset = layout.Number("mapInset");
+  const float portraitLow = bottom + up.anchoredPosition.y + up.sizeDelta.y + gap;
+  const float landscapeLow =
+      bottom + side.anchoredPosition.y + layout.Number("upgradesLandscapeScale") * side.sizeDelta.y + gap;
+  const float high = -identityBox.anchoredPosition.y + identityBox.sizeDelta.y + gap;
+  Responsive(view, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (portraitLow - high) / 2}, {-inset, -(portraitLow + high)}},
+             {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (landscapeLow - high) / 2}, {-inset, -(landscapeLow + high)}});
   out.mapView = view;
 
   GameObject& guns = ui::Node(canvas, "Guns", {});
-  Responsive(guns, ui::At({0, 0}, {230, 190}, {30, bottom}, {0, 0}),
-             ui::At({1, 0}, {230, 170}, {-24 - 520 - 20, bottom}, {1, 0}));
-  auto& gunsButton = ui::TextButton(guns, "GUNS", 56, ui::kPanelLight, ui::kInk);
+  Responsive(guns, Above(layout, "Guns portrait", bottom), Above(layout, "Guns landscape", bottom));
+  auto& gunsButton = ui::TextButton(guns, "GUNS", layout.Whole("gunsSize"), ui::kPanelLight, ui::kInk);
   guns.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
   out.guns = guns;
 
   GameObject& play = ui::Node(canvas, "Play", {});
-  Responsive(play, ui::At({0.5f, 0}, {600, 190}, {130, bottom}, {0.5f, 0}),
-             ui::At({1, 0}, {520, 170}, {-24, bottom}, {1, 0}));
-  auto& button = ui::TextButton(play, "PLAY", 96, ui::kAccent);
+  Responsive(play, Above(layout, "Play portrait", bottom), Above(layout, "Play landscape", bottom));
+  auto& button = ui::TextButton(play, "PLAY", layout.Whole("playSize"), ui::kAccent);
   play.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
   auto& actions = play.AddComponent<CallReloadScene>();
   button.onClick.Add(&actions, &CallReloadScene::Play);
-  ui::Panel(ui::Node(play, "Shade", ui::Band(0, 14)), Color(0, 0, 0, 0.22f));
-  button.colors.disabled = Color(0.75f, 0.75f, 0.75f, 1.0f);
+  ui::Panel(Node(play, layout, "Shade"), layout.Color("playShade"));
+  button.colors.disabled = layout.Color("playDisabled");
   out.play = play;
 
   BuildGunProgress(canvas, values, guns);
 
-  GameObject& banner = ui::Node(canvas, "AllClear", ui::At({0.5f, 1}, {860, 250}, {0, -200}, {0.5f, 1}));
-  ui::Panel(banner, Color(0.04f, 0.06f, 0.1f, 0.8f));
-  ui::Panel(ui::Node(banner, "Edge", ui::Band(1, 8)), ui::kAccent);
-  ui::Label(ui::Node(banner, "Title", ui::At({0.5f, 0.5f}, {840, 120}, {0, 30})), "ALL SEAS CLEAR", 90, true,
-            ui::kAccent);
-  ui::Label(ui::Node(banner, "Line", ui::At({0.5f, 0.5f}, {840, 70}, {0, -60})), "Every level of the map is won",
-            46, false, ui::kInk);
+  GameObject& banner = Node(canvas, layout, "AllClear");
+  ui::Panel(banner, layout.Color("allClear"));
+  ui::Panel(ui::Node(banner, "Edge", layout.Box("AllClear Edge")), ui::kAccent);
+  ui::Label(ui::Node(banner, "Title", layout.Box("AllClear Title")), "ALL SEAS CLEAR", layout.Whole("allClearTitleSize"),
+            true, ui::kAccent);
+  ui::Label(ui::Node(banner, "Line", layout.Box("AllClear Line")), "Every level of the map is won",
+            layout.Whole("allClearLineSize"), false, ui::kInk);
   banner.SetActive(false);
   auto& complete = canvas.AddComponent<MapComplete>();
   complete.play = button;
   complete.playLabel = play.transform().Find("Label")->gameObject().GetComponent<platform::Text>();
   complete.banner = banner;
-  complete.clearFontSize = 60;  // "ALL CLEAR" on one line inside the button
+  complete.clearFontSize = layout.Whole("clearFontSize");  // "ALL CLEAR" on one line inside the button
 
   // The screens that open over the menu sit on a canvas above the identity
   // panel's.
   GameObject& modals = engine.CreateObject("MenuModals");
   auto& m = modals.AddComponent<platform::Canvas>();
-  m.referenceResolution = {1080, 1920};
-  m.sortingOrder = values.Section("layout").Get("modalSortingOrder", 50);
+  m.referenceResolution = reference;
+  m.sortingOrder = modal.modalSortingOrder;
   GameObject& gunScreen = BuildGunScreen(modals, values);
   Opens(gunsButton, gunScreen);
   out.gunScreen = gunScreen;
@@ -159,9 +183,10 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
 
   // A first launch skips the menu: this covers it until "Main" is loaded.
   GameObject& cover = ui::Node(modals, "FirstLaunch", ui::Fill());
-  ui::Panel(cover, Color(0.04f, 0.06f, 0.1f));
-  ui::Label(ui::Node(cover, "Title", ui::At({0.5f, 0.5f}, {900, 200}, {0, 80})), "TARNFELL", 140, true, ui::kAccent);
-  ui::Label(ui::Node(cover, "Line", ui::At({0.5f, 0.5f}, {900, 80}, {0, -40})), "Your first patrol", 48, false,
+  ui::Panel(cover, layout.Color("cover"));
+  ui::Label(ui::Node(cover, "Title", layout.Box("Cover Title")), "TARNFELL", layout.Whole("coverTitleSize"), true,
+            ui::kAccent);
+  ui::Label(ui::Node(cover, "Line", layout.Box("Cover Line")), "Your first patrol", layout.Whole("coverLineSize"), false,
             ui::kMuted);
   cover.SetActive(false);
   out.firstLaunchCover = cover;
@@ -169,8 +194,8 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   // Why a tapped control cannot be used, over everything else.
   GameObject& hints = engine.CreateObject("MenuHint");
   auto& h = hints.AddComponent<platform::Canvas>();
-  h.referenceResolution = {1080, 1920};
-  h.sortingOrder = m.sortingOrder + 10;
+  h.referenceResolution = reference;
+  h.sortingOrder = m.sortingOrder + layout.Whole("hintsAboveModals");
   BuildTapHint(hints, values);
   return out;
 }

@@ -6,10 +6,12 @@
 #include "game/scenes/common/fit_on_screen.h"
 #include "game/scenes/common/launch_services.h"
 #include "game/scenes/common/loading_screen.h"
+#include "game/scenes/common/scene_tables.h"
 #include "game/scenes/menu/backgrounds.h"
 #include "game/scenes/menu/identity_menu.h"
 #include "game/scenes/menu/level_map.h"
 #include "game/scenes/menu/map_view.h"
+#include "game/scenes/menu/menu_tables.h"
 #include "game/scenes/menu/menu_overlay.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
@@ -21,17 +23,18 @@ namespace tarnfell {
 namespace {
 
 platform::Camera& BuildCamera(platform::Engine& engine, const platform::SceneValues& values) {
-  const platform::SceneSection look = values.Section("camera");
+  MenuCameraFields look;
+  platform::SceneValues::Apply(values.Section("camera"), look);
   platform::GameObject& o = engine.CreateObject("MenuCamera");
   o.SetTag("MainCamera");
-  o.transform().SetPosition({0, 0, -look.Get("distance", 20.0f)});
+  o.transform().SetPosition({0, 0, -look.distance});
   auto& cam = o.AddComponent<platform::Camera>();
   cam.clearFlags = platform::CameraClearFlags::SolidColor;
-  cam.backgroundColor = look.Get("clear", platform::Color(0.05f, 0.16f, 0.28f));
+  cam.backgroundColor = Opaque(look.clear);
   auto& fit = o.AddComponent<CameraFit>();
   fit.camera = cam;
-  look.Read("fieldOfView", fit.fieldOfView);
-  look.Read("minHorizontalFov", fit.minHorizontalFov);
+  fit.fieldOfView = look.fieldOfView;
+  fit.minHorizontalFov = look.minHorizontalFov;
   cam.fieldOfView = fit.fieldOfView;
 
   platform::GameObject& sun = engine.CreateObject("Sun");
@@ -43,16 +46,16 @@ platform::Camera& BuildCamera(platform::Engine& engine, const platform::SceneVal
 }  // namespace
 
 void BuildMenuScene(platform::Engine& engine) {
+  RegisterMenuTables();
   const platform::SceneValues values = platform::SceneValues::Load("Menu");
   platform::RenderSettings::Reset();
   BuildLoadingScreen(engine);
   BuildLaunchServices(engine);
   platform::Camera& camera = BuildCamera(engine, values);
 
-  const platform::SceneSection menuValues = values.Section("MenuUI");
-  int maxLevel = 24, levelPerMap = 8;
-  menuValues.Read("maxLevel", maxLevel);
-  menuValues.Read("levelPerMap", levelPerMap);
+  MenuUIFields menuValues;
+  platform::SceneValues::Apply(values.Section("MenuUI"), menuValues);
+  const int maxLevel = menuValues.maxLevel, levelPerMap = menuValues.levelPerMap;
   engine.CreateObject("GunDisplayManger").AddComponent<GunDisplayManger>();
   const auto backgrounds = BuildBackgrounds(engine, values);
   const LevelMap map = BuildLevelMap(engine, values, maxLevel, levelPerMap);
@@ -72,8 +75,8 @@ void BuildMenuScene(platform::Engine& engine) {
     menu.backgrounds = backgrounds;
     menu.maxLevel = maxLevel;
     menu.levelPerMap = levelPerMap;
-    menuValues.Read("firstReward", menu.firstReward);
-    menuValues.Read("firstLaunchDelay", menu.firstLaunchDelay);
+    menu.firstReward = menuValues.firstReward;
+    menu.firstLaunchDelay = menuValues.firstLaunchDelay;
     menu.loadingObj = overlay.firstLaunchCover;
   });
   KeepCardsAboveBanner(engine, overlay.bannerHeight);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "platform/resources/resources.h"
 #include "platform/log/log.h"
@@ -25,6 +26,7 @@ struct GullFields {
   float speed = 0.1f;
   bool loud = false;
   platform::Vec3 perch{0, 2, 0};
+  std::vector<platform::Color> wings{{1, 1, 1, 1}, {0, 0, 0, 0.5f}};
   Mood mood = Mood::Calm;
 
   static const platform::TuningTable<GullFields>& Tuning() {
@@ -34,6 +36,7 @@ struct GullFields {
                  {"speed", &F::speed, {{0, 2.5}}},
                  {"loud", &F::loud},
                  {"perch", &F::perch, {{-5, 5}}},
+                 {"wings", &F::wings},
                  {"mood", platform::TuneNamed<F>{[](const platform::SceneSection& s, std::string_view field, F& f) {
                                                    std::string name;
                                                    if (!s.Read(field, name)) return false;
@@ -53,7 +56,7 @@ class TuningTableTest : public ::testing::Test {
     Resources::SetRoot(dir.path());
     std::filesystem::create_directories(dir.path() / "scenes");
     std::ofstream(dir.path() / "scenes" / "Harbour.json")
-        << R"({"Gull": {"speed": 1.5, "mood": "Angry"}, "Crab": {"legs": 8, "ranges": {"legs": [0, 10]}}})";
+        << R"({"Gull": {"speed": 1.5, "mood": "Angry", "wings": [[0.5, 0.5, 0.5]]}, "Crab": {"legs": 8, "ranges": {"legs": [0, 10]}}})";
     SceneValues::RegisterTable("Harbour", "Gull", GullFields::Tuning());
   }
   void TearDown() override {
@@ -72,6 +75,8 @@ TEST_F(TuningTableTest, FileValuesOverTheDefaultsOfTheHeader) {
   EXPECT_FLOAT_EQ(gull.speed, 1.5f);
   EXPECT_EQ(gull.mood, Mood::Angry);
   EXPECT_EQ(gull.perch, platform::Vec3(0, 2, 0));
+  // A list of colours: three numbers are an opaque one.
+  EXPECT_EQ(gull.wings, std::vector<platform::Color>{platform::Color(0.5f, 0.5f, 0.5f, 1)});
   // Defaults are listed as the data would write them: a float by its
   // shortest text and still a number with a point.
   const nlohmann::json& section = values.json()["Gull"];
@@ -79,6 +84,8 @@ TEST_F(TuningTableTest, FileValuesOverTheDefaultsOfTheHeader) {
   EXPECT_EQ(SceneValues::FromJson("Harbour", {{"Gull", nlohmann::json::object()}}).json()["Gull"]["speed"].dump(),
             "0.1");
   EXPECT_EQ(section["perch"].dump(), "[0.0,2.0,0.0]");
+  EXPECT_EQ(SceneValues::FromJson("Harbour", {{"Gull", nlohmann::json::object()}}).json()["Gull"]["wings"].dump(),
+            "[[1.0,1.0,1.0,1.0],[0.0,0.0,0.0,0.5]]");
   EXPECT_EQ(section["ranges"]["speed"].dump(), "[0,2.5]");
   // A section without a table is left as the file has it.
   EXPECT_EQ(values.json()["Crab"].size(), 2u);
