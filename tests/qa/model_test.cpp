@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "game/scenes/common/model.h"
 #include "platform/engine/engine.h"
@@ -193,7 +195,10 @@ TEST(ShippedModels, EveryFileLoadsAndBuilds) {
     for (const std::string& slot : Model::PaintSlots(name)) paint[slot] = platform::Color(0.5f, 0.5f, 0.5f);
     platform::GameObject& root = engine.CreateObject(name);
     EXPECT_NO_THROW(Model::Load(name, "Test", paint).Build(root));
-    EXPECT_GT(root.transform().childCount(), 0u);
+    // A model of anchors only (the map island's shape numbers) builds nothing.
+    std::ifstream file(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (text.find("\"parts\": []") == std::string::npos) EXPECT_GT(root.transform().childCount(), 0u);
     ++models;
   }
   EXPECT_GT(models, 0);
