@@ -3,7 +3,8 @@
 
 namespace KeltoServices {
 
-KeltoAuthHandle::KeltoAuthHandle(std::shared_ptr<State> state) : state_(std::move(state)) {}
+KeltoAuthHandle::KeltoAuthHandle(std::shared_ptr<State> state)
+    : state_(state ? std::move(state) : std::make_shared<State>()) {}
 
 bool KeltoAuthHandle::alive() const { return state_ && state_->component; }
 

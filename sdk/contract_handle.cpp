@@ -19,7 +19,7 @@ platform::eth::uint256 TokenId(std::string_view text) {
 }  // namespace
 
 KeltoSmartContractManagerHandle::KeltoSmartContractManagerHandle(std::shared_ptr<State> state)
-    : state_(std::move(state)) {}
+    : state_(state ? std::move(state) : std::make_shared<State>()) {}
 
 bool KeltoSmartContractManagerHandle::alive() const { return state_ && state_->component; }
 

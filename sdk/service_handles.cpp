@@ -9,7 +9,8 @@
 
 namespace KeltoServices {
 
-KeltoLegacyServiceHandle::KeltoLegacyServiceHandle(std::shared_ptr<State> state) : state_(std::move(state)) {}
+KeltoLegacyServiceHandle::KeltoLegacyServiceHandle(std::shared_ptr<State> state)
+    : state_(state ? std::move(state) : std::make_shared<State>()) {}
 
 bool KeltoLegacyServiceHandle::alive() const { return state_ && state_->component; }
 
@@ -57,7 +58,8 @@ std::size_t KeltoLegacyServiceHandle::readsWaiting() const {
   return Live(state_->component, "KeltoLegacyService").readsWaiting();
 }
 
-KeltoAnalyticsHandle::KeltoAnalyticsHandle(std::shared_ptr<State> state) : state_(std::move(state)) {}
+KeltoAnalyticsHandle::KeltoAnalyticsHandle(std::shared_ptr<State> state)
+    : state_(state ? std::move(state) : std::make_shared<State>()) {}
 
 bool KeltoAnalyticsHandle::alive() const { return state_ && state_->component; }
 
@@ -79,7 +81,8 @@ void KeltoAnalyticsHandle::setSourceVersion(std::string version) {
   Live(state_->component, "KeltoAnalytics").sourceVersion = std::move(version);
 }
 
-KeltoDebugHandle::KeltoDebugHandle(std::shared_ptr<State> state) : state_(std::move(state)) {}
+KeltoDebugHandle::KeltoDebugHandle(std::shared_ptr<State> state)
+    : state_(state ? std::move(state) : std::make_shared<State>()) {}
 
 bool KeltoDebugHandle::alive() const { return state_ && state_->component; }
 

@@ -175,4 +175,17 @@ TEST_F(ServiceHandles, HandlesThatOutliveTheFacadeReportTheServicesGone) {
   EXPECT_FALSE(KeltoServices::KeltoDebugHandle::OverrideFilePath().empty());
 }
 
+// A handle made from nothing behaves as one whose service is gone.
+TEST_F(ServiceHandles, AHandleOnNoServiceIsAGoneOne) {
+  KeltoServices::KeltoLegacyServiceHandle legacy(nullptr);
+  EXPECT_FALSE(legacy.alive());
+  std::optional<std::string> why;
+  legacy.GetAssetLegacy("1", KeltoEnums::KeltoAssetType::avatar, "g", "04", {},
+                        [&](const std::string& w) { why = w; });
+  EXPECT_EQ(why, "the services object is gone");
+  ExpectError([&] { legacy.readsRunning(); }, kelto::ErrorKind::NotFound, "KeltoLegacyService");
+  ExpectError([&] { KeltoServices::KeltoSmartContractManagerHandle(nullptr).assetIdTableSize(); },
+              kelto::ErrorKind::NotFound, "KeltoSmartContractManager");
+}
+
 }  // namespace

@@ -26,6 +26,7 @@ class KeltoAnalyticsHandle {
 
   /// A handle on the service `state` names; KeltoCore::analyticsHandle makes
   /// them.
+  /// A null `state` makes a handle on no service.
   explicit KeltoAnalyticsHandle(std::shared_ptr<State> state);
 
   /// Whether the service is still there.

@@ -33,6 +33,7 @@ class KeltoAuthHandle {
   struct State;
 
   /// A handle on the service `state` names; KeltoCore::authHandle makes them.
+  /// A null `state` makes a handle on no service.
   explicit KeltoAuthHandle(std::shared_ptr<State> state);
 
   /// Whether the service is still there.

@@ -28,6 +28,7 @@ class KeltoDebugHandle {
 
   /// A handle on the service `state` names; KeltoCore::debugHandle makes
   /// them.
+  /// A null `state` makes a handle on no service.
   explicit KeltoDebugHandle(std::shared_ptr<State> state);
 
   /// Whether the service is still there.

@@ -41,6 +41,7 @@ class KeltoLegacyServiceHandle {
 
   /// A handle on the service `state` names; KeltoCore::legacyServiceHandle
   /// makes them.
+  /// A null `state` makes a handle on no service.
   explicit KeltoLegacyServiceHandle(std::shared_ptr<State> state);
 
   /// Whether the service is still there.

@@ -47,6 +47,7 @@ class KeltoSmartContractManagerHandle {
 
   /// A handle on the service `state` names; KeltoCore::smartContractHandle
   /// makes them.
+  /// A null `state` makes a handle on no service.
   explicit KeltoSmartContractManagerHandle(std::shared_ptr<State> state);
 
   /// Whether the service is still there.
