@@ -92,7 +92,7 @@ set(KELTO_PKG_OUT "${CMAKE_BINARY_DIR}/package/kelto")
 
 # The public headers proper: each needs nothing but the others and the
 # standard library.
-set(kelto_public_headers color.h convert.h core.h dna_default_avatar.h dna_default_item.h dna_filter.h dna_record.h enums.h error.h event.h install_prefix.h kelto.h legacy_record.h services_env.h user.h)
+set(kelto_public_headers analytics.h auth.h color.h convert.h core.h debug.h dna_default_avatar.h dna_default_item.h dna_filter.h dna_record.h enums.h error.h event.h install_prefix.h kelto.h legacy_record.h legacy_service.h services_env.h smart_contract.h user.h)
 list(TRANSFORM kelto_public_headers PREPEND "${PROJECT_SOURCE_DIR}/sdk/include/kelto/")
 list(APPEND kelto_public_headers "${CMAKE_BINARY_DIR}/sdk/include/kelto/version.h")
 install(FILES ${kelto_public_headers} DESTINATION include/kelto COMPONENT kelto_dev)

@@ -6,6 +6,7 @@
 #include "platform/web/web_request.h"
 #include "sdk/auth/kelto_auth.h"
 #include "sdk/auth/token_store.h"
+#include "sdk/service_handles.h"
 #include "sdk/services/kelto_analytics.h"
 #include "sdk/services/kelto_legacy_service.h"
 #include "sdk/services_env.h"
@@ -102,6 +103,25 @@ KeltoLegacyService* KeltoCore::legacyService() const { return _impl->legacyServi
 KeltoAnalytics* KeltoCore::analytics() const { return _impl->analytics.get(); }
 KeltoSmartContractManager* KeltoCore::smartContract() const { return _impl->smartContract.get(); }
 KeltoDebug* KeltoCore::debug() const { return _impl->debug.get(); }
+
+KeltoAuthHandle KeltoCore::authHandle() const {
+  return KeltoAuthHandle(std::make_shared<KeltoAuthHandle::State>(KeltoAuthHandle::State{_impl->auth}));
+}
+KeltoSmartContractManagerHandle KeltoCore::smartContractHandle() const {
+  return KeltoSmartContractManagerHandle(std::make_shared<KeltoSmartContractManagerHandle::State>(
+      KeltoSmartContractManagerHandle::State{_impl->smartContract}));
+}
+KeltoLegacyServiceHandle KeltoCore::legacyServiceHandle() const {
+  return KeltoLegacyServiceHandle(
+      std::make_shared<KeltoLegacyServiceHandle::State>(KeltoLegacyServiceHandle::State{_impl->legacyService}));
+}
+KeltoAnalyticsHandle KeltoCore::analyticsHandle() const {
+  return KeltoAnalyticsHandle(
+      std::make_shared<KeltoAnalyticsHandle::State>(KeltoAnalyticsHandle::State{_impl->analytics}));
+}
+KeltoDebugHandle KeltoCore::debugHandle() const {
+  return KeltoDebugHandle(std::make_shared<KeltoDebugHandle::State>(KeltoDebugHandle::State{_impl->debug}));
+}
 
 void KeltoCore::FetchRecords(bool avatars, const KeltoEntities::KeltoUser& user, const DNA::KeltoDNAFilter& filter,
                              MakeFn make, RecordsCallback onComplete, FailureCallback onFailure) {

@@ -257,6 +257,37 @@ TEST_F(InstalledKelto, InventoryExampleListsTheStoredPlayersAssets) {
   }
 }
 
+// With --legacy the example reaches the contract and legacy services through
+// their handles: the first avatar read again by its token id, then a record
+// attached to it and read back from the stack's legacy service.
+TEST_F(InstalledKelto, InventoryExampleAttachesALegacyRecordThroughTheServices) {
+  const tests::ChildResult built = BuildProject(tests::SourcePath("examples/kelto-inventory"));
+  ASSERT_EQ(built.status, 0) << built.output;
+
+  integration::DevStack stack({"node", "analytics", "identity", "legacy"});
+  const fs::path data = work() / "data";
+  {
+    tests::ScratchData scratch;
+    platform::SetDataFolder(data);
+    KeltoServices::TokenStore::Save("KeltoDemo", stack.IdToken("dev"));
+  }
+  const tests::ChildResult r =
+      RunChild({"timeout", "150", (work() / "build/kelto-inventory").string(), "--legacy", "reached level 3"},
+               {"TARNFELL_ASSETS", "TARNFELL_CACHE_DIR=off", "TARNFELL_DATA_DIR=" + data.string(),
+                "KELTO_CONFIG=" + stack.configFile().string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto& dev = stack.Player("dev");
+  ASSERT_FALSE(dev["avatars"].empty());
+  const std::string first = dev["avatars"][0]["tokenId"].get<std::string>();
+  const std::string listed = "avatar " + first + ": ";
+  const size_t at = r.output.find(listed);
+  ASSERT_NE(at, std::string::npos) << r.output;
+  const std::string fields = r.output.substr(at + listed.size(), r.output.find('\n', at) - at - listed.size());
+  EXPECT_NE(r.output.find("token " + first + ": " + fields + "\n"), std::string::npos)
+      << "the same record by id\n" << r.output;
+  EXPECT_NE(r.output.find("legacy " + first + ": reached level 3\n"), std::string::npos) << r.output;
+}
+
 // A stored login that is not there ends the example with the facade's reason.
 TEST_F(InstalledKelto, InventoryExampleWithoutAStoredLoginSaysSo) {
   const tests::ChildResult built = BuildProject(tests::SourcePath("examples/kelto-inventory"));

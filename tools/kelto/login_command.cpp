@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "platform/engine/engine.h"
-#include "sdk/auth/kelto_auth.h"
 #include "sdk/kelto_core.h"
 #include "sdk/services_env.h"
 #include "tools/kelto/command.h"
@@ -25,7 +24,7 @@ const bool registered = kelto::RegisterCommand([](CLI::App& app, kelto::Commands
     KeltoServices::KeltoCore core(*gameId);
     std::optional<KeltoEntities::KeltoUser> user;
     std::optional<std::string> failure;
-    core.auth()->useLoopbackListener = true;
+    core.authHandle().setUseLoopbackListener(true);
     core.AuthenticateCurrentUser([&](const KeltoEntities::KeltoUser& u) { user = u; },
                                  [&](const std::string& why) { failure = why; });
     // The listener is bound before the page opens; a login that could not bind opened nothing.

@@ -1,7 +1,6 @@
 // kelto token verify TOKEN
 
 #include "platform/engine/engine.h"
-#include "sdk/auth/kelto_auth.h"
 #include "sdk/kelto_core.h"
 #include "sdk/services_env.h"
 #include "tools/kelto/asset_command_support.h"
@@ -22,7 +21,7 @@ const bool registered = kelto::RegisterCommand([](CLI::App& app, kelto::Commands
     bool answered = false;
     std::optional<KeltoEntities::KeltoUser> user;
     std::string why;
-    core.auth()->CheckToken(*text, [&](std::optional<KeltoEntities::KeltoUser> u, const std::string& reason) {
+    core.authHandle().CheckToken(*text, [&](std::optional<KeltoEntities::KeltoUser> u, const std::string& reason) {
       answered = true;
       user = std::move(u);
       why = reason;

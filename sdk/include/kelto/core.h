@@ -20,11 +20,16 @@
 #include <string_view>
 #include <vector>
 
+#include "kelto/analytics.h"
+#include "kelto/auth.h"
+#include "kelto/debug.h"
 #include "kelto/dna_filter.h"
 #include "kelto/dna_record.h"
 #include "kelto/enums.h"
 #include "kelto/event.h"
 #include "kelto/legacy_record.h"
+#include "kelto/legacy_service.h"
+#include "kelto/smart_contract.h"
 #include "kelto/user.h"
 
 namespace KeltoServices {
@@ -131,9 +136,23 @@ class KeltoCore {
   const std::string& gameId() const { return _gameId; }
   /// Whether fetched lists pass through the asset overrides.
   bool debugEnabled() const { return _debugEnabled; }
+  /// The login service of this facade, for what its own login operations
+  /// do not cover: token checks, deep links, the pending login's state.
+  KeltoAuthHandle authHandle() const;
+  /// The asset contracts' queries: fetches without the overrides, one token
+  /// by id, the token ids of decoded records.
+  KeltoSmartContractManagerHandle smartContractHandle() const;
+  /// The legacy records of any token, game and player.
+  KeltoLegacyServiceHandle legacyServiceHandle() const;
+  /// The usage reports.
+  KeltoAnalyticsHandle analyticsHandle() const;
+  /// The asset overrides for testing.
+  KeltoDebugHandle debugHandle() const;
+
   /// The authentication component, or null once the engine is gone, as are
   /// the components below. Its class is the library's own: programs built
-  /// with the SDK's sources reach it through its header there.
+  /// with the SDK's sources reach it through its header there; others use
+  /// authHandle and the other handles.
   KeltoAuth* auth() const;
   /// The legacy records component.
   KeltoLegacyService* legacyService() const;

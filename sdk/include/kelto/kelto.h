@@ -41,14 +41,29 @@
 /// the library: KeltoAuth (browser and stored logins), KeltoSmartContractManager
 /// (the asset contracts' ownership queries), KeltoLegacyService (legacy
 /// records), KeltoAnalytics (usage reports) and KeltoDebug (the asset
-/// override file). The facade's operations are their whole public use; the
-/// accessors that return them serve programs built with the SDK's sources.
+/// override file). A program reaches each through a handle that the facade
+/// gives (KeltoServices::KeltoCore::authHandle, smartContractHandle,
+/// legacyServiceHandle, analyticsHandle, debugHandle), for what the facade's
+/// own operations do not cover:
+///
+/// @code
+/// auto legacy = core.legacyServiceHandle();
+/// legacy.GetAssetLegacy("31", KeltoEnums::KeltoAssetType::item, "MyGame", user.PublicKey,
+///     [](std::vector<KeltoEntities::KeltoLegacyRecord> records) { /* every page */ },
+///     [](const std::string& why) { /* the request failed */ });
+/// @endcode
+///
+/// A handle is a weak reference that copies freely; its callbacks run inside
+/// Poll like the facade's.
 ///
 /// These headers need nothing but each other and the C++ standard library.
 
+#include "kelto/analytics.h"
+#include "kelto/auth.h"
 #include "kelto/color.h"
 #include "kelto/convert.h"
 #include "kelto/core.h"
+#include "kelto/debug.h"
 #include "kelto/dna_default_avatar.h"
 #include "kelto/dna_default_item.h"
 #include "kelto/dna_filter.h"
@@ -58,6 +73,8 @@
 #include "kelto/event.h"
 #include "kelto/install_prefix.h"
 #include "kelto/legacy_record.h"
+#include "kelto/legacy_service.h"
 #include "kelto/services_env.h"
+#include "kelto/smart_contract.h"
 #include "kelto/user.h"
 #include "kelto/version.h"
