@@ -19,6 +19,7 @@
 #include "game/scenes/main/gun_models.h"
 #include "game/scenes/main/rig_motion.h"
 #include "game/scenes/main/look.h"
+#include "game/scenes/main/main_tables.h"
 #include "game/scenes/common/scene_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -102,7 +103,9 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     auto& player = o.AddComponent<Player>();
     ReadPlayerValues(player, values);
     auto& voice = o.AddComponent<platform::AudioSource>();
-    voice.volume = values.Section("soundLook").Get("playerVolume", 0.9f);
+    SoundLookFields sound;
+    platform::SceneValues::Apply(values.Section("soundLook"), sound);
+    voice.volume = sound.playerVolume;
     player.audioSource = voice;
     for (const char* g : {"AR", "M2Browning", "MiniGun"}) player.shootSound.push_back(LoadSound(std::string("Sound/Shoot") + g));
     player.gunStartSound = LoadSound("Sound/GunStart");

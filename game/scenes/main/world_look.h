@@ -62,7 +62,7 @@ struct WorldLookData {
 
 // The section name of a World value's look.
 std::string WorldLookSection(World world);
-// Logs what is missing and keeps the defaults for it.
+// What the section leaves out keeps its default.
 WorldLookData LoadWorldLook(const platform::SceneValues& values, World world);
 
 // Puts a world look's light and fog in place, and shows its parts (the

@@ -10,6 +10,7 @@
 #include "game/scenes/main/player_rig.h"
 #include "game/scenes/main/reticle.h"
 #include "game/scenes/main/look.h"
+#include "game/scenes/common/ui_parts.h"
 #include "game/scenes/common/model.h"
 #include "game/scenes/common/scene_parts.h"
 #include "game/scenes/main/world_look.h"
@@ -56,6 +57,7 @@ void BuildRangeScene(platform::Engine& engine) {
   RegisterMainTables();
   const platform::SceneValues values = platform::SceneValues::Load("Main");
   const MainLook look = LoadMainLook(values);
+  screen_ui::ApplyColors(values);
 
   // Raises the start that wakes the rig.
   engine.CreateObject("GameManager").AddComponent<GameManager>();
