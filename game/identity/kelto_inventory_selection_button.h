@@ -20,6 +20,7 @@
 #include "game/identity/kelto_ui_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/render/render_texture.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 class Camera;
@@ -29,7 +30,18 @@ class RawImage;
 
 namespace tarnfell::identity {
 
-class KeltoInventorySelectionButton : public platform::Component {
+// "KeltoInventorySelectionButton": the preview's texture size.
+struct SlotTextureFields {
+  int textureSize = 500;  // pixels a side
+
+  static const platform::TuningTable<SlotTextureFields>& Tuning() {
+    static const platform::TuningTable<SlotTextureFields> table(
+        "slot texture", {{"textureSize", &SlotTextureFields::textureSize, {{1, 8192}}}});
+    return table;
+  }
+};
+
+class KeltoInventorySelectionButton : public platform::Component, public SlotTextureFields {
  public:
   KeltoInventorySelectionButton();
   ~KeltoInventorySelectionButton() override;
@@ -41,7 +53,6 @@ class KeltoInventorySelectionButton : public platform::Component {
   platform::Handle<platform::GameObject> lockedArea;  // shown for an empty slot
   platform::Handle<platform::RawImage> renderImage;
   int previewLayer = 8;        // the layer of this button's preview copy
-  int textureSize = 500;       // pixels a side
 
   platform::RenderTexturePtr texture;  // made on creation, with a depth buffer
   platform::Handle<platform::Camera> cachedCamerPreview;

@@ -27,6 +27,7 @@
 
 #include "game/flow/mono_singleton.h"
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 #include "sdk/auth/kelto_user.h"
 #include "sdk/dna/kelto_dna_custom_avatar.h"
 #include "sdk/dna/kelto_dna_default_item.h"
@@ -52,7 +53,18 @@ enum class LoginState {
   LoggedIn,
 };
 
-class KeltoManager : public core::MonoSingleton<KeltoManager> {
+// "KeltoManager": the game id given to the SDK.
+struct KeltoManagerFields {
+  std::string _gameId = "KeltoDemo";
+
+  static const platform::TuningTable<KeltoManagerFields>& Tuning() {
+    static const platform::TuningTable<KeltoManagerFields> table(
+        "KeltoManager", {{"_gameId", &KeltoManagerFields::_gameId}});
+    return table;
+  }
+};
+
+class KeltoManager : public core::MonoSingleton<KeltoManager>, public KeltoManagerFields {
  public:
   KeltoManager();
   ~KeltoManager() override;
@@ -68,8 +80,6 @@ class KeltoManager : public core::MonoSingleton<KeltoManager> {
 
   // Made on creation; empty on a second manager.
   std::unique_ptr<KeltoServices::KeltoCore> keltoCore;
-  // Scene-set: the game id given to the SDK.
-  std::string _gameId = "KeltoDemo";
   bool loginIntentQueued = false;
   bool playerInfoGetStep = false;
   bool isUserLoggedIn = false;  // never cleared

@@ -28,6 +28,7 @@
 #include "game/identity/login_card_texts.h"
 #include "platform/engine/engine.h"
 #include "platform/math/color.h"
+#include "platform/resources/tuning_table.h"
 
 namespace platform {
 class CanvasGroup;
@@ -56,9 +57,38 @@ struct KeltoUIMotion {
   float panelPopFrom = 0.35f;   // the inventory panel's scale as it opens ...
   float panelPopTo = 0.5f;      // ... and once open
   float panelPopDuration = 0.25f;
+
+  static const platform::TuningTable<KeltoUIMotion>& Tuning() {
+    using F = KeltoUIMotion;
+    static const platform::TuningTable<F> table("KeltoUIController motion", {
+        {"wiggleInterval", &F::wiggleInterval, {{0, 600}}},
+        {"wiggleAngle", &F::wiggleAngle, {{-360, 360}}},
+        {"wiggleDuration", &F::wiggleDuration, {{0, 600}}},
+        {"bagPopFrom", &F::bagPopFrom, {{0, 10}}},
+        {"bagPopDuration", &F::bagPopDuration, {{0, 600}}},
+        {"dullerAlpha", &F::dullerAlpha, {{0, 1}}},
+        {"dullerDuration", &F::dullerDuration, {{0, 600}}},
+        {"panelPopFrom", &F::panelPopFrom, {{0, 10}}},
+        {"panelPopTo", &F::panelPopTo, {{0, 10}}},
+        {"panelPopDuration", &F::panelPopDuration, {{0, 600}}},
+    });
+    return table;
+  }
 };
 
-class KeltoUIController : public core::MonoSingleton<KeltoUIController> {
+// "KeltoUIController": the tint of the chosen slot.
+struct SelectedSlotFields {
+  platform::Color selectedButtonColor{1.0f, 0.78f, 0.2f, 1.0f};
+
+  static const platform::TuningTable<SelectedSlotFields>& Tuning() {
+    using F = SelectedSlotFields;
+    static const platform::TuningTable<F> table(
+        "KeltoUIController", {{"selectedButtonColor", platform::TuneOpaque<F, &F::selectedButtonColor>(), {{0, 1}}}});
+    return table;
+  }
+};
+
+class KeltoUIController : public core::MonoSingleton<KeltoUIController>, public SelectedSlotFields {
  public:
   KeltoUIController();
   ~KeltoUIController() override;
@@ -95,7 +125,6 @@ class KeltoUIController : public core::MonoSingleton<KeltoUIController> {
   platform::Handle<platform::Text> paginationCounterText;
   platform::Handle<platform::GameObject> nextPageArrow;
   platform::Handle<platform::GameObject> prevPageArrow;
-  platform::Color selectedButtonColor{1.0f, 0.8f, 0.2f, 1.0f};
   KeltoUIMotion motion;
 
   int maxPages = 0;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/resources/tuning_table.h"
+
 namespace tarnfell::identity {
 
 struct LoginCardTexts {
@@ -16,6 +18,23 @@ struct LoginCardTexts {
   std::string failed = "Login failed";
   std::string retry = "Retry";
   std::string loggedIn = "Logged in";
+
+  // As the overlay's section ("KeltoLoginOverlay") names them.
+  static const platform::TuningTable<LoginCardTexts>& Tuning() {
+    using F = LoginCardTexts;
+    static const platform::TuningTable<F> table("login texts", {
+        {"message", &F::invite},
+        {"login", &F::login},
+        {"loggingIn", &F::loggingIn},
+        {"loggingInHint", &F::loggingInHint},
+        {"cancel", &F::cancel},
+        {"unavailable", &F::unavailable},
+        {"failed", &F::failed},
+        {"retry", &F::retry},
+        {"loggedIn", &F::loggedIn},
+    });
+    return table;
+  }
 };
 
 }  // namespace tarnfell::identity

@@ -12,15 +12,28 @@
 
 #include "platform/engine/engine.h"
 #include "platform/math/color.h"
+#include "platform/resources/tuning_table.h"
 
 namespace tarnfell::identity {
 
-class Outline : public platform::Component {
- public:
-  // ---- Scene-set ----
-  platform::Color outlineColor{0.05f, 0.05f, 0.08f, 1.0f};
+// "Outline": the rim's colour and width.
+struct OutlineFields {
+  platform::Color outlineColor{0.04f, 0.04f, 0.07f, 1.0f};
   // Added to each shell's scale, as a share of the part's size.
   float outlineWidth = 0.06f;
+
+  static const platform::TuningTable<OutlineFields>& Tuning() {
+    using F = OutlineFields;
+    static const platform::TuningTable<F> table("Outline", {
+        {"outlineColor", platform::TuneOpaque<F, &F::outlineColor>(), {{0, 1}}},
+        {"outlineWidth", &F::outlineWidth, {{0, 10}}},
+    });
+    return table;
+  }
+};
+
+class Outline : public platform::Component, public OutlineFields {
+ public:
 
   size_t shellCount() const;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/resources/tuning_table.h"
 #include "sdk/dna/kelto_dna_custom_avatar.h"
 
 namespace platform {
@@ -21,7 +22,18 @@ class SkinnedMeshRenderer;
 
 namespace tarnfell::identity {
 
-class PlayerAvatarCharacter : public platform::Component {
+// "PlayerAvatarCharacter": how fast a drag turns the figure.
+struct AvatarTurnFields {
+  float turnSpeed = 50.0f;  // degrees per unscaled second about Y
+
+  static const platform::TuningTable<AvatarTurnFields>& Tuning() {
+    static const platform::TuningTable<AvatarTurnFields> table(
+        "PlayerAvatarCharacter", {{"turnSpeed", &AvatarTurnFields::turnSpeed, {{-3600, 3600}}}});
+    return table;
+  }
+};
+
+class PlayerAvatarCharacter : public platform::Component, public AvatarTurnFields {
  public:
   struct PlayerAvatarObjectConfig {
     std::string stringKey;  // a mask or hat key as the DNA decodes it
@@ -33,7 +45,6 @@ class PlayerAvatarCharacter : public platform::Component {
   platform::Handle<platform::GameObject> baseModelToRotate;  // optional; carries the outline
   platform::Handle<platform::SkinnedMeshRenderer> shirtRenderer;
   platform::Handle<platform::SkinnedMeshRenderer> skinRenderer;
-  float turnSpeed = 50.0f;  // degrees per unscaled second about Y
 
   // The outfits shown now; empty for none.
   platform::Handle<platform::GameObject> currentMask;

@@ -1,5 +1,6 @@
 #include "game/scenes/scenes.h"
 
+#include "game/scenes/common/identity_tables.h"
 #include "game/scenes/kelto_demo/scene.h"
 #include "game/scenes/main/enemy_values.h"
 #include "game/scenes/main/scene.h"
@@ -21,6 +22,7 @@ void RegisterSceneTables() {
   RegisterMainTables();
   RegisterMenuTables();
   RegisterKeltoDemoTables();
+  RegisterIdentityTables();
 }
 
 }  // namespace tarnfell

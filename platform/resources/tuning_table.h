@@ -64,6 +64,17 @@ nlohmann::json Value(const std::vector<Vec3>& v);
 nlohmann::json Value(const std::vector<Color>& v);
 }  // namespace tuning_detail
 
+// A colour the data writes as three numbers: it shows, and an override
+// gives, three; the data may still write four.
+template <class F, Color F::*M>
+TuneNamed<F> TuneOpaque() {
+  return {[](const SceneSection& section, std::string_view field, F& out) { return section.Read(field, out.*M); },
+          [](const F& fields) {
+            const Color& c = fields.*M;
+            return tuning_detail::Value(Vec3(c.r, c.g, c.b));
+          }};
+}
+
 template <class F>
 class TuningTable final : public TuningTableView {
  public:

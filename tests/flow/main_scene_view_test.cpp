@@ -125,17 +125,19 @@ TEST(CameraFitTest, WidensTheViewOnlyWhenTheScreenIsNarrow) {
   EXPECT_NEAR(across, 48.0f, 0.01f);
 }
 
-// A broken look asset is logged and the defaults stand in for it.
-TEST(MainLookTest, AMalformedAssetKeepsTheDefaultsAndLogs) {
-  tests::ScratchDir dir;
-  std::filesystem::create_directories(dir.path() / "scenes");
-  std::ofstream(dir.path() / "scenes" / "Main.json") << R"({"vehicle": {"hull": [0.1, 0.2]}})";
+// A broken look value is logged by name and the default stands in for it;
+// a broken enemy tint keeps the enemies' defaults.
+TEST(MainLookTest, AMalformedValueKeepsTheDefaultsAndLogs) {
   platform::CapturingLog log;
-  platform::Resources::SetRoot(dir.path());
-  const tarnfell::MainLook look = tarnfell::LoadMainLook();
-  platform::Resources::SetRoot({});
+  const platform::SceneValues values = platform::SceneValues::FromJson(
+      "Main", nlohmann::json::parse(R"({"camera": {"height": 2.5}, "vehicle": {"hull": [0.1, 0.2]},
+                                        "enemies": {"Boat": {"hull": "red"}}})"));
+  const tarnfell::MainLook look = tarnfell::LoadMainLook(values);
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Main.vehicle.hull"));
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "Scene look not fully read"));
-  EXPECT_EQ(look.hull, tarnfell::MainLook{}.hull);
+  EXPECT_EQ(look.vehicle.hull, tarnfell::VehicleLookFields{}.hull);
+  EXPECT_EQ(look.camera.height, 2.5f);
+  EXPECT_EQ(look.enemies[0].hull, tarnfell::EnemyLook{}.hull);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "game/identity/outline.h"
 #include "game/identity/player_avatar_character.h"
+#include "game/scenes/common/identity_tables.h"
 #include "game/scenes/common/model.h"
 #include "game/scenes/common/scene_parts.h"
 #include "platform/render/camera.h"
@@ -21,9 +22,12 @@ constexpr std::string_view kModel = "avatar_figure";
 
 // Every paint slot of the model from the look section; a colour the data
 // lacks shows as magenta.
-ModelPaint FigurePaint(const platform::SceneSection& look) {
+ModelPaint FigurePaint(const AvatarFigureFields& look) {
   ModelPaint paint;
-  for (const std::string& slot : Model::PaintSlots(kModel)) paint[slot] = look.Get(slot, Color(1, 0, 1, 1));
+  for (const std::string& slot : Model::PaintSlots(kModel)) {
+    const Color* c = look.Paint(slot);
+    paint[slot] = c ? *c : Color(1, 0, 1, 1);
+  }
   return paint;
 }
 
@@ -50,16 +54,16 @@ const std::vector<std::string>& AvatarHatKeys() {
 
 void BuildAvatarFigure(GameObject& root, const platform::SceneValues& values, const Vec3& position,
                        const Vec3& euler) {
-  const platform::SceneSection look = values.Section("AvatarFigure");
+  AvatarFigureFields look;
+  platform::SceneValues::Apply(values.Section("AvatarFigure"), look);
   auto& character = root.AddComponent<identity::PlayerAvatarCharacter>();
-  values.Section("PlayerAvatarCharacter").Read("turnSpeed", character.turnSpeed);
+  platform::SceneValues::Apply(values.Section("PlayerAvatarCharacter"),
+                               static_cast<identity::AvatarTurnFields&>(character));
 
   GameObject& model = Child(root, "Figure", position, euler);
   character.baseModelToRotate = model;
   auto& outline = model.AddComponent<identity::Outline>();
-  const platform::SceneSection outlineValues = values.Section("Outline");
-  outlineValues.Read("outlineColor", outline.outlineColor);
-  outlineValues.Read("outlineWidth", outline.outlineWidth);
+  platform::SceneValues::Apply(values.Section("Outline"), static_cast<identity::OutlineFields&>(outline));
 
   // The skin and shirt take the avatar's colours into their own material
   // copies; until dressed they show the data file's defaults.
@@ -79,11 +83,12 @@ void BuildAvatarFigure(GameObject& root, const platform::SceneValues& values, co
 }
 
 platform::Prefab AvatarPreviewPrefab(const platform::SceneValues& values) {
-  const platform::SceneSection preview = values.Section("AvatarPreview");
-  const Vec3 at = preview.Get("figurePosition", Vec3(0, -0.95f, 4.2f));
-  const Vec3 turn = preview.Get("figureEuler", Vec3(0, 0, 0));
-  const float fov = preview.Get("fieldOfView", 30.0f);
-  const Color background = preview.Get("background", Color(0.16f, 0.2f, 0.28f, 1));
+  AvatarPreviewFields preview;
+  platform::SceneValues::Apply(values.Section("AvatarPreview"), preview);
+  const Vec3 at = preview.figurePosition;
+  const Vec3 turn = preview.figureEuler;
+  const float fov = preview.fieldOfView;
+  const Color background = preview.background;
   // The recipe keeps its own copy of the values: copies are made later.
   return platform::Prefab("AvatarPreview", [values, at, turn, fov, background](GameObject& root) {
     auto& camera = root.AddComponent<platform::Camera>();

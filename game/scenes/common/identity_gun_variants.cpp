@@ -6,6 +6,7 @@
 #include "game/progression/gun_display_manger.h"
 #include "game/progression/gun_set_color.h"
 #include "game/scenes/common/model.h"
+#include "game/scenes/common/identity_tables.h"
 #include "game/scenes/common/scene_parts.h"
 #include "game/scenes/main/gun_models.h"
 #include "platform/render/camera.h"
@@ -55,11 +56,12 @@ identity::SkinManager& AddPlayerGunVariants(GameObject& gun, const GunModel& mod
 }
 
 platform::Prefab GunPreviewPrefab(const platform::SceneValues& values) {
-  const platform::SceneSection preview = values.Section("GunPreview");
-  const float fov = preview.Get("fieldOfView", 30.0f);
-  const platform::Color background = preview.Get("background", platform::Color(0.16f, 0.2f, 0.28f, 1));
+  GunPreviewFields preview;
+  platform::SceneValues::Apply(values.Section("GunPreview"), preview);
+  const float fov = preview.fieldOfView;
+  const platform::Color background = preview.background;
   const platform::SceneValues main = platform::SceneValues::Load("Main");
-  return platform::Prefab("GunPreview", [values, main, fov, background](GameObject& root) {
+  return platform::Prefab("GunPreview", [preview, main, fov, background](GameObject& root) {
     auto& camera = root.AddComponent<platform::Camera>();
     camera.fieldOfView = fov;
     camera.clearFlags = platform::CameraClearFlags::SolidColor;
@@ -68,10 +70,7 @@ platform::Prefab GunPreviewPrefab(const platform::SceneValues& values) {
     camera.farClipPlane = 10.0f;
     // The gun the player has equipped when the copy is made.
     const Gun gun = GunFromId(GunDisplayManger::gunId()).value_or(Gun::AR);
-    const std::string name(GunName(gun));
-    const platform::SceneSection look = values.Section("GunPreview");
-    GameObject& stand = Child(root, "Stand", look.Get(name + "Position", Vec3(0, 0, 1.75f)),
-                              look.Get(name + "Euler", Vec3(12, 62, 0)));
+    GameObject& stand = Child(root, "Stand", preview.Position(gun), preview.Euler(gun));
     const GunModel model = BuildGunModel(stand, gun, ReadGunColors(main, gun));
     AddElementVariants(root, *model.root, model.colors, gun);
   });

@@ -11,6 +11,7 @@
 #include "game/scenes/common/identity_avatar_figure.h"
 #include "game/scenes/common/identity_prompts.h"
 #include "game/scenes/common/identity_ui.h"
+#include "game/scenes/common/identity_tables.h"
 #include "platform/resources/scene_values.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -36,19 +37,6 @@ using platform::Color;
 using platform::GameObject;
 using platform::Handle;
 using platform::Vec2;
-
-void ReadMotion(const platform::SceneSection& s, identity::KeltoUIMotion& m) {
-  s.Read("wiggleInterval", m.wiggleInterval);
-  s.Read("wiggleAngle", m.wiggleAngle);
-  s.Read("wiggleDuration", m.wiggleDuration);
-  s.Read("bagPopFrom", m.bagPopFrom);
-  s.Read("bagPopDuration", m.bagPopDuration);
-  s.Read("dullerAlpha", m.dullerAlpha);
-  s.Read("dullerDuration", m.dullerDuration);
-  s.Read("panelPopFrom", m.panelPopFrom);
-  s.Read("panelPopTo", m.panelPopTo);
-  s.Read("panelPopDuration", m.panelPopDuration);
-}
 
 // Runs `act` on the living controller; buttons outlive nothing they call.
 std::function<void()> OnController(void (*act)(KeltoUIController&)) {
@@ -88,16 +76,18 @@ void BuildPanel(GameObject& ui, KeltoUIController& c, const platform::RectLayout
 KeltoInventorySelectionButton& BuildSlot(GameObject& grid, int index, const platform::SceneValues& values,
                                          const Palette& p) {
   const platform::SceneSection slots = values.Section("KeltoInventorySelectionButton");
-  const float size = slots.Get("slotSize", 420.0f);
-  const float gap = slots.Get("slotGap", 30.0f);
+  SlotGridFields layout;
+  platform::SceneValues::Apply(slots, layout);
+  const float size = layout.slotSize;
+  const float gap = layout.slotGap;
   const float x = (index % 2 == 0 ? -1.0f : 1.0f) * (size + gap) / 2;
   const float y = (index < 2 ? 1.0f : -1.0f) * (size + gap) / 2;
   GameObject& slot = Node(grid, identity_names::kSlot + std::to_string(index), At({0.5f, 0.5f}, {size, size}, {x, y}));
   Panel(slot, Color::White());
   slot.AddComponent<platform::Button>();
   auto& button = slot.AddComponent<KeltoInventorySelectionButton>();
-  button.previewLayer = slots.Get("firstPreviewLayer", 8) + index;
-  slots.Read("textureSize", button.textureSize);
+  button.previewLayer = layout.firstPreviewLayer + index;
+  platform::SceneValues::Apply(slots, static_cast<identity::SlotTextureFields&>(button));
 
   GameObject& item = Node(slot, "ItemArea", Fill(12));
   auto& raw = Node(item, "Preview", Fill()).AddComponent<platform::RawImage>();
@@ -122,8 +112,9 @@ void BuildInventory(GameObject& ui, KeltoUIController& c, const platform::SceneV
 
   // The panel pops to a scale of one half (the game's motion), so it is
   // laid out at twice its size on screen.
-  const platform::SceneSection look = values.Section("InventoryPanel");
-  const Vec2 size = look.Get("size", Vec2(1000, 1320));
+  InventoryPanelFields look;
+  platform::SceneValues::Apply(values.Section("InventoryPanel"), look);
+  const Vec2 size = look.size;
   GameObject& panel = Node(inventory, identity_names::kInventoryPanel, At({0.5f, 0.5f}, size * 2.0f));
   panel.transform().SetLocalScale(platform::Vec3(c.motion.panelPopTo));
   c.inventoryPanelObject = panel;
@@ -163,7 +154,9 @@ void BuildPreviewStage(GameObject& root, KeltoUIController& c, const platform::S
                        const platform::Prefab& itemPreview) {
   GameObject& stage = root.engine().CreateObject("PreviewStage");
   stage.transform().SetParent(&root.transform(), false);
-  stage.transform().SetLocalPosition(values.Section("PreviewStage").Get("position", platform::Vec3(0, -5000, 0)));
+  PreviewStageFields place;
+  platform::SceneValues::Apply(values.Section("PreviewStage"), place);
+  stage.transform().SetLocalPosition(place.position);
 
   const auto templateOf = [&](const char* name, const platform::Prefab& prefab) -> GameObject& {
     GameObject& t = root.engine().CreateObject(name);
@@ -183,10 +176,9 @@ void BuildPreviewStage(GameObject& root, KeltoUIController& c, const platform::S
 
 IdentityObject BuildIdentityObject(platform::Engine& engine, const platform::SceneValues& values,
                                    const platform::Prefab& itemPreview) {
-  const platform::SceneSection panel = values.Section("IdentityPanel");
-  return BuildIdentityObject(engine, values, itemPreview,
-                             At(panel.Get("anchor", Vec2(0, 1)), panel.Get("size", Vec2(300, 110)),
-                                panel.Get("offset", Vec2(190, -290))));
+  IdentityPanelFields panel;
+  platform::SceneValues::Apply(values.Section("IdentityPanel"), panel);
+  return BuildIdentityObject(engine, values, itemPreview, At(panel.anchor, panel.size, panel.offset));
 }
 
 IdentityObject BuildIdentityObject(platform::Engine& engine, const platform::SceneValues& values,
@@ -195,11 +187,11 @@ IdentityObject BuildIdentityObject(platform::Engine& engine, const platform::Sce
   const Palette palette = identity_ui::ReadPalette(values.Section("palette"));
   engine.CreateObject(identity_names::kRoot, [&](GameObject& root) {
     auto& manager = root.AddComponent<KeltoManager>();
-    values.Section("KeltoManager").Read("_gameId", manager._gameId);
+    platform::SceneValues::Apply(values.Section("KeltoManager"), static_cast<identity::KeltoManagerFields&>(manager));
     auto& c = root.AddComponent<KeltoUIController>();
     const platform::SceneSection controller = values.Section("KeltoUIController");
-    controller.Read("selectedButtonColor", c.selectedButtonColor);
-    ReadMotion(controller, c.motion);
+    platform::SceneValues::Apply(controller, static_cast<identity::SelectedSlotFields&>(c));
+    platform::SceneValues::Apply(controller, c.motion);
     ReadLoginTexts(values.Section("KeltoLoginOverlay"), c.loginTexts);
     made.manager = manager;
     made.controller = c;
@@ -208,7 +200,9 @@ IdentityObject BuildIdentityObject(platform::Engine& engine, const platform::Sce
     canvasObject.transform().SetParent(&root.transform(), false);
     auto& canvas = canvasObject.AddComponent<platform::Canvas>();
     canvas.referenceResolution = {1080, 1920};
-    canvas.sortingOrder = values.Section("IdentityCanvas").Get("sortingOrder", 40);
+    IdentityCanvasFields order;
+    platform::SceneValues::Apply(values.Section("IdentityCanvas"), order);
+    canvas.sortingOrder = order.sortingOrder;
     GameObject& ui = Node(canvasObject, "KeltoUI", Fill());
     c.keltoUI = ui;
     BuildPanel(ui, c, panelPlace, palette);

@@ -7,6 +7,7 @@
 #include "game/identity/kelto_login_overlay.h"
 #include "game/identity/login_card_texts.h"
 #include "game/scenes/common/identity_ui.h"
+#include "game/scenes/common/identity_tables.h"
 #include "platform/resources/scene_values.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
@@ -34,35 +35,29 @@ platform::Canvas& ScreenCanvas(GameObject& o, int sortingOrder) {
 }  // namespace
 
 void ReadLoginTexts(const platform::SceneSection& look, identity::LoginCardTexts& t) {
-  look.Read("message", t.invite);
-  look.Read("login", t.login);
-  look.Read("loggingIn", t.loggingIn);
-  look.Read("loggingInHint", t.loggingInHint);
-  look.Read("cancel", t.cancel);
-  look.Read("unavailable", t.unavailable);
-  look.Read("failed", t.failed);
-  look.Read("retry", t.retry);
-  look.Read("loggedIn", t.loggedIn);
+  platform::SceneValues::Apply(look, t);
 }
 
 platform::Handle<identity::KeltoLoginOverlay> BuildLoginOverlay(platform::Engine& engine,
                                                                  const platform::SceneValues& values) {
   const identity_ui::Palette p = identity_ui::ReadPalette(values.Section("palette"));
-  const platform::SceneSection look = values.Section("KeltoLoginOverlay");
+  const platform::SceneSection section = values.Section("KeltoLoginOverlay");
+  LoginOverlayFields look;
+  platform::SceneValues::Apply(section, look);
   platform::Handle<identity::KeltoLoginOverlay> made;
   engine.CreateObject(identity_names::kOverlay, [&](GameObject& o) {
-    auto& canvas = ScreenCanvas(o, look.Get("sortingOrder", 60));
+    auto& canvas = ScreenCanvas(o, look.sortingOrder);
     auto& overlay = o.AddComponent<identity::KeltoLoginOverlay>();
     overlay.loginOverlayCanvas = canvas;
     made = overlay;
-    Panel(Node(o, "Dim", Fill()), look.Get("dim", Color(0.02f, 0.03f, 0.06f, 0.85f)));
-    GameObject& card = Node(o, "Card", At({0.5f, 0.5f}, look.Get("size", Vec2(860, 640))));
+    Panel(Node(o, "Dim", Fill()), look.dim);
+    GameObject& card = Node(o, "Card", At({0.5f, 0.5f}, look.size));
     Panel(card, p.panel);
     FitsOnScreen(card);
-    Label(Node(card, "Title", At({0.5f, 1}, {780, 110}, {0, -90})), look.Get("title", std::string("Kelto")), 64,
+    Label(Node(card, "Title", At({0.5f, 1}, {780, 110}, {0, -90})), look.title, 64,
           p.accent, true);
     identity::LoginCardTexts& t = overlay.texts;
-    ReadLoginTexts(look, t);
+    ReadLoginTexts(section, t);
     overlay.messageText = Label(Node(card, "Message", At({0.5f, 0.5f}, {760, 220}, {0, 40})), t.invite, 38, p.ink);
     platform::Handle<identity::KeltoLoginOverlay> self = overlay;
     GameObject& login = Node(card, identity_names::kOverlayLogin, At({0.5f, 0}, {600, 110}, {0, 210}));
@@ -71,7 +66,7 @@ platform::Handle<identity::KeltoLoginOverlay> BuildLoginOverlay(platform::Engine
     });
     overlay.loginLabel = login.transform().Find("Label")->gameObject().GetComponent<platform::Text>();
     TextButton(Node(card, identity_names::kOverlayDismiss, At({0.5f, 0}, {600, 90}, {0, 80})),
-               look.Get("dismiss", std::string("Not now")), 36, p.panelLight, p.ink, [self] {
+               look.dismiss, 36, p.panelLight, p.ink, [self] {
                  if (auto* ov = self.get()) ov->Dismiss();
                });
   });
@@ -80,23 +75,24 @@ platform::Handle<identity::KeltoLoginOverlay> BuildLoginOverlay(platform::Engine
 
 platform::Handle<identity::KeltoLoginCTA> BuildLoginCTA(platform::Engine& engine, const platform::SceneValues& values) {
   const identity_ui::Palette p = identity_ui::ReadPalette(values.Section("palette"));
-  const platform::SceneSection look = values.Section("KeltoLoginCTA");
+  LoginCTAFields look;
+  platform::SceneValues::Apply(values.Section("KeltoLoginCTA"), look);
   platform::Handle<identity::KeltoLoginCTA> made;
   engine.CreateObject(identity_names::kCTA, [&](GameObject& o) {
-    ScreenCanvas(o, look.Get("sortingOrder", 55));
+    ScreenCanvas(o, look.sortingOrder);
     auto& cta = o.AddComponent<identity::KeltoLoginCTA>();
     made = cta;
     // The content is the whole modal: a dim over the menu, and the card.
     GameObject& content = Node(o, "Content", Fill());
-    Panel(content, look.Get("dim", Color(0.02f, 0.03f, 0.06f, 0.7f)));
-    GameObject& card = Node(content, "Card", At({0.5f, 0.5f}, look.Get("size", Vec2(820, 460))));
+    Panel(content, look.dim);
+    GameObject& card = Node(content, "Card", At({0.5f, 0.5f}, look.size));
     Panel(card, p.panel);
     FitsOnScreen(card);
     Label(Node(card, "Message", At({0.5f, 1}, {740, 200}, {0, -130})),
-          look.Get("message", std::string("Bring your Kelto avatars and items into the game.")), 38, p.ink);
+          look.message, 38, p.ink);
     platform::Handle<identity::KeltoLoginCTA> self = cta;
     TextButton(Node(card, identity_names::kCTALogin, At({0.5f, 0}, {560, 110}, {0, 100})),
-               look.Get("login", std::string("Log in")), 44, p.accent, p.darkInk, [self] {
+               look.login, 44, p.accent, p.darkInk, [self] {
                  if (auto* c = self.get()) c->LoginBttn();
                });
     TextButton(Node(card, identity_names::kCTAClose, At({1, 1}, {90, 90}, {-60, -60})), "X", 44, p.warning,

@@ -59,13 +59,7 @@ platform::Button& TextButton(platform::GameObject& o, std::string text, int size
 
 Palette ReadPalette(const platform::SceneSection& s) {
   Palette p;
-  s.Read("panel", p.panel);
-  s.Read("panelLight", p.panelLight);
-  s.Read("ink", p.ink);
-  s.Read("darkInk", p.darkInk);
-  s.Read("accent", p.accent);
-  s.Read("muted", p.muted);
-  s.Read("warning", p.warning);
+  platform::SceneValues::Apply(s, p);
   return p;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/math/color.h"
+#include "platform/resources/tuning_table.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/text.h"
 
@@ -43,6 +44,20 @@ struct Palette {
   platform::Color accent{0.36f, 0.78f, 0.95f, 1};
   platform::Color muted{0.6f, 0.66f, 0.74f, 1};
   platform::Color warning{0.95f, 0.45f, 0.35f, 1};
+
+  static const platform::TuningTable<Palette>& Tuning() {
+    using F = Palette;
+    static const platform::TuningTable<F> table("palette", {
+        {"panel", &F::panel, {{0, 1}}},
+        {"panelLight", &F::panelLight, {{0, 1}}},
+        {"ink", platform::TuneOpaque<F, &F::ink>(), {{0, 1}}},
+        {"darkInk", platform::TuneOpaque<F, &F::darkInk>(), {{0, 1}}},
+        {"accent", platform::TuneOpaque<F, &F::accent>(), {{0, 1}}},
+        {"muted", platform::TuneOpaque<F, &F::muted>(), {{0, 1}}},
+        {"warning", platform::TuneOpaque<F, &F::warning>(), {{0, 1}}},
+    });
+    return table;
+  }
 };
 Palette ReadPalette(const platform::SceneSection& section);
 

@@ -41,15 +41,15 @@ void BuildLoadingScreen(platform::Engine& engine) {
     auto& group = cover.AddComponent<platform::CanvasGroup>();
     group.alpha = 0;
     group.blocksRaycasts = false;
-    screen_ui::Label(Node(cover, layout, "Title"), "TARNFELL", layout.Whole("titleSize"), true, screen_ui::kAccent);
+    screen_ui::Label(Node(cover, layout, "Title"), "TARNFELL", layout.Whole("titleSize"), true, screen_ui::Colors().accent);
     screen_ui::Label(Node(cover, layout, "Tip"), "Hold to fire, drag to aim", layout.Whole("tipSize"), false,
-                     screen_ui::kMuted);
+                     screen_ui::Colors().muted);
     platform::GameObject& track = Node(cover, layout, "Track");
-    screen_ui::Panel(track, screen_ui::kPanelLight);
-    auto& fill = screen_ui::Panel(screen_ui::Node(track, "Fill", screen_ui::Fill()), screen_ui::kAccent);
+    screen_ui::Panel(track, screen_ui::Colors().panelLight);
+    auto& fill = screen_ui::Panel(screen_ui::Node(track, "Fill", screen_ui::Fill()), screen_ui::Colors().accent);
     fill.type = platform::Image::Type::Filled;
     fill.fillAmount = 0;
-    screen_ui::Label(Node(cover, layout, "Loading"), "LOADING", layout.Whole("loadingSize"), true, screen_ui::kInk);
+    screen_ui::Label(Node(cover, layout, "Loading"), "LOADING", layout.Whole("loadingSize"), true, screen_ui::Colors().ink);
 
     auto& view = root.AddComponent<LoadingCover>();
     view.animator = anim;

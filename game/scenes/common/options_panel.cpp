@@ -23,19 +23,19 @@ OptionsPanel BuildOptionsPanel(GameObject& canvas, const platform::SceneValues& 
   ui::Paint(root, ui::kDim);  // takes the touches meant for what lies below
   out.root = &root;
   GameObject& card = Node(root, layout, "Card");
-  ui::Paint(card, ui::kPanel);
+  ui::Paint(card, ui::Colors().panel);
   FitsOnScreen(card);
-  ui::Paint(Node(card, layout, "Band"), ui::kAccent, false);
-  ui::Caption(Node(card, layout, "Title"), "Options", layout.Whole("titleSize"), ui::kAccent, true);
+  ui::Paint(Node(card, layout, "Band"), ui::Colors().accent, false);
+  ui::Caption(Node(card, layout, "Title"), "Options", layout.Whole("titleSize"), ui::Colors().accent, true);
 
   // Sensitivity: a label over a slider with a fill and a handle.
   ui::Caption(Node(card, layout, "Sensitivity Label"), "Aim sensitivity", layout.Whole("labelSize"));
   GameObject& track = Node(card, layout, "Sensitivity");
-  ui::Paint(track, ui::kPanelLight);
+  ui::Paint(track, ui::Colors().panelLight);
   GameObject& fill = ui::Node(track, "Fill", ui::Fill());
-  ui::Paint(fill, ui::kAccent, false);
+  ui::Paint(fill, ui::Colors().accent, false);
   GameObject& handle = Node(track, layout, "Handle");
-  ui::Paint(handle, ui::kInk, false);
+  ui::Paint(handle, ui::Colors().ink, false);
   auto& slider = track.AddComponent<platform::Slider>();
   slider.fillRect = fill.GetComponent<platform::RectTransform>();
   slider.handleRect = handle.GetComponent<platform::RectTransform>();
@@ -52,18 +52,18 @@ OptionsPanel BuildOptionsPanel(GameObject& canvas, const platform::SceneValues& 
 
   // Vibration: a box with a check, and its label.
   GameObject& box = Node(card, layout, "Vibration");
-  ui::Paint(box, ui::kPanelLight);
-  auto& check = ui::Paint(Node(box, layout, "Check"), ui::kAccent, false);
+  ui::Paint(box, ui::Colors().panelLight);
+  auto& check = ui::Paint(Node(box, layout, "Check"), ui::Colors().accent, false);
   auto& toggle = box.AddComponent<platform::Toggle>();
   toggle.graphic = check;
   auto& vibration = box.AddComponent<ToggleVibration>();
   toggle.onValueChanged.Add(&vibration, &ToggleVibration::Set);
-  ui::Caption(Node(card, layout, "Vibration Label"), "Vibration", layout.Whole("labelSize"), ui::kInk, false,
+  ui::Caption(Node(card, layout, "Vibration Label"), "Vibration", layout.Whole("labelSize"), ui::Colors().ink, false,
               platform::TextAnchor::MiddleLeft);
   out.vibration = &toggle;
 
   GameObject& close = Node(card, layout, "Close");
-  ui::Paint(close, ui::kAccent);
+  ui::Paint(close, ui::Colors().accent);
   ui::Caption(ui::Node(close, "Label", ui::Fill()), "Done", layout.Whole("doneSize"), layout.Color("doneInk"), true);
   auto& button = close.AddComponent<platform::Button>();
   button.onClick.Add(&root, [panel = platform::Handle<GameObject>(root)] {

@@ -1,6 +1,7 @@
 #include "game/scenes/common/scene_tables.h"
 
 #include "game/progression/tap_hint.h"
+#include "game/scenes/common/ui_parts.h"
 #include "platform/resources/scene_values.h"
 
 namespace tarnfell {
@@ -11,6 +12,7 @@ void RegisterSharedTables(const std::string& scene) {
   SceneValues::RegisterTable(scene, "UpgradeButton", UpgradeCostFields::Tuning());
   SceneValues::RegisterTable(scene, "SensiSlider", SensiRangeFields::Tuning());
   SceneValues::RegisterTable(scene, "TapHint", TapHintFields::Tuning());
+  SceneValues::RegisterTable(scene, "screenPalette", screen_ui::ScreenColors::Tuning());
 }
 
 }  // namespace tarnfell

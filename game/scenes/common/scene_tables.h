@@ -1,6 +1,6 @@
 #pragma once
 // The tunable fields of sections that more than one scene holds ("layout",
-// "UpgradeButton", "SensiSlider", "TapHint"), with their defaults and ranges.
+// "UpgradeButton", "SensiSlider", "TapHint", "screenPalette"), with their defaults and ranges.
 
 #include <cstdint>
 #include <string>

@@ -15,7 +15,7 @@ TapHint& BuildTapHint(platform::GameObject& canvas, const platform::SceneValues&
   platform::GameObject& holder = Node(canvas, layout, "TapHint");
   platform::GameObject& line = ui::Node(holder, "Line", ui::Fill());
   ui::Panel(line, layout.Color("line")).raycastTarget = false;
-  auto& text = ui::Label(Node(line, layout, "Text"), "", layout.Whole("textSize"), true, ui::kInk);
+  auto& text = ui::Label(Node(line, layout, "Text"), "", layout.Whole("textSize"), true, ui::Colors().ink);
   line.SetActive(false);
   auto& hint = holder.AddComponent<TapHint>();
   hint.line = line;

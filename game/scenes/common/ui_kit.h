@@ -12,18 +12,14 @@ namespace tarnfell::ui {
 
 using screen_ui::At;
 using screen_ui::Fill;
-using screen_ui::kAccent;
-using screen_ui::kDarkInk;
-using screen_ui::kInk;
-using screen_ui::kPanel;
-using screen_ui::kPanelLight;
+using screen_ui::Colors;
 using screen_ui::Label;
 using screen_ui::Node;
 
 // A dim veil over the screen behind a panel.
 inline constexpr platform::Color kDim{0.02f, 0.04f, 0.08f, 0.55f};
 
-platform::Text& Caption(platform::GameObject& o, std::string text, int size, platform::Color color = kInk,
+platform::Text& Caption(platform::GameObject& o, std::string text, int size, platform::Color color = Colors().ink,
                         bool bold = false, platform::TextAnchor align = platform::TextAnchor::MiddleCenter);
 // A plain image; with raycastTarget false touches pass through it.
 platform::Image& Paint(platform::GameObject& o, platform::Color color, bool raycastTarget = true);

@@ -8,6 +8,21 @@
 
 namespace tarnfell::screen_ui {
 
+namespace {
+ScreenColors& Current() {
+  static ScreenColors colors;
+  return colors;
+}
+}  // namespace
+
+const ScreenColors& Colors() { return Current(); }
+
+void ApplyColors(const platform::SceneValues& values) {
+  ScreenColors colors;
+  platform::SceneValues::Apply(values.Section("screenPalette"), colors);
+  Current() = colors;
+}
+
 platform::GameObject& Node(platform::GameObject& parent, std::string name, const platform::RectLayout& layout) {
   platform::GameObject& o = parent.engine().CreateObject(std::move(name));
   o.transform().SetParent(&parent.transform(), false);

@@ -35,11 +35,11 @@ UpgradeRow BuildUpgradeRow(GameObject& parent, UpgradeButton::Upgrades kind, std
   out.row = &row;
 
   GameObject& content = ui::Node(row, "Content", ui::Fill());
-  ui::Paint(content, ui::kPanelLight, false);
+  ui::Paint(content, ui::Colors().panelLight, false);
   const std::string icon = std::string("Sprites/Upgrades/") + std::string(UpgradeButton::UpgradeName(kind));
-  ui::Picture(Node(content, look, "Icon"), icon, ui::kAccent);
+  ui::Picture(Node(content, look, "Icon"), icon, ui::Colors().accent);
   // Wide enough for "Reload speed" on one line when a card is shrunk to fit.
-  ui::Caption(Node(content, look, "Name"), UpgradeTitle(kind), look.Whole("nameSize"), ui::kInk, true,
+  ui::Caption(Node(content, look, "Name"), UpgradeTitle(kind), look.Whole("nameSize"), ui::Colors().ink, true,
               platform::TextAnchor::MiddleLeft);
   platform::Text& level = ui::Caption(Node(content, look, "Level"), "Level 1", look.Whole("levelSize"),
                                       look.Color("levelInk"), false, platform::TextAnchor::MiddleLeft);
@@ -48,7 +48,7 @@ UpgradeRow BuildUpgradeRow(GameObject& parent, UpgradeButton::Upgrades kind, std
     // Shown only while the button can be used.
     GameObject& glow = Node(o, look, "CanUpgrade");
     ui::Paint(glow, look.Color("glow"), false);
-    auto& face = ui::Paint(ui::Node(o, "Face", ui::Fill()), ui::kAccent, false);
+    auto& face = ui::Paint(ui::Node(o, "Face", ui::Fill()), ui::Colors().accent, false);
     platform::Text& price =
         ui::Caption(ui::Node(o, "Price", ui::Fill()), "$ 0", look.Whole("priceSize"), look.Color("priceInk"), true);
     ui::Paint(o, platform::Color::Clear());  // takes the press

@@ -4,6 +4,7 @@
 
 #include "game/identity/player_avatar_character.h"
 #include "game/identity/skin_manager.h"
+#include "game/scenes/common/identity_tables.h"
 #include "game/scenes/common/identity_avatar_figure.h"
 #include "game/scenes/common/identity_gun_variants.h"
 #include "game/scenes/common/identity_ui.h"
@@ -74,6 +75,7 @@ void RegisterKeltoDemoTables() {
 void BuildKeltoDemoScene(platform::Engine& engine) {
   RegisterKeltoDemoTables();
   const platform::SceneValues values = platform::SceneValues::Load("KeltoDemo");
+  RegisterIdentityTables();
   const platform::SceneValues identity = platform::SceneValues::Load("Identity");
   const Palette p = identity_ui::ReadPalette(identity.Section("palette"));
   KeltoDemoLookFields look;

@@ -25,6 +25,9 @@
 #include "game/player/player_shoot.h"
 #include "game/scenes/main/player_rig.h"
 #include "game/scenes/main/world.h"
+#include "game/scenes/main/world_look.h"
+#include "game/scenes/main/look.h"
+#include "game/scenes/main/gun_models.h"
 #include "platform/log/log.h"
 #include "platform/resources/scene_values.h"
 
@@ -96,6 +99,15 @@ void RegisterMainTables() {
   SceneValues::RegisterTable("Main", "HurtVignette", HurtVignetteFields::Tuning());
   SceneValues::RegisterTable("Main", "HurtVignette", VignetteLookFields::Tuning());
   SceneValues::RegisterTable("Main", "soundLook", SoundLookFields::Tuning());
+  SceneValues::RegisterTable("Main", "camera", CameraLookFields::Tuning());
+  SceneValues::RegisterTable("Main", "vehicle", VehicleLookFields::Tuning());
+  SceneValues::RegisterTable("Main", WorldLookSection(World::Desert), WorldLookData::Tuning());
+  SceneValues::RegisterTable("Main", "Plot", PlotFields::Tuning());
+  SceneValues::RegisterTable("Main", "PlotRow", PlotRowFields::Tuning());
+  SceneValues::RegisterTable("Main", "ObstacleRow", ObstacleRowFields::Tuning());
+  SceneValues::RegisterTable("Main", "SeaNavigation", SeaNavigationFields::Tuning());
+  SceneValues::RegisterTable("Main", "gunLook", GunLookFields::Tuning());
+  SceneValues::RegisterTable("Main", "rigLook", RigLookFields::Tuning());
 }
 
 }  // namespace tarnfell

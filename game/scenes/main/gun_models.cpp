@@ -19,14 +19,37 @@ std::string_view GunModelName(Gun gun) {
   return "rifle";
 }
 
+GunColors GunLookFields::Colors(Gun gun) const {
+  switch (gun) {
+    case Gun::M2Browning: return {M2BrowningPrimary, M2BrowningSecondary, M2BrowningMetal};
+    case Gun::MiniGun: return {MiniGunPrimary, MiniGunSecondary, MiniGunMetal};
+    case Gun::AR: break;
+  }
+  return {ARPrimary, ARSecondary, ARMetal};
+}
+
+platform::Vec3 GunLookFields::Offset(Gun gun) const {
+  switch (gun) {
+    case Gun::M2Browning: return M2BrowningOffset;
+    case Gun::MiniGun: return MiniGunOffset;
+    case Gun::AR: break;
+  }
+  return AROffset;
+}
+
+float GunLookFields::Flash(Gun gun) const {
+  switch (gun) {
+    case Gun::M2Browning: return M2BrowningFlash;
+    case Gun::MiniGun: return MiniGunFlash;
+    case Gun::AR: break;
+  }
+  return ARFlash;
+}
+
 GunColors ReadGunColors(const platform::SceneValues& values, Gun gun) {
-  GunColors c;
-  const platform::SceneSection look = values.Section("gunLook");
-  const std::string name(GunName(gun));
-  look.Read(name + "Primary", c.primary);
-  look.Read(name + "Secondary", c.secondary);
-  look.Read(name + "Metal", c.metal);
-  return c;
+  GunLookFields look;
+  platform::SceneValues::Apply(values.Section("gunLook"), look);
+  return look.Colors(gun);
 }
 
 GunModel BuildGunModel(platform::GameObject& parent, Gun gun, const GunColors& colors) {

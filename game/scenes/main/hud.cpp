@@ -21,7 +21,7 @@ GameObject& BuildCoins(GameObject& parent, const UiLayout& layout) {
   ui::Panel(coins, layout.Color("veil"));
   ui::Picture(Node(coins, layout, "Coin"), "Sprites/UI/Coin", Color::White());
   GameObject& amount = Node(coins, layout, "CoinDisplay");
-  ui::Label(amount, "0", layout.Whole("coinsSize"), true, ui::kInk, platform::TextAnchor::MiddleRight);
+  ui::Label(amount, "0", layout.Whole("coinsSize"), true, ui::Colors().ink, platform::TextAnchor::MiddleRight);
   amount.AddComponent<CoinDisplay>().SetPrefix("");  // the coin icon says what it counts
   return coins;
 }
@@ -38,7 +38,7 @@ GameObject& BuildLife(GameObject& parent, const platform::SceneValues& values, c
   fill.fillAmount = 1;
   bar.SetActive(false);
   GameObject& text = Node(life, layout, "LifeDisplay");
-  ui::Label(text, "", layout.Whole("lifeSize"), true, ui::kInk, platform::TextAnchor::MiddleLeft);
+  ui::Label(text, "", layout.Whole("lifeSize"), true, ui::Colors().ink, platform::TextAnchor::MiddleLeft);
   text.AddComponent<LifeDisplay>();
   auto& gauge = life.AddComponent<PlayerBar>();
   platform::SceneValues::Apply(values.Section("PlayerBar"), static_cast<PlayerBarFields&>(gauge));
@@ -50,10 +50,10 @@ GameObject& BuildLife(GameObject& parent, const platform::SceneValues& values, c
 GameObject& BuildCombo(GameObject& parent, const UiLayout& layout) {
   GameObject& combo = Node(parent, layout, "Combo");
   ui::Panel(combo, layout.Color("veil"));
-  ui::Label(Node(combo, layout, "Caption"), "COMBO", layout.Whole("captionSize"), true, ui::kAccent);
+  ui::Label(Node(combo, layout, "Caption"), "COMBO", layout.Whole("captionSize"), true, ui::Colors().accent);
   GameObject& count = Node(combo, layout, "Count");
   auto& gauge = count.AddComponent<ComboUI>();
-  gauge.text = ui::Label(count, "0", layout.Whole("countSize"), true, ui::kInk);
+  gauge.text = ui::Label(count, "0", layout.Whole("countSize"), true, ui::Colors().ink);
   return combo;
 }
 

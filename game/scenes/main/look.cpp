@@ -4,7 +4,7 @@
 
 #include "game/flow/level_data.h"
 #include "platform/log/log.h"
-#include "platform/resources/resources.h"
+#include "platform/resources/scene_values.h"
 
 namespace tarnfell {
 namespace {
@@ -29,23 +29,13 @@ const json& Part(const json& j, const char* key) {
 
 }  // namespace
 
-MainLook LoadMainLook() {
+MainLook LoadMainLook(const platform::SceneValues& values) {
   MainLook look;
+  platform::SceneValues::Apply(values.Section("camera"), look.camera);
+  platform::SceneValues::Apply(values.Section("vehicle"), look.vehicle);
+  // The enemies' tints nest one section per enemy, which no table holds.
   try {
-    const json j = platform::Resources::LoadJson("scenes/Main");
-    const json& cam = Part(j, "camera");
-    Read(cam, "height", look.cameraHeight);
-    Read(cam, "back", look.cameraBack);
-    Read(cam, "pitch", look.cameraPitch);
-    Read(cam, "fieldOfView", look.fieldOfView);
-    Read(cam, "minHorizontalFov", look.minHorizontalFov);
-    Read(cam, "viewDistance", look.viewDistance);
-    const json& vehicle = Part(j, "vehicle");
-    Read(vehicle, "hull", look.hull);
-    Read(vehicle, "deck", look.deck);
-    Read(vehicle, "gun", look.gun);
-    Read(vehicle, "stripe", look.stripe);
-    const json& enemies = Part(j, "enemies");
+    const json& enemies = Part(values.json(), "enemies");
     for (size_t t = 0; t < look.enemies.size(); ++t) {
       const json& e = Part(enemies, std::string(EnemyTypeName(static_cast<EnemyType>(t))).c_str());
       Read(e, "hull", look.enemies[t].hull);

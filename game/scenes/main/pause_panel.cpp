@@ -50,8 +50,8 @@ PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& valu
 
   // Under the panel, which covers it while open.
   GameObject& pause = Node(canvas, layout, "Pause");
-  ui::Paint(pause, ui::kPanel);
-  ui::Picture(Node(pause, layout, "Icon"), "Sprites/UI/Pause", ui::kInk);
+  ui::Paint(pause, ui::Colors().panel);
+  ui::Picture(Node(pause, layout, "Icon"), "Sprites/UI/Pause", ui::Colors().ink);
   out.button = &pause;
 
   // Built active, so that its screen component hears the start and hides it.
@@ -59,13 +59,13 @@ PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& valu
   ui::Paint(panel, ui::kDim);
   out.panel = &panel;
   GameObject& card = Node(panel, layout, "Card");
-  ui::Paint(card, ui::kPanel);
+  ui::Paint(card, ui::Colors().panel);
   FitsOnScreen(card);
-  ui::Paint(Node(card, layout, "Band"), ui::kAccent, false);
-  ui::Caption(Node(card, layout, "Title"), "Upgrades", layout.Whole("titleSize"), ui::kAccent, true,
+  ui::Paint(Node(card, layout, "Band"), ui::Colors().accent, false);
+  ui::Caption(Node(card, layout, "Title"), "Upgrades", layout.Whole("titleSize"), ui::Colors().accent, true,
               platform::TextAnchor::MiddleLeft);
   GameObject& coins = Node(card, layout, "Coins");
-  ui::Caption(coins, "$ 0", layout.Whole("coinsSize"), ui::kInk, true, platform::TextAnchor::MiddleRight);
+  ui::Caption(coins, "$ 0", layout.Whole("coinsSize"), ui::Colors().ink, true, platform::TextAnchor::MiddleRight);
   coins.AddComponent<CoinDisplay>();
 
   // The equipped gun's picture and name.
@@ -73,7 +73,7 @@ PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& valu
   GameObject& gunIcon = Node(card, layout, "Gun");
   auto& icon = ui::Paint(gunIcon, Color::White(), false);
   if (gun) icon.sprite = gun->gunSprite;
-  ui::Caption(Node(card, layout, "Gun Name"), gun ? GunTitle(gun->gun) : "", layout.Whole("gunNameSize"), ui::kInk,
+  ui::Caption(Node(card, layout, "Gun Name"), gun ? GunTitle(gun->gun) : "", layout.Whole("gunNameSize"), ui::Colors().ink,
               true, platform::TextAnchor::MiddleLeft);
 
   // The rows one under another, from the first row's box down.
@@ -85,10 +85,10 @@ PausePanel BuildPausePanel(GameObject& canvas, const platform::SceneValues& valu
 
   // The first-purchase hint.
   GameObject& hint = Node(card, layout, "First Purchase Hint");
-  ui::Caption(hint, "Spend your coins on an upgrade", layout.Whole("hintSize"), ui::kAccent);
+  ui::Caption(hint, "Spend your coins on an upgrade", layout.Whole("hintSize"), ui::Colors().accent);
   hint.SetActive(false);
 
-  GameObject& resume = Button(card, layout, "Resume", "Resume", ui::kAccent);
+  GameObject& resume = Button(card, layout, "Resume", "Resume", ui::Colors().accent);
   GameObject& more = Button(card, layout, "Options", "Options", layout.Color("lightButton"));
   GameObject& toMenu = Button(card, layout, "Menu", "Menu", layout.Color("lightButton"));
   auto& leave = toMenu.AddComponent<CallReloadScene>();

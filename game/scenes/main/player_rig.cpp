@@ -19,6 +19,7 @@
 #include "game/scenes/main/gun_models.h"
 #include "game/scenes/main/rig_motion.h"
 #include "game/scenes/main/look.h"
+#include "game/scenes/main/main_tables.h"
 #include "game/scenes/common/scene_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -85,14 +86,15 @@ void ReadPlayerShootValues(PlayerShoot& g, const platform::SceneValues& values) 
 PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& values, const MainLook& look) {
   PlayerRig rig;
   const Gun gun = GunFromId(GunDisplayManger::gunId()).value_or(Gun::AR);
-  const std::string gunName(GunName(gun));
-  const platform::SceneSection rigLook = values.Section("rigLook");
-  const platform::SceneSection gunLook = values.Section("gunLook");
+  RigLookFields rigLook;
+  platform::SceneValues::Apply(values.Section("rigLook"), rigLook);
+  GunLookFields gunLook;
+  platform::SceneValues::Apply(values.Section("gunLook"), gunLook);
 
   GameObject& sparks = engine.CreateObject("Sparks", [&](GameObject& o) {
     auto& pool = o.AddComponent<ExplosionPool>();
     pool.templateObject = SparkTemplate(ParticleLook::Read(values.Section("Spark")));
-    pool.count = rigLook.Get("sparkCount", 24);
+    pool.count = rigLook.sparkCount;
   });
 
   // The whole rig wakes once it is wired: Awake sees every field set.
@@ -101,7 +103,9 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     auto& player = o.AddComponent<Player>();
     ReadPlayerValues(player, values);
     auto& voice = o.AddComponent<platform::AudioSource>();
-    voice.volume = values.Section("soundLook").Get("playerVolume", 0.9f);
+    SoundLookFields sound;
+    platform::SceneValues::Apply(values.Section("soundLook"), sound);
+    voice.volume = sound.playerVolume;
     player.audioSource = voice;
     for (const char* g : {"AR", "M2Browning", "MiniGun"}) player.shootSound.push_back(LoadSound(std::string("Sound/Shoot") + g));
     player.gunStartSound = LoadSound("Sound/GunStart");
@@ -110,7 +114,7 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     AddHitStates(hurt);
     player.playerTakeDamageAnimator = hurt;
 
-    GameObject& yaw = Child(o, "Yaw", {0, look.cameraHeight, look.cameraBack});
+    GameObject& yaw = Child(o, "Yaw", {0, look.camera.height, look.camera.back});
     GameObject& pitch = Child(yaw, "Pitch", {0, 0, 0});
     GameObject& intro = Child(pitch, "Intro", {0, 0, 0});
     auto& introAnim = intro.AddComponent<platform::Animator>();
@@ -118,8 +122,8 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     introAnim.SetEnabled(false);
     auto& move = intro.AddComponent<IntroMove>();
     move.animator = introAnim;
-    rigLook.Read("introFrom", move.fromPosition);
-    rigLook.Read("introFromEuler", move.fromEuler);
+    move.fromPosition = rigLook.introFrom;
+    move.fromEuler = rigLook.introFromEuler;
     CamTransitionFields timing;
     platform::SceneValues::Apply(values.Section("CamTransition"), timing);
     move.time = timing.time;
@@ -132,7 +136,7 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     // The view comes up out of the dark as the camera moves in.
     GameObject& fade = Child(transition, "Opening Volume", {0, 0, 0});
     auto& volume = fade.AddComponent<platform::PostProcessVolume>();
-    volume.tint = rigLook.Get("openingTint", Color(0.02f, 0.03f, 0.06f, 1.0f));
+    volume.tint = rigLook.openingTint;
     volume.weight = 1;
     cam.volume = volume;
     GameObject& shake = Child(intro, "Shake", {0, 0, 0});
@@ -144,14 +148,14 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     camObj.SetTag("MainCamera");
     auto& camera = camObj.AddComponent<platform::Camera>();
     camera.nearClipPlane = 0.05f;
-    camera.farClipPlane = look.viewDistance;
+    camera.farClipPlane = look.camera.viewDistance;
     auto& zoom = camObj.AddComponent<AimZoom>();
     platform::SceneValues::Apply(values.Section("AimZoom"), static_cast<AimZoomFields&>(zoom));
     camera.fieldOfView = zoom.normalFov;
     auto& fit = camObj.AddComponent<CameraFit>();
     fit.camera = camera;
     fit.fieldOfView = zoom.normalFov;
-    fit.minHorizontalFov = look.minHorizontalFov;
+    fit.minHorizontalFov = look.camera.minHorizontalFov;
     fit.zoom = zoom;
     auto& camAnim = camObj.AddComponent<platform::Animator>();
     AddShootStates(camAnim);
@@ -159,7 +163,7 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     auto& camKick = camObj.AddComponent<ShotKick>();
     camKick.animator = camAnim;
     camKick.back = 0;
-    rigLook.Read("cameraClimb", camKick.climb);
+    camKick.climb = rigLook.cameraClimb;
 
     auto& shoot = camObj.AddComponent<PlayerShoot>();
     ReadPlayerShootValues(shoot, values);
@@ -180,12 +184,12 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     raising.animator = startAnim;
     platform::SceneValues::Apply(values.Section("RaiseOnStart"), static_cast<RaiseOnStartFields&>(raising));
     player.startWeaponAnimator = startAnim;
-    GameObject& sway = Child(raise, "Sway", gunLook.Get(gunName + "Offset", Vec3(0.17f, -0.17f, 0.36f)));
+    GameObject& sway = Child(raise, "Sway", gunLook.Offset(gun));
     auto& lookAnim = o.AddComponent<platform::Animator>();
     controller.sawAnim = lookAnim;
     auto& lag = sway.AddComponent<LookSway>();
     lag.animator = lookAnim;
-    rigLook.Read("swayDegrees", lag.degrees);
+    lag.degrees = rigLook.swayDegrees;
 
     GameObject& gunObj = Child(sway, "Gun", {0, 0, 0});
     auto& gunAnim = gunObj.AddComponent<platform::Animator>();
@@ -194,13 +198,13 @@ PlayerRig BuildPlayerRig(platform::Engine& engine, const platform::SceneValues& 
     shoot.shootAnim = gunAnim;
     auto& kick = gunObj.AddComponent<ShotKick>();
     kick.animator = gunAnim;
-    rigLook.Read("gunKick", kick.back);
-    rigLook.Read("gunClimb", kick.climb);
+    kick.back = rigLook.gunKick;
+    kick.climb = rigLook.gunClimb;
     gunObj.AddComponent<GunSway>();
-    const GunModel model = BuildGunModel(gunObj, gun, ReadGunColors(values, gun));
+    const GunModel model = BuildGunModel(gunObj, gun, gunLook.Colors(gun));
     // The identity integration's element variants: the model alone is the default look.
     player.skinManager = &AddPlayerGunVariants(gunObj, model, gun);
-    shoot.armFire = MuzzleFlash(*model.muzzle, gunLook.Get(gunName + "Flash", 0.2f));
+    shoot.armFire = MuzzleFlash(*model.muzzle, gunLook.Flash(gun));
     shoot.shootParticle = ShotParticles(*model.muzzle, ParticleLook::Read(values.Section("ShootParticle")));
     if (model.barrel) {
       shoot.gunBarrel = *model.barrel;

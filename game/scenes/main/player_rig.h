@@ -46,6 +46,30 @@ struct ShootLayerFields {
 
 void ReadPlayerShootValues(PlayerShoot& shoot, const platform::SceneValues& values);
 
+// "rigLook": the impact sparks kept ready, the intro's start, the camera's
+// and the gun's kick per shot, the sway's reach and the tint the view opens from.
+struct RigLookFields {
+  int sparkCount = 24;
+  platform::Vec3 introFrom{0, 7, -16}, introFromEuler{20, 0, 0};
+  float cameraClimb = 0.6f, gunKick = 0.035f, gunClimb = 2.5f, swayDegrees = 3;
+  platform::Color openingTint{0.02f, 0.03f, 0.06f, 1.0f};
+
+  static const platform::TuningTable<RigLookFields>& Tuning() {
+    using F = RigLookFields;
+    static const platform::TuningTable<F> table("rigLook", {
+        {"sparkCount", &F::sparkCount, {{0, 10000}}},
+        {"introFrom", &F::introFrom, {{-10000, 10000}}},
+        {"introFromEuler", &F::introFromEuler, {{-360, 360}}},
+        {"cameraClimb", &F::cameraClimb, {{-100, 100}}},
+        {"gunKick", &F::gunKick, {{-10, 10}}},
+        {"gunClimb", &F::gunClimb, {{-90, 90}}},
+        {"swayDegrees", &F::swayDegrees, {{-90, 90}}},
+        {"openingTint", &F::openingTint, {{0, 1}}},
+    });
+    return table;
+  }
+};
+
 struct PlayerRig {
   Player* player = nullptr;
   PlayerShoot* shoot = nullptr;

@@ -53,9 +53,9 @@ GameObject& BuildStartHint(GameObject& canvas, const platform::SceneValues& valu
     platform::SceneValues::Apply(values.Section("TutorialGameplay"), static_cast<TutorialGameplayFields&>(hint));
     GameObject& shown = ui::Node(o, "Shown", ui::Fill());
     ui::Paint(shown, layout.Color("hintVeil"), false);
-    ui::Caption(ui::Node(shown, "Aim", layout.Box("Hint Aim")), "Drag to aim", layout.Whole("aimSize"), ui::kInk, true);
+    ui::Caption(ui::Node(shown, "Aim", layout.Box("Hint Aim")), "Drag to aim", layout.Whole("aimSize"), ui::Colors().ink, true);
     ui::Caption(ui::Node(shown, "Fire", layout.Box("Hint Fire")), "Hold to zoom and fire", layout.Whole("fireSize"),
-                ui::kAccent);
+                ui::Colors().accent);
     shown.SetActive(false);
   });
 }

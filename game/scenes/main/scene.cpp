@@ -147,11 +147,12 @@ void BuildHurtVignette(GameObject& canvas, const platform::SceneValues& values,
 }
 
 void BuildMainScene(platform::Engine& engine) {
-  const MainLook look = LoadMainLook();
-  BuildLoadingScreen(engine);
-  BuildLaunchServices(engine);
   RegisterMainTables();
   const platform::SceneValues values = platform::SceneValues::Load("Main");
+  const MainLook look = LoadMainLook(values);
+  screen_ui::ApplyColors(values);
+  BuildLoadingScreen(engine);
+  BuildLaunchServices(engine);
 
   GameObject& manager = engine.CreateObject("GameManager");
   auto& gm = manager.AddComponent<GameManager>();

@@ -35,8 +35,9 @@ GameObject& BuildVehicle(platform::Engine& engine, const MainLook& look, const p
   player.transform().SetPosition(gunnerPlace);
   // Bow toward +Z, the gun mount forward of the gunner (the gun itself is the
   // player's rig, in the gunner's hands).
+  const VehicleLookFields& paint = look.vehicle;
   const Model model = Model::Load("vehicle", "Vehicle",
-                                  {{"hull", look.hull}, {"deck", look.deck}, {"gun", look.gun}, {"stripe", look.stripe}});
+                                  {{"hull", paint.hull}, {"deck", paint.deck}, {"gun", paint.gun}, {"stripe", paint.stripe}});
   return engine.CreateObject("Vehicle", [&](GameObject& vehicle) {
     model.Build(vehicle);
     auto& v = vehicle.AddComponent<Vehicle>();

@@ -98,22 +98,24 @@ void BuildPlotContent(GameObject& plot, const WorldLookData& look, const PlotSca
 void BuildPlotRow(platform::Engine& engine, WorldLook& world, const platform::SceneValues& values,
                   const std::string& name, const Paints& p) {
   const WorldLookData& look = world.look;
-  const platform::SceneSection plotValues = values.Section("Plot");
-  const float reset = plotValues.Get("positionToReset", -200.0f);
-  const float length = plotValues.Get("positionOffset", 100.0f);
-  const platform::SceneSection row = values.Section("PlotRow");
-  const int count = row.Get("count", 7);
+  PlotFields plot;
+  platform::SceneValues::Apply(values.Section("Plot"), plot);
+  const float reset = plot.positionToReset;
+  const float length = plot.positionOffset;
+  PlotRowFields row;
+  platform::SceneValues::Apply(values.Section("PlotRow"), row);
+  const int count = row.count;
   PlotScatterFields scatter;
   platform::SceneValues::Apply(values.Section("PlotScatter"), scatter);
-  const float firstZ = row.Get("firstZ", -200.0f);
+  const float firstZ = row.firstZ;
   for (int i = 0; i < count; ++i) {
     GameObject& o = engine.CreateObject(name + " Plot " + std::to_string(i));
     o.transform().SetPosition({0, 0, firstZ + length * static_cast<float>(i)});
     o.transform().SetEulerAngles({0, 180, 0});
-    auto& plot = o.AddComponent<Plot>();
-    plot.positionToReset = reset;
-    plot.positionOffset = length;
-    plot.isLast = i == count - 1;
+    auto& moving = o.AddComponent<Plot>();
+    moving.positionToReset = reset;
+    moving.positionOffset = length;
+    moving.isLast = i == count - 1;
     BuildPlotContent(o, look, scatter, p, length, i);
     o.SetActive(false);
     world.parts.push_back(o);
@@ -155,24 +157,26 @@ platform::Prefab RockCluster(int kind, const Model& model, const RockClusterFiel
 // scroll past.
 // Returns the span of Z it covers.
 platform::Vec2 BuildSeaNavigation(platform::Engine& engine, const platform::SceneValues& values) {
-  const platform::SceneSection s = values.Section("SeaNavigation");
-  const Vec3 center = s.Get("center", Vec3(0, 0, 70));
-  const platform::Vec2 size = s.Get("size", platform::Vec2(150, 110));
+  SeaNavigationFields sea;
+  platform::SceneValues::Apply(values.Section("SeaNavigation"), sea);
+  const Vec3 center = sea.center;
+  const platform::Vec2 size = sea.size;
   engine.CreateObject("Sea Navigation", [&](GameObject& o) {
     o.transform().SetPosition(center);
     auto& surface = o.AddComponent<platform::NavMeshSurface>();
     surface.size = size;
-    surface.agentRadius = s.Get("agentRadius", 1.5f);
-    surface.cellSize = s.Get("cellSize", 0.5f);
+    surface.agentRadius = sea.agentRadius;
+    surface.cellSize = sea.cellSize;
   });
   return {center.z - size.y / 2, center.z + size.y / 2};
 }
 
 void BuildObstacles(platform::Engine& engine, const platform::SceneValues& values, const WorldLookData& look,
                     const std::string& world, platform::Vec2 sea) {
-  const platform::SceneSection layout = values.Section("ObstacleRow");
+  ObstacleRowFields layout;
+  platform::SceneValues::Apply(values.Section("ObstacleRow"), layout);
   engine.CreateObject("ObstacleSpawn", [&](GameObject& o) {
-    o.transform().SetPosition(layout.Get("position", Vec3(0, 0, 330)));
+    o.transform().SetPosition(layout.position);
     auto& spawn = o.AddComponent<ObstacleSpawn>();
     platform::SceneValues::Apply(values.Section("ObstacleSpawn"), static_cast<ObstacleSpawnFields&>(spawn));
     RockClusterFields rocks;

@@ -86,6 +86,66 @@ struct RockClusterFields {
   }
 };
 
+// The recycling row of plots: each plot's length and the Z behind the
+// player where it jumps ahead (section "Plot"), and how many there are and
+// where the first stands (section "PlotRow").
+struct PlotFields {
+  float positionToReset = -200, positionOffset = 100;
+
+  static const platform::TuningTable<PlotFields>& Tuning() {
+    using F = PlotFields;
+    static const platform::TuningTable<F> table("Plot", {
+        {"positionToReset", &F::positionToReset, {{-100000, 100000}}},
+        {"positionOffset", &F::positionOffset, {{-100000, 100000}}},
+    });
+    return table;
+  }
+};
+
+struct PlotRowFields {
+  int count = 7;
+  float firstZ = -200;
+
+  static const platform::TuningTable<PlotRowFields>& Tuning() {
+    using F = PlotRowFields;
+    static const platform::TuningTable<F> table("PlotRow", {
+        {"count", &F::count, {{1, 1000}}},
+        {"firstZ", &F::firstZ, {{-100000, 100000}}},
+    });
+    return table;
+  }
+};
+
+// Where the obstacles enter the stream (section "ObstacleRow").
+struct ObstacleRowFields {
+  platform::Vec3 position{0, 0, 330};
+
+  static const platform::TuningTable<ObstacleRowFields>& Tuning() {
+    static const platform::TuningTable<ObstacleRowFields> table(
+        "ObstacleRow", {{"position", &ObstacleRowFields::position, {{-100000, 100000}}}});
+    return table;
+  }
+};
+
+// The sea the boats steer over (section "SeaNavigation"): its centre, its
+// size across and along the stream, and the mesh's clearance and grain.
+struct SeaNavigationFields {
+  platform::Vec3 center{0, 0, 70};
+  platform::Vec2 size{150, 110};
+  float agentRadius = 1.5f, cellSize = 1.0f;
+
+  static const platform::TuningTable<SeaNavigationFields>& Tuning() {
+    using F = SeaNavigationFields;
+    static const platform::TuningTable<F> table("SeaNavigation", {
+        {"center", &F::center, {{-100000, 100000}}},
+        {"size", &F::size, {{1, 100000}}},
+        {"agentRadius", &F::agentRadius, {{0.01, 100}}},
+        {"cellSize", &F::cellSize, {{0.05, 100}}},
+    });
+    return table;
+  }
+};
+
 void BuildWorld(platform::Engine& engine, const platform::SceneValues& values, platform::Light& sun);
 
 }  // namespace tarnfell

@@ -15,27 +15,7 @@ std::string WorldLookSection(World world) {
 
 WorldLookData LoadWorldLook(const platform::SceneValues& values, World world) {
   WorldLookData d;
-  const platform::SceneSection s = values.Section(WorldLookSection(world));
-  s.Read("skyZenith", d.skyZenith);
-  s.Read("skyHorizon", d.skyHorizon);
-  s.Read("ambient", d.ambient);
-  s.Read("fogColor", d.fogColor);
-  s.Read("fogStart", d.fogStart);
-  s.Read("fogEnd", d.fogEnd);
-  s.Read("sunColor", d.sunColor);
-  s.Read("sunIntensity", d.sunIntensity);
-  s.Read("sunEuler", d.sunEuler);
-  s.Read("sea", d.sea);
-  s.Read("foam", d.foam);
-  s.Read("seaWidth", d.seaWidth);
-  s.Read("shores", d.shores);
-  if (d.shores) {
-    s.Read("shoreX", d.shoreX);
-    s.Read("sand", d.sand);
-    s.Read("dune", d.dune);
-    s.Read("prop", d.prop);
-  }
-  s.Read("rock", d.rock);
+  platform::SceneValues::Apply(values.Section(WorldLookSection(world)), d);
   return d;
 }
 

@@ -33,7 +33,7 @@ GameObject& BuildGunProgress(GameObject& canvas, const platform::SceneValues& va
   GameObject& done = ui::Node(card, "AllUnlocked", ui::Fill());
   ui::Panel(done, layout.Color("frame"));
   ui::Panel(Node(done, layout, "Edge"), layout.Color("edge"));
-  ui::Label(Node(done, layout, "Label"), "all guns unlocked", layout.Whole("labelSize"), true, ui::kInk);
+  ui::Label(Node(done, layout, "Label"), "all guns unlocked", layout.Whole("labelSize"), true, ui::Colors().ink);
   done.SetActive(false);
 
   GunProgressFields tuning;
@@ -52,21 +52,21 @@ GameObject& BuildGunProgress(GameObject& canvas, const platform::SceneValues& va
   // unlock is ahead.
   GameObject& body = ui::Node(frame, "Body", ui::Fill());
   GameObject& panel = ui::Node(body, "Progress", ui::Fill(), [&](GameObject& o) {
-    auto& caption = ui::Label(Node(o, layout, "Caption"), "NEXT GUN", layout.Whole("captionSize"), true, ui::kAccent,
+    auto& caption = ui::Label(Node(o, layout, "Caption"), "NEXT GUN", layout.Whole("captionSize"), true, ui::Colors().accent,
                               platform::TextAnchor::MiddleLeft);
     GameObject& popUp = Node(o, layout, "NextGun");
     auto& picture = ui::Panel(popUp, Color::White());
     picture.raycastTarget = false;
     popUp.SetActive(false);
-    auto& name = ui::Label(Node(o, layout, "Name"), "", layout.Whole("nameSize"), true, ui::kInk,
+    auto& name = ui::Label(Node(o, layout, "Name"), "", layout.Whole("nameSize"), true, ui::Colors().ink,
                            platform::TextAnchor::MiddleLeft);
     GameObject& track = Node(o, layout, "Track");
-    ui::Panel(track, ui::kPanelLight);
-    auto& fill = ui::Panel(Node(track, layout, "Fill"), ui::kAccent);
+    ui::Panel(track, ui::Colors().panelLight);
+    auto& fill = ui::Panel(Node(track, layout, "Fill"), ui::Colors().accent);
     fill.type = platform::Image::Type::Filled;
     fill.fillAmount = 0;
     GameObject& when = Node(o, layout, "When");
-    auto& whenText = ui::Label(when, "", layout.Whole("whenSize"), false, ui::kMuted, platform::TextAnchor::MiddleLeft);
+    auto& whenText = ui::Label(when, "", layout.Whole("whenSize"), false, ui::Colors().muted, platform::TextAnchor::MiddleLeft);
 
     auto& audio = o.AddComponent<platform::AudioSource>();
     SoundPtr unlockSound;

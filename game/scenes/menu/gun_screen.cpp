@@ -37,22 +37,22 @@ void BuildGunButton(GameObject& parent, const UiLayout& layout, Gun gun, int lev
   platform::RectLayout at = layout.Box("Gun");
   at.anchoredPosition.x += x;
   GameObject& tile = ui::Node(parent, "Gun " + name, at, [&](GameObject& o) {
-    auto& face = ui::Panel(o, ui::kPanelLight);
+    auto& face = ui::Panel(o, ui::Colors().panelLight);
     auto& picture = ui::Panel(Node(o, layout, "Picture"), Color::White());
     picture.raycastTarget = false;
-    ui::Label(Node(o, layout, "Name"), GunTitle(gun), layout.Whole("nameSize"), true, ui::kInk);
+    ui::Label(Node(o, layout, "Name"), GunTitle(gun), layout.Whole("nameSize"), true, ui::Colors().ink);
     GameObject& mark = Node(o, layout, "Mark");
-    ui::Panel(mark, ui::kAccent).raycastTarget = false;
+    ui::Panel(mark, ui::Colors().accent).raycastTarget = false;
     // Authored as the stored gun stands; a press changes the marks.
     const bool equipped = GunDisplayManger::gunId() == static_cast<int>(gun);
     auto& label = ui::Label(ui::Node(mark, "Label", ui::Fill()), equipped ? "Equipped" : "Equip",
-                            layout.Whole("markSize"), true, ui::kDarkInk);
+                            layout.Whole("markSize"), true, ui::Colors().darkInk);
     GameObject& lock = ui::Node(o, "Locked", ui::Fill());
     ui::Panel(lock, layout.Color("locked")).raycastTarget = false;
     // Over the picture, clear of the gun's name under it.
-    ui::Picture(Node(lock, layout, "Padlock"), "Sprites/UI/Lock", ui::kInk).raycastTarget = false;
+    ui::Picture(Node(lock, layout, "Padlock"), "Sprites/UI/Lock", ui::Colors().ink).raycastTarget = false;
     ui::Label(Node(lock, layout, "When"), "After level " + std::to_string(levelToUnlock), layout.Whole("whenSize"),
-              true, ui::kInk);
+              true, ui::Colors().ink);
 
     auto& button = o.AddComponent<platform::Button>();
     button.targetGraphic = face;
@@ -86,11 +86,11 @@ void BuildStatRow(GameObject& parent, const UiLayout& layout, const char* title,
                   const StatTuning& tuning) {
   ui::Node(parent, title, at, [&](GameObject& o) {
     ui::Panel(o, layout.Color("stat")).raycastTarget = false;
-    auto& image = ui::Panel(ui::Node(o, "Icon", layout.Box("Stat Icon")), ui::kAccent);
+    auto& image = ui::Panel(ui::Node(o, "Icon", layout.Box("Stat Icon")), ui::Colors().accent);
     auto& name = ui::Label(ui::Node(o, "Name", layout.Box("Stat Name")), "", layout.Whole("statNameSize"), false,
-                           ui::kMuted, platform::TextAnchor::MiddleLeft);
+                           ui::Colors().muted, platform::TextAnchor::MiddleLeft);
     auto& value = ui::Label(ui::Node(o, "Value", layout.Box("Stat Value")), "", layout.Whole("statValueSize"), true,
-                            ui::kInk, platform::TextAnchor::MiddleRight);
+                            ui::Colors().ink, platform::TextAnchor::MiddleRight);
     auto& stats = o.AddComponent<GunStatsDisplay>();
     stats.nameTxt = name;
     stats.statsTxt = value;
@@ -118,7 +118,7 @@ void BuildEquipped(GameObject& parent, const UiLayout& layout, const StatTuning&
   icon.AddComponent<GunIconDisplay>().image = picture;
   GameObject& name = Node(parent, layout, "Equipped Name");
   name.AddComponent<EquippedGunName>().text =
-      ui::Label(name, stored ? GunTitle(stored->gun) : "", layout.Whole("equippedNameSize"), true, ui::kAccent,
+      ui::Label(name, stored ? GunTitle(stored->gun) : "", layout.Whole("equippedNameSize"), true, ui::Colors().accent,
                 platform::TextAnchor::MiddleLeft);
   const char* titles[] = {"Fire rate", "Damage", "Ammunition", "Reload"};
   platform::RectLayout row = layout.Box("First Stat");
@@ -137,12 +137,12 @@ GameObject& BuildGunScreen(GameObject& canvas, const platform::SceneValues& valu
   GameObject& card = ui::Node(screen, "Card", {});
   Responsive(card, layout.Box("Card portrait"), layout.Box("Card landscape"));
   FitsOnScreen(card);
-  ui::Panel(card, ui::kPanel);
-  ui::Panel(Node(card, layout, "Band"), ui::kAccent);
-  ui::Label(Node(card, layout, "Title"), "GUNS", layout.Whole("titleSize"), true, ui::kAccent,
+  ui::Panel(card, ui::Colors().panel);
+  ui::Panel(Node(card, layout, "Band"), ui::Colors().accent);
+  ui::Label(Node(card, layout, "Title"), "GUNS", layout.Whole("titleSize"), true, ui::Colors().accent,
             platform::TextAnchor::MiddleLeft);
   GameObject& close = Node(card, layout, "Close");
-  ui::TextButton(close, "X", layout.Whole("closeSize"), ui::kPanelLight, ui::kInk)
+  ui::TextButton(close, "X", layout.Whole("closeSize"), ui::Colors().panelLight, ui::Colors().ink)
       .onClick.Add(&screen, [s = platform::Handle<GameObject>(screen)] {
         if (auto* o = s.get()) o->SetActive(false);
       });

@@ -84,7 +84,7 @@ void BuildMarker(GameObject& point, int level, const MapLookFields& map, const M
                                   Opaque(map.completedColor));
   screen_ui::Picture(Node(marker, layout, "Inner"), kDisc, ring);
   auto& number = screen_ui::Label(screen_ui::Node(marker, "Number", screen_ui::Fill()), std::to_string(level),
-                                  layout.Whole("numberSize"), true, screen_ui::kInk);
+                                  layout.Whole("numberSize"), true, screen_ui::Colors().ink);
 
   auto& button = marker.AddComponent<platform::Button>();
   button.targetGraphic = icon;
@@ -109,7 +109,7 @@ void BuildMarker(GameObject& point, int level, const MapLookFields& map, const M
 // its island flying the flag; the map scrolls on toward it once every level
 // is won.
 void BuildGoal(GameObject& map, const Vec3& island) {
-  BuildModel(Child(map, "Goal", island), "map_fort", "", {{"flag", screen_ui::kAccent}});
+  BuildModel(Child(map, "Goal", island), "map_fort", "", {{"flag", screen_ui::Colors().accent}});
 }
 
 }  // namespace

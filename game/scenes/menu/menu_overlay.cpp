@@ -52,17 +52,17 @@ void BuildTopBar(GameObject& canvas, const platform::SceneValues& values, const 
   out.topBar = bar;
 
   GameObject& options = Node(bar, layout, "Options");
-  ui::Panel(options, ui::kPanelLight);
-  ui::Picture(Node(options, layout, "Gear"), "Sprites/UI/Gear", ui::kInk).raycastTarget = false;
+  ui::Panel(options, ui::Colors().panelLight);
+  ui::Picture(Node(options, layout, "Gear"), "Sprites/UI/Gear", ui::Colors().ink).raycastTarget = false;
   out.options = options.AddComponent<platform::Button>();
   options.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
 
   // The next level to play, read at start.
   GameObject& level = Node(bar, layout, "Level");
   ui::Label(ui::Node(level, "Caption", layout.Box("Level Caption")), "LEVEL", layout.Whole("captionSize"), true,
-            ui::kMuted);
+            ui::Colors().muted);
   GameObject& number = Node(level, layout, "Number");
-  ui::Label(number, "", layout.Whole("numberSize"), true, ui::kInk);
+  ui::Label(number, "", layout.Whole("numberSize"), true, ui::Colors().ink);
   auto& display = number.AddComponent<LevelDisplay>();
   LevelDisplayFields shown;
   platform::SceneValues::Apply(values.Section("LevelDisplay"), shown);
@@ -75,7 +75,7 @@ void BuildTopBar(GameObject& canvas, const platform::SceneValues& values, const 
   ui::Panel(coins, layout.Color("coins"));
   ui::Picture(Node(coins, layout, "Coin"), "Sprites/UI/Coin", Color::White()).raycastTarget = false;
   GameObject& amount = Node(coins, layout, "CoinDisplay");
-  ui::Label(amount, "0", layout.Whole("coinsSize"), true, ui::kInk, platform::TextAnchor::MiddleRight);
+  ui::Label(amount, "0", layout.Whole("coinsSize"), true, ui::Colors().ink, platform::TextAnchor::MiddleRight);
   amount.AddComponent<CoinDisplay>().SetPrefix("");  // the coin icon says what it counts
 }
 
@@ -134,13 +134,13 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
 
   GameObject& guns = ui::Node(canvas, "Guns", {});
   Responsive(guns, Above(layout, "Guns portrait", bottom), Above(layout, "Guns landscape", bottom));
-  auto& gunsButton = ui::TextButton(guns, "GUNS", layout.Whole("gunsSize"), ui::kPanelLight, ui::kInk);
+  auto& gunsButton = ui::TextButton(guns, "GUNS", layout.Whole("gunsSize"), ui::Colors().panelLight, ui::Colors().ink);
   guns.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
   out.guns = guns;
 
   GameObject& play = ui::Node(canvas, "Play", {});
   Responsive(play, Above(layout, "Play portrait", bottom), Above(layout, "Play landscape", bottom));
-  auto& button = ui::TextButton(play, "PLAY", layout.Whole("playSize"), ui::kAccent);
+  auto& button = ui::TextButton(play, "PLAY", layout.Whole("playSize"), ui::Colors().accent);
   play.AddComponent<tweening_components::TweeningButtonScaleOnClick>();
   auto& actions = play.AddComponent<CallReloadScene>();
   button.onClick.Add(&actions, &CallReloadScene::Play);
@@ -152,11 +152,11 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
 
   GameObject& banner = Node(canvas, layout, "AllClear");
   ui::Panel(banner, layout.Color("allClear"));
-  ui::Panel(ui::Node(banner, "Edge", layout.Box("AllClear Edge")), ui::kAccent);
+  ui::Panel(ui::Node(banner, "Edge", layout.Box("AllClear Edge")), ui::Colors().accent);
   ui::Label(ui::Node(banner, "Title", layout.Box("AllClear Title")), "ALL SEAS CLEAR", layout.Whole("allClearTitleSize"),
-            true, ui::kAccent);
+            true, ui::Colors().accent);
   ui::Label(ui::Node(banner, "Line", layout.Box("AllClear Line")), "Every level of the map is won",
-            layout.Whole("allClearLineSize"), false, ui::kInk);
+            layout.Whole("allClearLineSize"), false, ui::Colors().ink);
   banner.SetActive(false);
   auto& complete = canvas.AddComponent<MapComplete>();
   complete.play = button;
@@ -185,9 +185,9 @@ MenuOverlay BuildMenuOverlay(platform::Engine& engine, const platform::SceneValu
   GameObject& cover = ui::Node(modals, "FirstLaunch", ui::Fill());
   ui::Panel(cover, layout.Color("cover"));
   ui::Label(ui::Node(cover, "Title", layout.Box("Cover Title")), "TARNFELL", layout.Whole("coverTitleSize"), true,
-            ui::kAccent);
+            ui::Colors().accent);
   ui::Label(ui::Node(cover, "Line", layout.Box("Cover Line")), "Your first patrol", layout.Whole("coverLineSize"), false,
-            ui::kMuted);
+            ui::Colors().muted);
   cover.SetActive(false);
   out.firstLaunchCover = cover;
 

@@ -2,6 +2,7 @@
 
 #include "game/progression/gun_display_manger.h"
 #include "game/progression/menu_ui.h"
+#include "game/scenes/common/ui_parts.h"
 #include "game/scenes/common/camera_fit.h"
 #include "game/scenes/common/fit_on_screen.h"
 #include "game/scenes/common/launch_services.h"
@@ -48,6 +49,7 @@ platform::Camera& BuildCamera(platform::Engine& engine, const platform::SceneVal
 void BuildMenuScene(platform::Engine& engine) {
   RegisterMenuTables();
   const platform::SceneValues values = platform::SceneValues::Load("Menu");
+  screen_ui::ApplyColors(values);
   platform::RenderSettings::Reset();
   BuildLoadingScreen(engine);
   BuildLaunchServices(engine);

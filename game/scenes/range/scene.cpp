@@ -10,6 +10,7 @@
 #include "game/scenes/main/player_rig.h"
 #include "game/scenes/main/reticle.h"
 #include "game/scenes/main/look.h"
+#include "game/scenes/common/ui_parts.h"
 #include "game/scenes/common/model.h"
 #include "game/scenes/common/scene_parts.h"
 #include "game/scenes/main/world_look.h"
@@ -53,9 +54,10 @@ void Target(platform::Engine& engine, const Model& model, int layer, const Vec3&
 }  // namespace
 
 void BuildRangeScene(platform::Engine& engine) {
-  const MainLook look = LoadMainLook();
   RegisterMainTables();
   const platform::SceneValues values = platform::SceneValues::Load("Main");
+  const MainLook look = LoadMainLook(values);
+  screen_ui::ApplyColors(values);
 
   // Raises the start that wakes the rig.
   engine.CreateObject("GameManager").AddComponent<GameManager>();
@@ -81,7 +83,7 @@ void BuildRangeScene(platform::Engine& engine) {
   GameObject& sun = engine.CreateObject("Sun");
   sun.transform().SetEulerAngles(world.sunEuler);
   sun.AddComponent<platform::Light>();
-  const Model range = Model::Load("range", "", {{"sea", world.sea}, {"deck", look.deck}});
+  const Model range = Model::Load("range", "", {{"sea", world.sea}, {"deck", look.vehicle.deck}});
   range.Build(engine.CreateObject("Range"));
 
   const Vec3 place = range.Anchor("Player");
@@ -97,7 +99,7 @@ void BuildRangeScene(platform::Engine& engine) {
   // Straight down the gun's starting line: at the height where that line
   // meets the sea 40 units out, so the reticle starts on it. A second one
   // behind a rock, off to the side.
-  const Vec3 eye = place + Vec3(0, look.cameraHeight, look.cameraBack);
+  const Vec3 eye = place + Vec3(0, look.camera.height, look.camera.back);
   const Vec3 ahead(eye.x, 0, eye.z);
   const Model target = Model::Load("range_target", "Target");
   Target(engine, target, layer, ahead + range.Anchor("Near Target"));

@@ -121,6 +121,39 @@ TEST_F(TuningTableTest, OverridesReachFieldsTheFileLeavesOutAndKeepToTheTablesRa
   }
 }
 
+// A colour written as three numbers is listed and tuned as three; the file
+// may still give it an alpha.
+struct LampFields {
+  platform::Color lamp{1, 0.5f, 0.25f};
+
+  static const platform::TuningTable<LampFields>& Tuning() {
+    static const platform::TuningTable<LampFields> table(
+        "Lamp", {{"lamp", platform::TuneOpaque<LampFields, &LampFields::lamp>(), {{0, 1}}}});
+    return table;
+  }
+};
+
+TEST_F(TuningTableTest, AnOpaqueColourIsListedAndTunedAsThreeNumbers) {
+  SceneValues::RegisterTable("Harbour", "Lamp", LampFields::Tuning());
+  EXPECT_EQ(SceneValues::FromJson("Harbour", {{"Lamp", nlohmann::json::object()}}).json()["Lamp"]["lamp"].dump(),
+            "[1.0,0.5,0.25]");
+  LampFields read;
+  SceneValues::Apply(SceneValues::FromJson("Harbour", {{"Lamp", {{"lamp", {0.1, 0.2, 0.3, 0.4}}}}}).Section("Lamp"), read);
+  EXPECT_EQ(read.lamp, platform::Color(0.1f, 0.2f, 0.3f, 0.4f));
+
+  std::ofstream(dir.path() / "scenes" / "Harbour.json") << R"({"Lamp": {}})";
+  SceneValues::SetOverrides({{"Lamp", "lamp", "0,0,1"}});
+  LampFields tuned;
+  SceneValues::Apply(SceneValues::Load("Harbour").Section("Lamp"), tuned);
+  EXPECT_EQ(tuned.lamp, platform::Color(0, 0, 1, 1));
+  try {
+    SceneValues::SetOverrides({{"Lamp", "lamp", "0,0,1,1"}});
+    ADD_FAILURE() << "accepted";
+  } catch (const SceneValueError& e) {
+    EXPECT_NE(std::string(e.what()).find("expected 3 comma-separated numbers"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(TuningTableTest, AStarredNameCoversEverySectionThatStartsWithIt) {
   SceneValues::RegisterTable("Harbour", "Buoy*", GullFields::Tuning());
   const SceneValues values =
