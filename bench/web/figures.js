@@ -33,7 +33,7 @@ function downloadMb() {
 // make the figure. The page's later runs start with the code the browser
 // compiled and kept during the first, as a returning player's do (the
 // desktop's start with code compiled ahead); all runs are printed.
-const WIDTH = 540, HEIGHT = 960, RUNS = 3;
+const WIDTH = 540, HEIGHT = 960, RUNS = 7;
 
 function nativeWall(data, args) {
   // A won level moves the store on to the next one.
