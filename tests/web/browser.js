@@ -50,7 +50,18 @@ async function started(page, timeout = 120000) {
   if (frame === 0 && status >= 0) throw new Error(`the page's run ended with status ${status}:\n${output.join("\n")}`);
 }
 
-module.exports = { launch, phonePage, open, started };
+// The built page's folder (TARNFELL_WEB_DIR, else build/web). A test without
+// it or without chromium skips (77) before it starts anything.
+function builtPageOrSkip() {
+  const page = process.env.TARNFELL_WEB_DIR || path.join(__dirname, "..", "..", "build", "web");
+  if (!fs.existsSync(path.join(page, "index.html")) || !fs.existsSync(CHROMIUM)) {
+    console.log(`skipped: needs the page in ${page} (./scripts/web) and ${CHROMIUM}`);
+    process.exit(77);
+  }
+  return page;
+}
+
+module.exports = { launch, phonePage, open, started, builtPageOrSkip };
 
 // The centre of a UI object of the page's dump, as viewport pixels from the
 // top left (the dump's rects are canvas pixels from the bottom left).

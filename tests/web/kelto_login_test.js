@@ -6,18 +6,12 @@
 "use strict";
 const assert = require("assert");
 const crypto = require("crypto");
-const fs = require("fs");
 const path = require("path");
 const { test, describe, before, after } = require("node:test");
-const { launch, phonePage, open, started, placeOf, touchscreen } = require("./browser.js");
+const { launch, phonePage, open, started, placeOf, touchscreen, builtPageOrSkip } = require("./browser.js");
 const { startStack, request } = require("../devstack/stack_fixture.js");
 
-const PAGE = process.env.TARNFELL_WEB_DIR || path.join(__dirname, "..", "..", "build", "web");
-const CHROMIUM = process.env.TARNFELL_CHROMIUM || "/usr/bin/chromium";
-if (!fs.existsSync(path.join(PAGE, "index.html")) || !fs.existsSync(CHROMIUM)) {
-  console.log(`skipped: needs the page in ${PAGE} (./scripts/web) and ${CHROMIUM}`);
-  process.exit(77);
-}
+const PAGE = builtPageOrSkip();
 
 const WAIT = 180000;
 let stack, browser, dev;

@@ -8,15 +8,10 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { test, before, after } = require("node:test");
-const { launch, phonePage, started, placeOf, touchscreen } = require("./browser.js");
+const { launch, phonePage, started, placeOf, touchscreen, builtPageOrSkip } = require("./browser.js");
 const { serve } = require("./serve.js");
 
-const PAGE = process.env.TARNFELL_WEB_DIR || path.join(__dirname, "..", "..", "build", "web");
-const CHROMIUM = process.env.TARNFELL_CHROMIUM || "/usr/bin/chromium";
-if (!fs.existsSync(path.join(PAGE, "index.html")) || !fs.existsSync(CHROMIUM)) {
-  console.log(`skipped: needs the page in ${PAGE} (./scripts/web) and ${CHROMIUM}`);
-  process.exit(77);
-}
+const PAGE = builtPageOrSkip();
 
 const PENDING_KEY = "tarnfell.kelto.login";
 let site, browser, configs;

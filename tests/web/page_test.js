@@ -2,18 +2,12 @@
 // window.tarnfell's answers. Skips (77) without a built page or chromium.
 "use strict";
 const assert = require("assert");
-const fs = require("fs");
 const path = require("path");
 const { test, before, after } = require("node:test");
-const { launch, phonePage, open, started, placeOf, touchscreen } = require("./browser.js");
+const { launch, phonePage, open, started, placeOf, touchscreen, builtPageOrSkip } = require("./browser.js");
 const { serve } = require("./serve.js");
 
-const PAGE = process.env.TARNFELL_WEB_DIR || path.join(__dirname, "..", "..", "build", "web");
-const CHROMIUM = process.env.TARNFELL_CHROMIUM || "/usr/bin/chromium";
-if (!fs.existsSync(path.join(PAGE, "index.html")) || !fs.existsSync(CHROMIUM)) {
-  console.log(`skipped: needs the page in ${PAGE} (./scripts/web) and ${CHROMIUM}`);
-  process.exit(77);
-}
+const PAGE = builtPageOrSkip();
 
 let site, browser;
 before(async () => {
